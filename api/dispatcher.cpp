@@ -1,0 +1,72 @@
+#include "api/dispatcher.hpp"
+
+#include <exception>
+
+#include "core/common/json_reader.hpp"
+
+namespace tavrin::api {
+
+namespace {
+
+std::string serialise(const Json& value) {
+  // Strings that came from outside may hold malformed UTF-8; the answer must
+  // still be valid JSON, so such bytes are replaced rather than thrown on.
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Response success(const Json& value) {
+  Json envelope = Json::object();
+  envelope["value"] = value;
+  return Response{200, "application/json", serialise(envelope)};
+}
+
+}  // namespace
+
+Result<Json> Arguments::required(std::string_view name) const {
+  if (const Json* value = optional(name)) return *value;
+  return Failure::error("Missing argument: " + std::string(name));
+}
+
+const Json* Arguments::optional(std::string_view name) const {
+  auto it = object_.find(name);
+  return it == object_.end() ? nullptr : &*it;
+}
+
+Dispatcher::Dispatcher() { registerContentOperations(*this); }
+
+void Dispatcher::add(std::string name, Operation operation) {
+  operations_.insert_or_assign(std::move(name), std::move(operation));
+}
+
+Response Dispatcher::failure(int status, const Failure& failure) {
+  Json error = Json::object();
+  error["kind"] = failure.kind;
+  error["message"] = failure.message;
+  Json envelope = Json::object();
+  envelope["error"] = error;
+  return Response{status, "application/json", serialise(envelope)};
+}
+
+Response Dispatcher::handle(const Request& request) {
+  auto it = operations_.find(request.operation);
+  if (it == operations_.end()) return failure(404, Failure::error("Unknown operation: " + request.operation));
+
+  Json arguments = Json::object();
+  if (!request.body.empty()) {
+    Result<Json> parsed = readJson(request.body);
+    if (!parsed.ok()) return failure(400, Failure::error("The request body is not valid JSON: " + parsed.failure().message));
+    arguments = std::move(parsed).value();
+    if (!arguments.is_object()) return failure(400, Failure::error("The request body must be a JSON object of named arguments."));
+  }
+
+  std::lock_guard lock(serial_);
+  try {
+    Result<Json> result = it->second(Arguments(arguments, request));
+    if (!result.ok()) return failure(400, result.failure());
+    return success(result.value());
+  } catch (const std::exception& e) {
+    return failure(500, Failure::error(std::string("Internal error: ") + e.what()));
+  }
+}
+
+}  // namespace tavrin::api

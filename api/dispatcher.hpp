@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "core/common/json.hpp"
+#include "core/common/result.hpp"
+
+namespace tavrin::api {
+
+// One engine call as it arrives from either front: the operation's name, the
+// raw body (a JSON object of named arguments, or file bytes for the operations
+// that take them) and the query parameters that carry a raw body's name and type.
+struct Request {
+  std::string operation;
+  std::string body;
+  std::map<std::string, std::string> query;
+};
+
+struct Response {
+  int status = 200;
+  std::string contentType = "application/json";
+  std::string body;
+};
+
+// The named arguments of one call. A missing argument is a failure with the
+// message the interface shows, never an exception.
+class Arguments {
+ public:
+  Arguments(const Json& object, const Request& request) : object_(object), request_(request) {}
+
+  Result<Json> required(std::string_view name) const;
+  const Json* optional(std::string_view name) const;
+  const Request& request() const { return request_; }
+
+ private:
+  const Json& object_;
+  const Request& request_;
+};
+
+using Operation = std::function<Result<Json>(const Arguments&)>;
+
+// The operation table. Both fronts call `handle`; operations run one at a time
+// in arrival order, as the engine promises its callers.
+class Dispatcher {
+ public:
+  Dispatcher();
+
+  void add(std::string name, Operation operation);
+  Response handle(const Request& request);
+
+  static Response failure(int status, const Failure& failure);
+
+ private:
+  std::map<std::string, Operation, std::less<>> operations_;
+  std::mutex serial_;
+};
+
+// Each subsystem registers its operations through one of these.
+void registerContentOperations(Dispatcher& dispatcher);
+
+}  // namespace tavrin::api

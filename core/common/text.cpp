@@ -1,0 +1,88 @@
+#include "core/common/text.hpp"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+namespace tavrin::text {
+
+bool isSpace(char32_t c) {
+  switch (c) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
+    case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F:
+    case 0x205F: case 0x3000: case 0xFEFF:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
+}
+
+char32_t decodeUtf8(std::string_view s, size_t& pos) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char lead = byte(pos);
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  }
+  int length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+  if (length == 0 || pos + length > s.size()) {
+    ++pos;
+    return 0xFFFD;
+  }
+  char32_t c = lead & (0xFF >> (length + 1));
+  for (int i = 1; i < length; ++i) {
+    unsigned char next = byte(pos + i);
+    if ((next & 0xC0) != 0x80) {
+      ++pos;
+      return 0xFFFD;
+    }
+    c = (c << 6) | (next & 0x3F);
+  }
+  bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+  bool outOfRange = c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF);
+  if (overlong || outOfRange) {
+    ++pos;
+    return 0xFFFD;
+  }
+  pos += length;
+  return c;
+}
+
+bool isValidUtf8(std::string_view s) {
+  size_t pos = 0;
+  while (pos < s.size()) {
+    size_t start = pos;
+    char32_t c = decodeUtf8(s, pos);
+    // A genuine U+FFFD is three bytes long; a one-byte step means a fault.
+    if (c == 0xFFFD && pos - start == 1) return false;
+  }
+  return true;
+}
+
+std::string_view trim(std::string_view s) {
+  size_t begin = 0;
+  while (begin < s.size()) {
+    size_t next = begin;
+    if (!isSpace(decodeUtf8(s, next))) break;
+    begin = next;
+  }
+  size_t end = begin;
+  size_t pos = begin;
+  while (pos < s.size()) {
+    char32_t c = decodeUtf8(s, pos);
+    if (!isSpace(c)) end = pos;
+  }
+  return s.substr(begin, end - begin);
+}
+
+bool isBlank(std::string_view s) { return trim(s).empty(); }
+
+std::string toLower(std::string_view s) {
+  if (!isValidUtf8(s)) return std::string(s);
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+  u.toLower(icu::Locale::getRoot());
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
+}  // namespace tavrin::text

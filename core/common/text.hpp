@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavrin::text {
+
+// White space in the sense of the documents' regular expressions: ASCII
+// blanks and line terminators, no-break space, every Unicode space separator,
+// the line and paragraph separators and the byte-order mark.
+bool isSpace(char32_t c);
+
+// Removes that white space from both ends.
+std::string_view trim(std::string_view s);
+
+// True when the text holds nothing but white space (or nothing at all).
+bool isBlank(std::string_view s);
+
+// Lower-cases with the root locale's full case mapping, so the result never
+// depends on the user's language settings. Malformed UTF-8 is kept as it is.
+std::string toLower(std::string_view s);
+
+// Decodes one UTF-8 sequence at `pos`, advancing it; malformed bytes decode as
+// U+FFFD one byte at a time so that scanning always makes progress.
+char32_t decodeUtf8(std::string_view s, size_t& pos);
+
+bool isValidUtf8(std::string_view s);
+
+}  // namespace tavrin::text

@@ -1,0 +1,1 @@
+target_sources(tavrin_core PRIVATE)

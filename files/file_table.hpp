@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrin::files {
+
+// One interface file as either front serves it.
+struct ServedFile {
+  std::string path;         // the table path that answered, beginning with "/"
+  std::string contentType;  // by extension
+  std::string bytes;        // decompressed
+  bool isHtml = false;      // HTML answers carry the content-security policy
+};
+
+// Finds the table entry that answers a requested path, in the fixed order:
+// empty path -> index.html; the path; path + ".html"; path + "/index.html";
+// index.html. Query and fragment are ignored. Never fails while the table has
+// an index.html.
+std::optional<std::string_view> resolve(std::string_view requestPath);
+
+// Resolves and decompresses. Empty only if the table itself is broken.
+std::optional<ServedFile> serve(std::string_view requestPath);
+
+std::string contentTypeFor(std::string_view path);
+
+// The policy sent with every HTML answer; the digests of the pages' inline
+// scripts are computed when the table is built.
+std::string_view contentSecurityPolicy();
+
+// Number of entries, for start-up checks and tests.
+size_t entryCount();
+
+}  // namespace tavrin::files

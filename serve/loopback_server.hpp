@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "api/dispatcher.hpp"
+#include "core/common/result.hpp"
+
+namespace httplib {
+class Server;
+}
+
+namespace tavrin::serve {
+
+// The same file table and dispatcher as the window, over HTTP on 127.0.0.1
+// only. Every /api/ call must carry the run's token and a Host header that
+// names this address, so neither another local user's page nor a page on a
+// rebinding domain can drive the engine.
+class LoopbackServer {
+ public:
+  LoopbackServer(api::Dispatcher& dispatcher, std::string token);
+  ~LoopbackServer();
+
+  // Binds 127.0.0.1 on `port` (0: any free port); returns the bound port.
+  Result<int> bind(int port);
+  // Serves until stop() is called from another thread or a signal handler's thread.
+  void run();
+  void stop();
+
+  std::string address() const;
+
+ private:
+  void installRoutes();
+
+  api::Dispatcher& dispatcher_;
+  std::string token_;
+  int port_ = 0;
+  std::unique_ptr<httplib::Server> server_;
+};
+
+}  // namespace tavrin::serve

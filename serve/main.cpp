@@ -1,0 +1,76 @@
+// tavrin-serve: the engine and interface for an ordinary browser on this machine.
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "api/dispatcher.hpp"
+#include "files/file_table.hpp"
+#include "serve/loopback_server.hpp"
+#include "serve/options.hpp"
+
+namespace {
+
+std::string randomToken() {
+  std::random_device source;  // reads the kernel's random source
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string token;
+  for (int i = 0; i < 32; ++i) token += kDigits[source() % 16];
+  return token;
+}
+
+tavrin::Result<tavrin::Unit> preparePrivateFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return tavrin::Failure::error("cannot create " + folder.string() + ": " + error.message());
+  if (::chmod(folder.c_str(), 0700) != 0) return tavrin::Failure::error("cannot make " + folder.string() + " private");
+  return tavrin::Unit{};
+}
+
+int fail(const std::string& message) {
+  std::cerr << "tavrin-serve: " << message << "\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto options = tavrin::serve::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!options.ok()) {
+    std::cerr << "tavrin-serve: " << options.failure().message << "\n" << tavrin::serve::kUsage << "\n";
+    return 2;
+  }
+  if (tavrin::files::entryCount() == 0) return fail("the interface's file table is empty");
+  if (auto prepared = preparePrivateFolder(options.value().dataDir); !prepared.ok())
+    return fail(prepared.failure().message);
+
+  // Signals are taken by a waiting thread so that shutdown runs as ordinary code.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  tavrin::api::Dispatcher dispatcher;
+  std::string token = options.value().token.empty() ? randomToken() : options.value().token;
+  tavrin::serve::LoopbackServer server(dispatcher, token);
+  auto port = server.bind(options.value().port);
+  if (!port.ok()) return fail(port.failure().message);
+
+  std::cout << server.address() << std::endl;
+
+  std::thread signalWaiter([&] {
+    int received = 0;
+    sigwait(&signals, &received);
+    server.stop();
+  });
+  server.run();
+  // run() also returns when listening fails; wake the waiter so it can be joined.
+  pthread_kill(signalWaiter.native_handle(), SIGTERM);
+  signalWaiter.join();
+  return 0;
+}
