@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <thread>
+
 #include "files/file_table.hpp"
 
 namespace tavrin::serve {
@@ -44,6 +47,10 @@ Result<int> LoopbackServer::bind(int port) {
 void LoopbackServer::run() { server_->listen_after_bind(); }
 
 void LoopbackServer::stop() { server_->stop(); }
+
+void LoopbackServer::waitUntilReady() const {
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 std::string LoopbackServer::address() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + token_;

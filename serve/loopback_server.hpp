@@ -26,6 +26,8 @@ class LoopbackServer {
   // Serves until stop() is called from another thread or a signal handler's thread.
   void run();
   void stop();
+  // Blocks until run() accepts connections; for callers that start it on a thread.
+  void waitUntilReady() const;
 
   std::string address() const;
 
