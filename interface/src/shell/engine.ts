@@ -1,0 +1,51 @@
+// The client of the engine. Every rule and every stored record lives in the
+// engine behind POST /api/<operation>; this module only carries the calls.
+
+const tokenKey = "tavrin.token";
+
+interface ErrorAnswer {
+  error?: { kind?: unknown; message?: unknown };
+}
+
+// An engine failure keeps its own kind, so its text form reads "kind: message"
+// the way the screens show failures.
+function engineFailure(kind: string, message: string): Error {
+  const failure = new Error(message);
+  failure.name = kind;
+  return failure;
+}
+
+function keptToken(): string | null {
+  try {
+    return sessionStorage.getItem(tokenKey);
+  } catch {
+    return null;
+  }
+}
+
+async function send<T>(operation: string, args: object): Promise<T> {
+  const headers: Record<string, string> = { "Content-Type": "application/json" };
+  const token = keptToken();
+  if (token !== null) headers.Authorization = "Bearer " + token;
+  const response = await fetch("/api/" + operation, {
+    method: "POST",
+    headers,
+    body: JSON.stringify(args),
+  });
+  const answer = (await response.json().catch(() => ({}))) as { value?: T } & ErrorAnswer;
+  if (response.ok && "value" in answer) return answer.value as T;
+  const { kind, message } = answer.error ?? {};
+  if (typeof kind === "string" && typeof message === "string") throw engineFailure(kind, message);
+  throw engineFailure("Error", `The engine could not run "${operation}" (status ${response.status}).`);
+}
+
+// Calls leave one at a time, in call order: two requests in flight could
+// reach the engine out of order, and two quick edits must never store the
+// older text last. A failed call does not hold up the ones behind it.
+let queueTail: Promise<unknown> = Promise.resolve();
+
+export function callEngine<T = unknown>(operation: string, args: object = {}): Promise<T> {
+  const call = queueTail.then(() => send<T>(operation, args));
+  queueTail = call.catch(() => undefined);
+  return call;
+}
