@@ -1,0 +1,122 @@
+#include "host/gtk/app_scheme.hpp"
+
+#include <libsoup/soup.h>
+
+#include <string>
+
+#include "host/app_requests.hpp"
+#include "host/host_log.hpp"
+
+namespace tavrin::host::gtk {
+
+namespace {
+
+void finishWithAnswer(WebKitURISchemeRequest* request, AppAnswer answer) {
+  gsize size = answer.body.size();
+  auto* text = new std::string(std::move(answer.body));
+  GBytes* bytes = g_bytes_new_with_free_func(text->data(), size, [](gpointer p) { delete static_cast<std::string*>(p); }, text);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_bytes_unref(bytes);
+
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+  g_object_unref(stream);
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : answer.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+  if (std::string_view type = answer.header("Content-Type"); !type.empty()) {
+    webkit_uri_scheme_response_set_content_type(response, std::string(type).c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+}
+
+std::string readWholeStream(GInputStream* stream) {
+  std::string body;
+  if (stream == nullptr) return body;
+  char chunk[64 * 1024];
+  for (;;) {
+    gssize got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr);
+    if (got <= 0) break;
+    body.append(chunk, static_cast<size_t>(got));
+  }
+  return body;
+}
+
+std::map<std::string, std::string> queryOf(const char* uri) {
+  std::map<std::string, std::string> query;
+  GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_ENCODED_QUERY, nullptr);
+  if (parsed == nullptr) return query;
+  if (const char* raw = g_uri_get_query(parsed)) {
+    if (GHashTable* params = g_uri_parse_params(raw, -1, "&", G_URI_PARAMS_WWW_FORM, nullptr)) {
+      GHashTableIter it;
+      gpointer key, value;
+      g_hash_table_iter_init(&it, params);
+      while (g_hash_table_iter_next(&it, &key, &value)) query.emplace(static_cast<char*>(key), static_cast<char*>(value));
+      g_hash_table_unref(params);
+    }
+  }
+  g_uri_unref(parsed);
+  return query;
+}
+
+std::string decodedPath(const char* path) {
+  if (path == nullptr) return {};
+  char* decoded = g_uri_unescape_string(path, nullptr);
+  if (decoded == nullptr) return path;
+  std::string result(decoded);
+  g_free(decoded);
+  return result;
+}
+
+struct EngineReply {
+  WebKitURISchemeRequest* request;
+  AppAnswer answer;
+};
+
+}  // namespace
+
+void AppScheme::registerOn(WebKitWebContext* context) {
+  std::string scheme(kAppScheme);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), &AppScheme::onRequest, this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+void AppScheme::onRequest(WebKitURISchemeRequest* request, gpointer self) {
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  std::string path = decodedPath(webkit_uri_scheme_request_get_path(request));
+  if (auto operation = engineOperationFor(method != nullptr ? method : "GET", path)) {
+    static_cast<AppScheme*>(self)->serveEngineCall(request, std::move(*operation));
+    return;
+  }
+  finishWithAnswer(request, answerFileRequest(path));
+}
+
+void AppScheme::serveEngineCall(WebKitURISchemeRequest* request, std::string operation) {
+  g_object_ref(request);
+  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);  // transfer full
+  api::Request call{std::move(operation), {}, queryOf(webkit_uri_scheme_request_get_uri(request))};
+  worker_.post([this, request, body, call = std::move(call)]() mutable {
+    call.body = readWholeStream(body);
+    if (body != nullptr) g_object_unref(body);
+    auto* reply = new EngineReply{request, answerEngineRequest(dispatcher_, call)};
+    // WebKit objects belong to the main loop: the answer is finished there.
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          auto* done = static_cast<EngineReply*>(data);
+          finishWithAnswer(done->request, std::move(done->answer));
+          return G_SOURCE_REMOVE;
+        },
+        reply,
+        [](gpointer data) {
+          auto* done = static_cast<EngineReply*>(data);
+          g_object_unref(done->request);
+          delete done;
+        });
+  });
+}
+
+}  // namespace tavrin::host::gtk

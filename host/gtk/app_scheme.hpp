@@ -1,0 +1,33 @@
+#pragma once
+
+#include <webkit/webkit.h>
+
+#include "api/dispatcher.hpp"
+#include "host/engine_worker.hpp"
+
+namespace tavrin::host::gtk {
+
+// The app:// scheme: interface files from the table, and POST /api/<operation>
+// to the engine. Engine calls run on one worker thread in arrival order and are
+// answered back on the main loop, which never waits for them.
+class AppScheme {
+ public:
+  explicit AppScheme(api::Dispatcher& dispatcher) : dispatcher_(dispatcher) {}
+
+  AppScheme(const AppScheme&) = delete;
+  AppScheme& operator=(const AppScheme&) = delete;
+
+  // Registers the scheme as secure (the microphone and audio worklets need a
+  // secure context) and CORS-enabled. Once per web context; the scheme must
+  // outlive every view of that context.
+  void registerOn(WebKitWebContext* context);
+
+ private:
+  static void onRequest(WebKitURISchemeRequest* request, gpointer self);
+  void serveEngineCall(WebKitURISchemeRequest* request, std::string operation);
+
+  api::Dispatcher& dispatcher_;
+  EngineWorker worker_;
+};
+
+}  // namespace tavrin::host::gtk

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+
+#include "api/dispatcher.hpp"
+#include "core/common/result.hpp"
+#include "host/gtk/app_scheme.hpp"
+#include "host/gtk/host_window.hpp"
+
+namespace tavrin::host::gtk {
+
+// The GTK application "com.orlenvo.tavrin": one window, a second launch brings
+// it forward, and every way of ending the application (Quit, <Control>q,
+// SIGTERM, SIGINT, confirm_exit's own request) goes through the exit guard.
+class Application {
+ public:
+  explicit Application(api::Dispatcher& dispatcher);
+  ~Application();
+
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Registers the instance and runs until the granted exit; returns the
+  // process status, or the failure that kept the application from starting.
+  Result<int> run(int argc, char** argv);
+
+ private:
+  static void onStartup(GApplication* application, gpointer self);
+  static void onActivate(GApplication* application, gpointer self);
+  void requestExit(const char* reason);
+
+  GtkApplication* application_;
+  AppScheme scheme_;
+  std::unique_ptr<HostWindow> window_;
+};
+
+}  // namespace tavrin::host::gtk

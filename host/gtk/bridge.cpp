@@ -1,0 +1,226 @@
+#include "host/gtk/bridge.hpp"
+
+#include <optional>
+
+#include "host/exit_flag.hpp"
+#include "host/gtk/pending_reply.hpp"
+#include "host/host_log.hpp"
+
+namespace tavrin::host::gtk {
+
+namespace {
+
+// The property `name` of the message, as an owned reference (or null).
+JSCValue* property(JSCValue* message, const char* name) { return jsc_value_object_get_property(message, name); }
+
+std::optional<std::string> stringProperty(JSCValue* message, const char* name) {
+  JSCValue* value = property(message, name);
+  std::optional<std::string> result;
+  if (value != nullptr && jsc_value_is_string(value)) {
+    char* text = jsc_value_to_string(value);
+    result = text;
+    g_free(text);
+  }
+  if (value != nullptr) g_object_unref(value);
+  return result;
+}
+
+std::optional<bool> booleanProperty(JSCValue* message, const char* name) {
+  JSCValue* value = property(message, name);
+  std::optional<bool> result;
+  if (value != nullptr && jsc_value_is_boolean(value)) result = jsc_value_to_boolean(value);
+  if (value != nullptr) g_object_unref(value);
+  return result;
+}
+
+// The bytes of a Uint8Array (or any typed array, or an ArrayBuffer), copied.
+std::optional<GBytes*> bytesOf(JSCValue* value) {
+  if (value == nullptr) return std::nullopt;
+  if (jsc_value_is_typed_array(value)) {
+    gsize count = 0;
+    gpointer data = jsc_value_typed_array_get_data(value, &count);
+    return g_bytes_new(data, jsc_value_typed_array_get_size(value));
+  }
+  if (jsc_value_is_array_buffer(value)) {
+    gsize size = 0;
+    gpointer data = jsc_value_array_buffer_get_data(value, &size);
+    return g_bytes_new(data, size);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
+  JSCContext* context = jsc_value_get_context(message);
+  std::optional<std::string> name;
+  if (jsc_value_is_object(message)) name = stringProperty(message, "cmd");
+  if (!name) {
+    PendingReply(std::string_view("(none)"), context, reply).reject("A host command is an object with a cmd name.");
+    return;
+  }
+  std::optional<BridgeCommand> command = bridgeCommandNamed(*name);
+  if (!command) {
+    PendingReply(*name, context, reply).reject("Unknown host command: " + *name);
+    return;
+  }
+  run(*command, message, PendingReply(*name, context, reply));
+}
+
+void Bridge::run(BridgeCommand command, JSCValue* message, PendingReply reply) {
+  switch (command) {
+    case BridgeCommand::ConfirmExit:
+      confirmExit();
+      reply.resolveNull();
+      // Leave the handler before the loop is asked to end, so the answer to
+      // the page is sent first.
+      g_idle_add_once([](gpointer self) { static_cast<Bridge*>(self)->hooks_.requestApplicationExit(); }, this);
+      return;
+    case BridgeCommand::SaveDialog:
+      openSaveDialog(stringProperty(message, "defaultPath").value_or(""), std::move(reply));
+      return;
+    case BridgeCommand::WriteFile: {
+      std::optional<std::string> path = stringProperty(message, "path");
+      if (!path) return reply.reject("write_file needs a path.");
+      JSCValue* bytes = property(message, "bytes");
+      writeFile(*path, bytes, std::move(reply));
+      if (bytes != nullptr) g_object_unref(bytes);
+      return;
+    }
+    case BridgeCommand::MessageDialog:
+      showMessage(stringProperty(message, "message").value_or(""), std::move(reply));
+      return;
+    case BridgeCommand::SetFullscreen: {
+      std::optional<bool> on = booleanProperty(message, "on");
+      if (!on) return reply.reject("set_fullscreen needs on: true or false.");
+      if (*on) gtk_window_fullscreen(window_);
+      else gtk_window_unfullscreen(window_);
+      return reply.resolveNull();
+    }
+    case BridgeCommand::IsFullscreen:
+      return reply.resolve(static_cast<bool>(gtk_window_is_fullscreen(window_)));
+    case BridgeCommand::Listen:
+    case BridgeCommand::Unlisten: {
+      std::optional<std::string> event = stringProperty(message, "event");
+      if (!event || !isHostEvent(*event)) return reply.reject("Unknown host event: " + event.value_or(""));
+      if (command == BridgeCommand::Listen) subscriptions_.listen(*event);
+      else subscriptions_.unlisten(*event);
+      return reply.resolveNull();
+    }
+  }
+}
+
+void Bridge::openSaveDialog(const std::string& defaultPath, PendingReply reply) {
+  GtkFileChooserNative* chooser =
+      gtk_file_chooser_native_new(nullptr, window_, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+  if (!defaultPath.empty()) {
+    char* name = g_path_get_basename(defaultPath.c_str());
+    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), name);
+    g_free(name);
+    if (g_path_is_absolute(defaultPath.c_str())) {
+      char* folder = g_path_get_dirname(defaultPath.c_str());
+      GFile* file = g_file_new_for_path(folder);
+      gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), file, nullptr);
+      g_object_unref(file);
+      g_free(folder);
+    }
+  }
+
+  struct Waiting {
+    Bridge* bridge;
+    PendingReply reply;
+  };
+  auto* waiting = new Waiting{this, std::move(reply)};
+  g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, int response, gpointer data) {
+                     auto* done = static_cast<Waiting*>(data);
+                     std::optional<std::string> chosen;
+                     if (response == GTK_RESPONSE_ACCEPT) {
+                       GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
+                       char* path = file != nullptr ? g_file_get_path(file) : nullptr;
+                       if (path != nullptr) chosen = path;
+                       g_free(path);
+                       if (file != nullptr) g_object_unref(file);
+                     }
+                     if (chosen) {
+                       done->bridge->granted_.grant(*chosen);
+                       done->reply.resolve(*chosen);
+                     } else {
+                       done->reply.resolveNull();
+                     }
+                     delete done;
+                     g_object_unref(dialog);
+                   }),
+                   waiting);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+void Bridge::writeFile(const std::string& path, JSCValue* bytes, PendingReply reply) {
+  if (!granted_.isGranted(path)) return reply.reject("Writing is allowed only to a file chosen in the save dialog: " + path);
+  std::optional<GBytes*> contents = bytesOf(bytes);
+  if (!contents) return reply.reject("write_file needs the bytes as a Uint8Array.");
+
+  GFile* file = g_file_new_for_path(path.c_str());
+  auto* waiting = new PendingReply(std::move(reply));
+  // Replaced through a temporary file, so an existing file is never left half written.
+  g_file_replace_contents_bytes_async(
+      file, *contents, nullptr, FALSE, G_FILE_CREATE_REPLACE_DESTINATION, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* done = static_cast<PendingReply*>(data);
+        GError* error = nullptr;
+        if (g_file_replace_contents_finish(G_FILE(source), result, nullptr, &error)) {
+          done->resolveNull();
+        } else {
+          done->reject(error->message);
+          g_error_free(error);
+        }
+        delete done;
+      },
+      waiting);
+  g_bytes_unref(*contents);
+  g_object_unref(file);
+}
+
+void Bridge::showMessage(const std::string& text, PendingReply reply) {
+  GtkWidget* dialog = gtk_message_dialog_new(window_, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                             GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), "Tavrin");
+  auto* waiting = new PendingReply(std::move(reply));
+  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* shown, int, gpointer data) {
+                     auto* done = static_cast<PendingReply*>(data);
+                     done->resolveNull();
+                     delete done;
+                     gtk_window_destroy(GTK_WINDOW(shown));
+                   }),
+                   waiting);
+  gtk_window_present(GTK_WINDOW(dialog));
+}
+
+void Bridge::emit(std::string_view event) {
+  std::string name(event);
+  if (view_ == nullptr || !subscriptions_.isListening(name)) {
+    hostLog("event " + name + " dropped (no listener)");
+    return;
+  }
+  std::string script = eventDispatchScript(name);
+  webkit_web_view_evaluate_javascript(
+      view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+      [](GObject* view, GAsyncResult* result, gpointer data) {
+        std::string* delivered = static_cast<std::string*>(data);
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        if (value != nullptr) {
+          hostLog("event " + *delivered + " delivered");
+          g_object_unref(value);
+        } else {
+          // The close or quit has already been refused; a page that cannot
+          // take the event simply does not answer it.
+          hostLog("event " + *delivered + " dropped (" + std::string(error != nullptr ? error->message : "no result") + ")");
+          if (error != nullptr) g_error_free(error);
+        }
+        delete delivered;
+      },
+      new std::string(name));
+}
+
+}  // namespace tavrin::host::gtk
