@@ -1,0 +1,95 @@
+import { test as base, type Page } from "@playwright/test";
+import { spawn, type ChildProcess } from "node:child_process";
+import { once } from "node:events";
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { createInterface } from "node:readline";
+import { build } from "esbuild";
+
+// Playwright loads the tests as CommonJS modules.
+const here = __dirname;
+const repository = resolve(here, "../..");
+const servePath = process.env.TAVRIN_SERVE ?? join(repository, "build/serve/tavrin-serve");
+
+export interface ServedApp {
+  // The address tavrin-serve prints: http://127.0.0.1:PORT/?token=TOKEN
+  address: string;
+  origin: string;
+  token: string;
+}
+
+export interface ShellHarness {
+  callEngine: <T>(operation: string, args?: object) => Promise<T>;
+  hostAvailable: () => boolean;
+  mountDownloadLink: (href: string, filename: string, content: string) => void;
+}
+
+declare global {
+  interface Window {
+    shellHarness: ShellHarness;
+  }
+}
+
+function firstLine(child: ChildProcess): Promise<string> {
+  return new Promise((resolveLine, reject) => {
+    let errors = "";
+    child.stderr?.on("data", (chunk) => (errors += chunk));
+    const lines = createInterface({ input: child.stdout! });
+    lines.once("line", (line) => resolveLine(line.trim()));
+    child.once("error", reject);
+    child.once("exit", (code) => reject(new Error(`tavrin-serve ended with ${code} before printing its address: ${errors}`)));
+  });
+}
+
+async function startServe(): Promise<{ app: ServedApp; stop: () => Promise<void> }> {
+  const data = await mkdtemp(join(tmpdir(), "tavrin-e2e-"));
+  const child = spawn(servePath, ["--data", data, "--port", "0"], { stdio: ["ignore", "pipe", "pipe"] });
+  const address = await firstLine(child);
+  const url = new URL(address);
+  return {
+    app: { address, origin: url.origin, token: url.searchParams.get("token") ?? "" },
+    stop: async () => {
+      if (child.exitCode === null) {
+        child.kill("SIGTERM");
+        await once(child, "exit");
+      }
+      await rm(data, { recursive: true, force: true });
+    },
+  };
+}
+
+async function bundleHarness(): Promise<string> {
+  const result = await build({
+    entryPoints: [join(here, "harness/shellHarness.tsx")],
+    bundle: true,
+    write: false,
+    format: "iife",
+    jsx: "automatic",
+    jsxImportSource: "preact",
+    nodePaths: [join(repository, "interface/node_modules")],
+    logLevel: "silent",
+  });
+  return result.outputFiles[0].text;
+}
+
+export const test = base.extend<{ withShellHarness: (page: Page) => Promise<void> }, { app: ServedApp; harnessCode: string }>({
+  app: [
+    async ({}, use) => {
+      const { app, stop } = await startServe();
+      await use(app);
+      await stop();
+    },
+    { scope: "worker" },
+  ],
+  harnessCode: [async ({}, use) => use(await bundleHarness()), { scope: "worker" }],
+  // Evaluated through the debugging protocol, which the page's content-security
+  // policy does not govern; an inline script tag would be refused.
+  withShellHarness: async ({ harnessCode }, use) => {
+    await use(async (page) => {
+      await page.evaluate(harnessCode);
+    });
+  },
+});
+
+export { expect } from "@playwright/test";
