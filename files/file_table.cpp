@@ -31,6 +31,16 @@ std::string_view withoutSlashes(std::string_view path) {
   return path;
 }
 
+// A request for a file with an extension (a sample, a script, a recording)
+// that the table lacks must fail like a missing file: answering it with the
+// start page would hand a download or a player an HTML page in its place.
+// Everything else is a page address and falls back to the start page.
+bool looksLikePage(std::string_view bare) {
+  std::string_view last = bare.substr(bare.rfind('/') == std::string_view::npos ? 0 : bare.rfind('/') + 1);
+  size_t dot = last.rfind('.');
+  return dot == std::string_view::npos || last.substr(dot) == ".html";
+}
+
 }  // namespace
 
 std::optional<std::string_view> resolve(std::string_view requestPath) {
@@ -40,13 +50,12 @@ std::optional<std::string_view> resolve(std::string_view requestPath) {
     candidates = {"/index.html", "", "", ""};
   } else {
     std::string path = "/" + std::string(bare);
-    candidates = {path, path + ".html", path + "/index.html", "/index.html"};
+    candidates = {path, path + ".html", path + "/index.html", looksLikePage(bare) ? "/index.html" : ""};
   }
   for (const std::string& candidate : candidates) {
     if (candidate.empty()) continue;
     if (const FileTableEntry* entry = find(candidate)) return std::string_view(entry->path);
   }
-  if (const FileTableEntry* entry = find("/index.html")) return std::string_view(entry->path);
   return std::nullopt;
 }
 

@@ -16,11 +16,12 @@ struct ServedFile {
 
 // Finds the table entry that answers a requested path, in the fixed order:
 // empty path -> index.html; the path; path + ".html"; path + "/index.html";
-// index.html. Query and fragment are ignored. Never fails while the table has
-// an index.html.
+// index.html. Query and fragment are ignored. The last step applies to page
+// addresses only: a missing file with an extension (other than .html) is not
+// found, so that a download of it fails instead of saving the start page.
 std::optional<std::string_view> resolve(std::string_view requestPath);
 
-// Resolves and decompresses. Empty only if the table itself is broken.
+// Resolves and decompresses; empty when nothing answers the path.
 std::optional<ServedFile> serve(std::string_view requestPath);
 
 std::string contentTypeFor(std::string_view path);

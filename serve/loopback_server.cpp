@@ -88,8 +88,8 @@ void LoopbackServer::installRoutes() {
   server_->Get(R"(/.*)", [](const httplib::Request& request, httplib::Response& out) {
     std::optional<files::ServedFile> file = files::serve(request.path);
     if (!file) {
-      out.status = 500;
-      out.set_content("The interface's file table is damaged.", "text/plain");
+      out.status = 404;
+      out.set_content("Not found.", "text/plain; charset=utf-8");
       return;
     }
     if (file->isHtml) out.set_header("Content-Security-Policy", std::string(files::contentSecurityPolicy()));

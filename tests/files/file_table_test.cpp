@@ -23,12 +23,18 @@ TEST(FileTable, ResolvesRequestsInLookupOrder) {
       {"/nowhere/at/all", "/index.html"},
       {"/history?token=abc#top", "/history/index.html"},
       {"/../../etc/passwd", "/index.html"},
+      {"/nowhere.html", "/index.html"},
   };
   for (const Case& c : cases) {
     auto resolved = resolve(c.request);
     ASSERT_TRUE(resolved.has_value()) << c.request;
     EXPECT_EQ(*resolved, c.served) << "request " << c.request;
   }
+}
+
+TEST(FileTable, MissingFilesAreNotAnsweredWithTheStartPage) {
+  for (const char* request : {"/samples/missing.json", "/demo/part9.m4a", "/assets/gone.js", "/a/b.c/d.txt"})
+    EXPECT_FALSE(resolve(request).has_value()) << request;
 }
 
 TEST(FileTable, HoldsAPageForEveryRoute) {
