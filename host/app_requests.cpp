@@ -27,7 +27,7 @@ std::optional<std::string> engineOperationFor(std::string_view method, std::stri
 AppAnswer answerFileRequest(std::string_view path) {
   std::optional<files::ServedFile> file = files::serve(path);
   if (!file) {
-    return AppAnswer{500, "The interface files are missing from this build.", {{"Content-Type", "text/plain; charset=utf-8"}}};
+    return AppAnswer{404, "Not found.", {{"Content-Type", "text/plain; charset=utf-8"}}};
   }
   AppAnswer answer{200, std::move(file->bytes), {{"Content-Type", file->contentType}}};
   // The table never changes during a run, but a reload after a web process
