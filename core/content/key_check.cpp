@@ -36,7 +36,7 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
   return out;
 }
 
-void checkMatchingGroup(const Json& group, const Json& key, std::vector<LintIssue>& warnings) {
+void checkMatchingGroup(const Json& group, const AnswerLookup& key, std::vector<LintIssue>& warnings) {
   std::vector<std::string> keys;
   std::set<std::string> lowered;
   for (const Json& option : group.at("options")) {
@@ -45,7 +45,7 @@ void checkMatchingGroup(const Json& group, const Json& key, std::vector<LintIssu
   }
   for (const Json& question : group.at("questions")) {
     std::int64_t n = question.at("n").get<std::int64_t>();
-    std::vector<std::string> answers = answersFor(key, n);
+    std::vector<std::string> answers = key.answersFor(n);
     if (answers.empty()) continue;
     bool named = std::any_of(answers.begin(), answers.end(),
                              [&](const std::string& answer) { return lowered.contains(text::toLower(text::trim(answer))); });
@@ -76,9 +76,10 @@ std::vector<LintIssue> checkKeyAgainstPaper(const Json& paper, const Json& key) 
     }
   }
 
+  AnswerLookup lookup(key);
   for (const Json& part : paper.at("parts")) {
     for (const Json& group : part.at("groups")) {
-      if (group.at("type") == "matching") checkMatchingGroup(group, key, warnings);
+      if (group.at("type") == "matching") checkMatchingGroup(group, lookup, warnings);
     }
   }
   return warnings;

@@ -38,11 +38,15 @@ std::optional<Json> readAnswers(SchemaReader& reader, const Json& value, const s
     return std::nullopt;
   }
   Json out = Json::object();
+  auto& entries = out.get_ref<Json::object_t&>();
   for (const auto& [name, answer] : value.items()) {
     std::string at = fieldLocation(location, name);
     if (!isDecimalName(name)) reader.invalid(at);
     std::optional<Json> accepted = readAnswerValue(reader, answer, at);
-    if (accepted) out[name] = std::move(*accepted);
+    // The names are already unique; appending skips the ordered object's
+    // linear search for an existing name, which would make a key with many
+    // thousands of entries take quadratic time.
+    if (accepted) entries.emplace_back(name, std::move(*accepted));
   }
   return out;
 }
