@@ -85,9 +85,7 @@ test.describe("application shell in a browser", () => {
     await withShellHarness(page);
     await page.evaluate(() => {
       window.shellHarness.mountDownloadLink("/favicon.ico", "tavrin-icon.ico", "Download the icon");
-      // The file table answers every unknown path with the start page, so the
-      // server's only unsuccessful answers are refusals like this one.
-      window.shellHarness.mountDownloadLink("/api/no-such-file.json", "missing.json", "Download a missing file");
+      window.shellHarness.mountDownloadLink("/samples/no-such-file.json", "missing.json", "Download a missing file");
     });
 
     const downloading = page.waitForEvent("download");
