@@ -33,20 +33,25 @@ std::optional<bool> booleanProperty(JSCValue* message, const char* name) {
   return result;
 }
 
-// The bytes of a Uint8Array (or any typed array, or an ArrayBuffer), copied.
-std::optional<GBytes*> bytesOf(JSCValue* value) {
-  if (value == nullptr) return std::nullopt;
-  if (jsc_value_is_typed_array(value)) {
-    gsize count = 0;
-    gpointer data = jsc_value_typed_array_get_data(value, &count);
-    return g_bytes_new(data, jsc_value_typed_array_get_size(value));
+// WebKit hands script messages over as plain values: a Uint8Array or an
+// ArrayBuffer arrives as an object of numbered properties (or empty), so the
+// page sends file bytes as one base64 string, which crosses intact and decodes
+// in one pass.
+std::optional<GBytes*> decodeBase64(const std::string& text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  size_t padding = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    bool letter = g_ascii_isalnum(c) || c == '+' || c == '/';
+    if (c == '=' && i + 2 >= text.size()) {
+      ++padding;
+      continue;
+    }
+    if (!letter || padding > 0) return std::nullopt;
   }
-  if (jsc_value_is_array_buffer(value)) {
-    gsize size = 0;
-    gpointer data = jsc_value_array_buffer_get_data(value, &size);
-    return g_bytes_new(data, size);
-  }
-  return std::nullopt;
+  gsize size = 0;
+  guchar* data = g_base64_decode(text.c_str(), &size);
+  return g_bytes_new_take(data, size);
 }
 
 }  // namespace
@@ -82,10 +87,7 @@ void Bridge::run(BridgeCommand command, JSCValue* message, PendingReply reply) {
     case BridgeCommand::WriteFile: {
       std::optional<std::string> path = stringProperty(message, "path");
       if (!path) return reply.reject("write_file needs a path.");
-      JSCValue* bytes = property(message, "bytes");
-      writeFile(*path, bytes, std::move(reply));
-      if (bytes != nullptr) g_object_unref(bytes);
-      return;
+      return writeFile(*path, stringProperty(message, "base64"), std::move(reply));
     }
     case BridgeCommand::MessageDialog:
       showMessage(stringProperty(message, "message").value_or(""), std::move(reply));
@@ -155,10 +157,10 @@ void Bridge::openSaveDialog(const std::string& defaultPath, PendingReply reply) 
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }
 
-void Bridge::writeFile(const std::string& path, JSCValue* bytes, PendingReply reply) {
+void Bridge::writeFile(const std::string& path, const std::optional<std::string>& base64, PendingReply reply) {
   if (!granted_.isGranted(path)) return reply.reject("Writing is allowed only to a file chosen in the save dialog: " + path);
-  std::optional<GBytes*> contents = bytesOf(bytes);
-  if (!contents) return reply.reject("write_file needs the bytes as a Uint8Array.");
+  std::optional<GBytes*> contents = base64 ? decodeBase64(*base64) : std::nullopt;
+  if (!contents) return reply.reject("write_file needs the file's bytes as a base64 string.");
 
   GFile* file = g_file_new_for_path(path.c_str());
   auto* waiting = new PendingReply(std::move(reply));

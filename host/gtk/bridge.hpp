@@ -4,6 +4,7 @@
 #include <webkit/webkit.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,7 +50,7 @@ class Bridge {
  private:
   void run(BridgeCommand command, JSCValue* message, PendingReply reply);
   void openSaveDialog(const std::string& defaultPath, PendingReply reply);
-  void writeFile(const std::string& path, JSCValue* bytes, PendingReply reply);
+  void writeFile(const std::string& path, const std::optional<std::string>& base64, PendingReply reply);
   void showMessage(const std::string& text, PendingReply reply);
 
   Hooks hooks_;

@@ -1,0 +1,252 @@
+// The window's web view under a real display server: the same scheme handler,
+// web view and bridge as the application, driven through page scripts.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "api/dispatcher.hpp"
+#include "core/common/json.hpp"
+#include "files/file_table.hpp"
+#include "host/gtk/app_scheme.hpp"
+#include "host/gtk/host_window.hpp"
+
+namespace tavrin::host::gtk {
+namespace {
+
+void iterateUntil(const bool& done) {
+  while (!done) g_main_context_iteration(nullptr, TRUE);
+}
+
+// One application, one scheme and one window for the whole run, as in the
+// application itself (a scheme can be registered once per process).
+class HostWindowEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    g_set_application_name("Tavrin");
+    ASSERT_TRUE(gtk_init_check()) << "no display: run under xvfb-run";
+    application_ = gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE);
+    ASSERT_TRUE(g_application_register(G_APPLICATION(application_), nullptr, nullptr));
+    scheme_ = std::make_unique<AppScheme>(dispatcher_);
+    scheme_->registerOn(webkit_web_context_get_default());
+    window_ = std::make_unique<HostWindow>(application_, Bridge::Hooks{[] { exitRequests++; }});
+    bool loaded = false;
+    g_signal_connect(window_->view(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer flag) {
+                       if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(flag) = true;
+                     }),
+                     &loaded);
+    window_->present();
+    iterateUntil(loaded);
+    g_signal_handlers_disconnect_by_data(window_->view(), &loaded);
+  }
+
+  void TearDown() override {
+    window_.reset();
+    scheme_.reset();
+    g_object_unref(application_);
+  }
+
+  static inline int exitRequests = 0;
+  static inline HostWindow* window() { return instance->window_.get(); }
+  static inline HostWindowEnvironment* instance = nullptr;
+
+ private:
+  GtkApplication* application_ = nullptr;
+  api::Dispatcher dispatcher_;
+  std::unique_ptr<AppScheme> scheme_;
+  std::unique_ptr<HostWindow> window_;
+};
+
+// Runs `body` as an async function in the page and returns its result as JSON.
+Json evaluate(const std::string& body) {
+  struct Outcome {
+    bool done = false;
+    std::string json;
+    std::string error;
+  } outcome;
+  webkit_web_view_call_async_javascript_function(
+      HostWindowEnvironment::window()->view(), body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+      [](GObject* view, GAsyncResult* result, gpointer data) {
+        auto* out = static_cast<Outcome*>(data);
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        if (value == nullptr) {
+          out->error = error->message;
+          g_error_free(error);
+        } else {
+          char* json = jsc_value_is_undefined(value) ? g_strdup("null") : jsc_value_to_json(value, 0);
+          out->json = json;
+          g_free(json);
+          g_object_unref(value);
+        }
+        out->done = true;
+      },
+      &outcome);
+  iterateUntil(outcome.done);
+  EXPECT_EQ(outcome.error, "") << body;
+  return outcome.error.empty() ? Json::parse(outcome.json) : Json();
+}
+
+// The message of a rejected bridge command, or "resolved: <value>".
+std::string bridgeOutcome(const std::string& message) {
+  Json outcome = evaluate(
+      "try { const v = await window.webkit.messageHandlers.tavrin.postMessage(" + message +
+      "); return 'resolved: ' + JSON.stringify(v); } catch (e) { return 'rejected: ' + (e && e.message); }");
+  return outcome.get<std::string>();
+}
+
+std::string tableBytes(const char* path) {
+  auto file = files::serve(path);
+  return file ? file->bytes : std::string("(missing from the table)");
+}
+
+// The first open window of the given kind, other than the host window itself.
+GtkWindow* waitForToplevel(bool (*matches)(GtkWindow*)) {
+  for (;;) {
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+      auto* window = GTK_WINDOW(g_list_model_get_item(toplevels, i));
+      g_object_unref(window);
+      if (gtk_widget_get_visible(GTK_WIDGET(window)) && matches(window)) return window;
+    }
+    g_main_context_iteration(nullptr, TRUE);
+  }
+}
+
+TEST(HostWebView, ShowsTheStartPageInTheMainWindow) {
+  GtkWindow* window = HostWindowEnvironment::window()->window();
+  EXPECT_STREQ(gtk_window_get_title(window), "Tavrin");
+  EXPECT_STREQ(gtk_widget_get_name(GTK_WIDGET(window)), "main");
+  EXPECT_EQ(evaluate("return document.title;"), "Borvan Simulator");
+  EXPECT_EQ(evaluate("return location.href;"), "app://tavrin/");
+}
+
+TEST(HostWebView, ServesFilesInLookupOrder) {
+  struct Case {
+    const char* request;
+    const char* tablePath;
+  } cases[] = {
+      {"/history", "/history/index.html"},
+      {"/writing", "/writing/index.html"},
+      {"/nowhere/at/all", "/index.html"},
+      {"app://tavrin", "/index.html"},
+  };
+  for (const Case& c : cases) {
+    Json text = evaluate(std::string("const r = await fetch('") + c.request + "'); return {status: r.status, text: await r.text()};");
+    EXPECT_EQ(text["status"], 200) << c.request;
+    EXPECT_EQ(text["text"], tableBytes(c.tablePath)) << c.request;
+  }
+}
+
+TEST(HostWebView, SendsTheSecurityPolicyWithHtmlOnly) {
+  Json headers = evaluate(
+      "const page = await fetch('/history'); const icon = await fetch('/favicon.ico');"
+      "return {page: page.headers.get('content-security-policy'), pageType: page.headers.get('content-type'),"
+      "        icon: icon.headers.get('content-security-policy')};");
+  EXPECT_EQ(headers["page"], std::string(files::contentSecurityPolicy()));
+  EXPECT_EQ(headers["pageType"].get<std::string>().rfind("text/html", 0), 0u) << headers.dump();
+  EXPECT_TRUE(headers["icon"].is_null()) << headers.dump();
+}
+
+TEST(HostWebView, BlocksAnInlineScriptThePageDidNotShip) {
+  Json outcome = evaluate(
+      "const blocked = new Promise((resolve) => document.addEventListener('securitypolicyviolation',"
+      "    (e) => resolve(e.effectiveDirective), {once: true}));"
+      "const script = document.createElement('script');"
+      "script.textContent = 'window.__ran = 1;';"
+      "document.head.appendChild(script);"
+      "const ran = window.__ran === 1;"  // an admitted inline script runs during appendChild
+      "return {ran, directive: ran ? null : await blocked};");
+  EXPECT_EQ(outcome["ran"], false);
+  EXPECT_EQ(outcome["directive"].get<std::string>().rfind("script-src", 0), 0u) << outcome.dump();
+}
+
+TEST(HostWebView, AnswersAnUnknownEngineOperationWithAJsonError) {
+  Json answer = evaluate(
+      "const r = await fetch('/api/unknownOp', {method: 'POST', body: '{}'});"
+      "return {status: r.status, type: r.headers.get('content-type'), body: await r.text()};");
+  EXPECT_EQ(answer["status"], 404);
+  EXPECT_EQ(answer["type"], "application/json");
+  EXPECT_EQ(answer["body"], R"({"error":{"kind":"Error","message":"Unknown operation: unknownOp"}})");
+}
+
+TEST(HostBridge, RefusesWhatItDoesNotList) {
+  struct Case {
+    const char* message;
+    const char* outcome;
+  } cases[] = {
+      {"{cmd: 'read_file', path: '/etc/passwd'}", "rejected: Unknown host command: read_file"},
+      {"{cmd: 'toString'}", "rejected: Unknown host command: toString"},
+      {"'confirm_exit'", "rejected: A host command is an object with a cmd name."},
+      {"{cmd: 'listen', event: 'window-closed'}", "rejected: Unknown host event: window-closed"},
+      {"{cmd: 'set_fullscreen'}", "rejected: set_fullscreen needs on: true or false."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bridgeOutcome(c.message), c.outcome) << c.message;
+  EXPECT_EQ(HostWindowEnvironment::exitRequests, 0);
+}
+
+TEST(HostBridge, AnswersFullScreenStateAsABoolean) {
+  std::string answer = bridgeOutcome("{cmd: 'is_fullscreen'}");
+  EXPECT_TRUE(answer == "resolved: false" || answer == "resolved: true") << answer;
+  EXPECT_EQ(bridgeOutcome("{cmd: 'listen', event: 'window-resized'}"), "resolved: null");
+  EXPECT_EQ(bridgeOutcome("{cmd: 'unlisten', event: 'window-resized'}"), "resolved: null");
+}
+
+TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tavrin-host-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::string chosen = (folder / "essay.txt").string();
+  std::string other = (folder / "other.txt").string();
+
+  EXPECT_EQ(bridgeOutcome("{cmd: 'write_file', path: " + Json(chosen).dump() + ", base64: 'AQ=='}"),
+            "rejected: Writing is allowed only to a file chosen in the save dialog: " + chosen);
+  EXPECT_FALSE(std::filesystem::exists(chosen));
+
+  evaluate("window.__saving = window.webkit.messageHandlers.tavrin.postMessage({cmd: 'save_dialog', defaultPath: 'essay.txt'});");
+  GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
+  GFile* target = g_file_new_for_path(folder.c_str());
+  gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), target, nullptr);
+  g_object_unref(target);
+  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), "essay.txt");
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  EXPECT_EQ(evaluate("return await window.__saving;"), chosen);
+
+  EXPECT_EQ(bridgeOutcome("{cmd: 'write_file', path: " + Json(chosen).dump() + ", base64: btoa(String.fromCharCode(0, 255, 10, 65))}"),
+            "resolved: null");
+  EXPECT_EQ(bridgeOutcome("{cmd: 'write_file', path: " + Json(chosen).dump() + ", base64: 'AQ=!'}"),
+            "rejected: write_file needs the file's bytes as a base64 string.");
+  std::ifstream written(chosen, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), std::string("\x00\xff\x0a\x41", 4));
+  EXPECT_EQ(bridgeOutcome("{cmd: 'write_file', path: " + Json(other).dump() + ", base64: 'AQ=='}"),
+            "rejected: Writing is allowed only to a file chosen in the save dialog: " + other);
+  EXPECT_FALSE(std::filesystem::exists(other));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(HostBridge, ShowsAlertsAsAModalMessage) {
+  evaluate("window.alert('Download failed: Error: File could not be loaded.');");
+  GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_MESSAGE_DIALOG(w)); });
+  EXPECT_TRUE(gtk_window_get_modal(dialog));
+  EXPECT_EQ(gtk_window_get_transient_for(dialog), HostWindowEnvironment::window()->window());
+  char* text = nullptr;
+  g_object_get(dialog, "text", &text, nullptr);
+  EXPECT_STREQ(text, "Download failed: Error: File could not be loaded.");
+  g_free(text);
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+}
+
+}  // namespace
+}  // namespace tavrin::host::gtk
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  auto* environment = new tavrin::host::gtk::HostWindowEnvironment();
+  tavrin::host::gtk::HostWindowEnvironment::instance = environment;
+  ::testing::AddGlobalTestEnvironment(environment);
+  return RUN_ALL_TESTS();
+}
