@@ -32,10 +32,30 @@ const Json* Arguments::optional(std::string_view name) const {
   return it == object_.end() ? nullptr : &*it;
 }
 
-Dispatcher::Dispatcher() { registerContentOperations(*this); }
+Dispatcher::Dispatcher() {
+  registerContentOperations(*this);
+  registerObjectiveOperations(*this);
+}
 
-void Dispatcher::add(std::string name, Operation operation) {
-  operations_.insert_or_assign(std::move(name), std::move(operation));
+Dispatcher::Dispatcher(Engine& engine) {
+  registerContentOperations(*this);
+  registerObjectiveOperations(*this);
+  registerStoreOperations(*this, engine);
+}
+
+void Dispatcher::add(std::string name, Operation operation, OperationOptions options) {
+  auto run = [operation = std::move(operation)](const Arguments& arguments) -> Result<Response> {
+    return success(TAVRIN_TRY(operation(arguments)));
+  };
+  operations_.insert_or_assign(std::move(name), Entry{std::move(run), options});
+}
+
+void Dispatcher::addBytes(std::string name, BytesOperation operation, OperationOptions options) {
+  auto run = [operation = std::move(operation)](const Arguments& arguments) -> Result<Response> {
+    Bytes bytes = TAVRIN_TRY(operation(arguments));
+    return Response{200, std::move(bytes.contentType), std::move(bytes.body)};
+  };
+  operations_.insert_or_assign(std::move(name), Entry{std::move(run), options});
 }
 
 Response Dispatcher::failure(int status, const Failure& failure) {
@@ -51,19 +71,23 @@ Response Dispatcher::handle(const Request& request) {
   auto it = operations_.find(request.operation);
   if (it == operations_.end()) return failure(404, Failure::error("Unknown operation: " + request.operation));
 
+  const Entry& entry = it->second;
   Json arguments = Json::object();
-  if (!request.body.empty()) {
+  if (entry.options.rawBody) {
+    for (const auto& [name, value] : request.query) arguments[name] = value;
+  } else if (!request.body.empty()) {
     Result<Json> parsed = readJson(request.body);
     if (!parsed.ok()) return failure(400, Failure::error("The request body is not valid JSON: " + parsed.failure().message));
     arguments = std::move(parsed).value();
     if (!arguments.is_object()) return failure(400, Failure::error("The request body must be a JSON object of named arguments."));
   }
 
-  std::lock_guard lock(serial_);
+  std::unique_lock lock(serial_, std::defer_lock);
+  if (entry.options.serialised) lock.lock();
   try {
-    Result<Json> result = it->second(Arguments(arguments, request));
+    Result<Response> result = entry.run(Arguments(arguments, request));
     if (!result.ok()) return failure(400, result.failure());
-    return success(result.value());
+    return std::move(result).value();
   } catch (const std::exception& e) {
     return failure(500, Failure::error(std::string("Internal error: ") + e.what()));
   }

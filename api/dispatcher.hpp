@@ -9,6 +9,10 @@
 #include "core/common/json.hpp"
 #include "core/common/result.hpp"
 
+namespace tavrin {
+class Engine;
+}
+
 namespace tavrin::api {
 
 // One engine call as it arrives from either front: the operation's name, the
@@ -43,23 +47,50 @@ class Arguments {
 
 using Operation = std::function<Result<Json>(const Arguments&)>;
 
+// File bytes answered as the raw response body with their media type.
+struct Bytes {
+  std::string body;
+  std::string contentType;
+};
+using BytesOperation = std::function<Result<Bytes>(const Arguments&)>;
+
+struct OperationOptions {
+  // The request body is file bytes (Arguments::request().body); the named
+  // arguments come from the query, each as text.
+  bool rawBody = false;
+  // False only for an operation that waits for something else to happen (a
+  // long-poll): holding the serial order while waiting would stall every
+  // other call. Such an operation must be safe to run beside the others.
+  bool serialised = true;
+};
+
 // The operation table. Both fronts call `handle`; operations run one at a time
 // in arrival order, as the engine promises its callers.
 class Dispatcher {
  public:
+  // Only the operations that need no engine (content rules).
   Dispatcher();
+  // Every operation, the stored-data ones running on `engine`.
+  explicit Dispatcher(Engine& engine);
 
-  void add(std::string name, Operation operation);
+  void add(std::string name, Operation operation, OperationOptions options = {});
+  void addBytes(std::string name, BytesOperation operation, OperationOptions options = {});
   Response handle(const Request& request);
 
   static Response failure(int status, const Failure& failure);
 
  private:
-  std::map<std::string, Operation, std::less<>> operations_;
+  struct Entry {
+    std::function<Result<Response>(const Arguments&)> run;
+    OperationOptions options;
+  };
+  std::map<std::string, Entry, std::less<>> operations_;
   std::mutex serial_;
 };
 
 // Each subsystem registers its operations through one of these.
 void registerContentOperations(Dispatcher& dispatcher);
+void registerObjectiveOperations(Dispatcher& dispatcher);
+void registerStoreOperations(Dispatcher& dispatcher, Engine& engine);
 
 }  // namespace tavrin::api

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "api/dispatcher.hpp"
+#include "core/engine.hpp"
 #include "files/file_table.hpp"
 #include "serve/loopback_server.hpp"
 #include "serve/options.hpp"
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  tavrin::api::Dispatcher dispatcher;
+  tavrin::Engine engine(options.value().dataDir);
+  tavrin::api::Dispatcher dispatcher(engine);
   std::string token = options.value().token.empty() ? randomToken() : options.value().token;
   tavrin::serve::LoopbackServer server(dispatcher, token);
   auto port = server.bind(options.value().port);

@@ -1,0 +1,44 @@
+#include "core/engine.hpp"
+
+#include <sys/stat.h>
+
+namespace tavrin {
+
+namespace {
+
+// The folder holds everything the candidate wrote and said; it is private to
+// the user. A failure here surfaces as the database's own failure to open.
+void preparePrivateFolder(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  ::chmod(folder.c_str(), 0700);
+}
+
+}  // namespace
+
+std::filesystem::path Engine::databaseFile(const std::filesystem::path& dataFolder) {
+  return dataFolder / "borvan-local-v2.sqlite";
+}
+
+std::filesystem::path Engine::preferenceFile(const std::filesystem::path& dataFolder) {
+  return dataFolder / "preferences.sqlite";
+}
+
+Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
+    : dataFolder_(dataFolder), time_(settings.time ? *settings.time : store::systemTimeSource()) {
+  preparePrivateFolder(dataFolder_);
+  if (settings.faults) faultVfs_ = std::make_unique<store::FaultVfs>(settings.faults);
+  std::string vfs = faultVfs_ ? faultVfs_->name() : std::string();
+  database_ = std::make_unique<store::LocalDatabase>(databaseFile(dataFolder_), vfs);
+  preferences_ = std::make_unique<store::PreferenceStore>(preferenceFile(dataFolder_), vfs);
+  journal_ = std::make_unique<store::Journal>(*preferences_);
+  queue_ = std::make_unique<store::WriteQueue>();
+  recordings_ = std::make_unique<store::RecordingStore>(
+      *database_, *queue_, [this] { return static_cast<double>(time_.wallMilliseconds()); });
+  store_ = std::make_unique<store::LocalStore>(*database_, *queue_, *journal_, *recordings_);
+  clock_ = std::make_unique<store::ExamClock>(time_);
+}
+
+Engine::~Engine() = default;
+
+}  // namespace tavrin

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "core/store/exam_clock.hpp"
+#include "core/store/journal.hpp"
+#include "core/store/local_database.hpp"
+#include "core/store/local_store.hpp"
+#include "core/store/preference_store.hpp"
+#include "core/store/recording_store.hpp"
+#include "core/store/storage_faults.hpp"
+#include "core/store/time_source.hpp"
+#include "core/store/write_queue.hpp"
+
+namespace tavrin {
+
+// What a test may change about the engine; the application leaves it empty.
+struct EngineSettings {
+  // The clock the engine reads; the computer's own when null.
+  store::TimeSource* time = nullptr;
+  // Faults to meet on storage (a failing write or fsync, a full disk); the
+  // files are reached without any shim when null.
+  std::shared_ptr<store::StorageFaults> faults;
+};
+
+// The engine of one data folder: its local database, preference store and
+// journal, the write queue, the recording store and the exam clock. Opening
+// never throws: a database that cannot be opened is remembered, and every
+// operation that needs it fails with that error.
+class Engine {
+ public:
+  explicit Engine(const std::filesystem::path& dataFolder, EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  const std::filesystem::path& dataFolder() const { return dataFolder_; }
+  static std::filesystem::path databaseFile(const std::filesystem::path& dataFolder);
+  static std::filesystem::path preferenceFile(const std::filesystem::path& dataFolder);
+
+  store::LocalStore& store() { return *store_; }
+  store::RecordingStore& recordings() { return *recordings_; }
+  store::Journal& journal() { return *journal_; }
+  store::PreferenceStore& preferences() { return *preferences_; }
+  store::WriteQueue& writeQueue() { return *queue_; }
+  store::ExamClock& clock() { return *clock_; }
+  store::TimeSource& time() { return time_; }
+
+ private:
+  std::filesystem::path dataFolder_;
+  store::TimeSource& time_;
+  // Declared in the order of construction; destruction runs backwards, so the
+  // queue drains its last writes while the database is still open.
+  std::unique_ptr<store::FaultVfs> faultVfs_;
+  std::unique_ptr<store::LocalDatabase> database_;
+  std::unique_ptr<store::PreferenceStore> preferences_;
+  std::unique_ptr<store::Journal> journal_;
+  std::unique_ptr<store::WriteQueue> queue_;
+  std::unique_ptr<store::RecordingStore> recordings_;
+  std::unique_ptr<store::LocalStore> store_;
+  std::unique_ptr<store::ExamClock> clock_;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,142 @@
+#include "core/store/local_store.hpp"
+
+#include <unordered_set>
+#include <vector>
+
+#include "core/common/json_reader.hpp"
+#include "core/store/random_id.hpp"
+
+namespace tavrin::store {
+
+namespace {
+
+std::string serialise(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+Result<Json> parseStored(const std::string& text) {
+  Result<Json> parsed = readJson(text);
+  if (!parsed.ok()) return Failure::error("A stored record is damaged: " + parsed.failure().message);
+  return parsed;
+}
+
+// Every "asset:" reference anywhere inside a value, object keys excepted.
+void collectAssetIds(const Json& value, std::unordered_set<std::string>& ids) {
+  if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    if (isAssetRef(text)) ids.emplace(assetId(text));
+    return;
+  }
+  if (value.is_array() || value.is_object())
+    for (const Json& element : value) collectAssetIds(element, ids);
+}
+
+const char* const kJournalledRecords[] = {"borvan.session", "work.session"};
+
+}  // namespace
+
+std::shared_ptr<WriteQueue::Ticket> LocalStore::queueRecordWrite(const std::string& key, const Json& value) {
+  return queue_.enqueue([this, key, text = serialise(value)]() -> Result<Unit> {
+    Connection* db = TAVRIN_TRY(database_.connection());
+    return db->transaction(Durability::Normal, [&]() -> Result<Unit> {
+      Query query = TAVRIN_TRY(db->query("INSERT OR REPLACE INTO records (key, value) VALUES (?1, ?2)"));
+      return query.bind(1, key).bind(2, text).run();
+    });
+  });
+}
+
+Result<Unit> LocalStore::putRecord(const std::string& key, const Json& value) {
+  return queue_.wait(queueRecordWrite(key, value));
+}
+
+void LocalStore::putRecordInBackground(const std::string& key, const Json& value) { queueRecordWrite(key, value); }
+
+Result<std::optional<Json>> LocalStore::getRecord(const std::string& key) {
+  queue_.waitForEarlierWrites();
+  Connection* db = TAVRIN_TRY(database_.connection());
+  return db->read([&]() -> Result<std::optional<Json>> {
+    Query query = TAVRIN_TRY(db->query("SELECT value FROM records WHERE key = ?1"));
+    query.bind(1, key);
+    if (!TAVRIN_TRY(query.step())) return std::optional<Json>();
+    return std::optional<Json>(TAVRIN_TRY(parseStored(query.text(0))));
+  });
+}
+
+Result<Json> LocalStore::listRecords(const std::string& prefix) {
+  Connection* db = TAVRIN_TRY(database_.connection());
+  return db->read([&]() -> Result<Json> {
+    // Keys compare byte by byte, so every key with the prefix sorts at or
+    // after it and the run of matches ends at the first key without it.
+    Query query = TAVRIN_TRY(db->query("SELECT key, value FROM records WHERE key >= ?1 ORDER BY key"));
+    query.bind(1, prefix);
+    Json values = Json::array();
+    while (TAVRIN_TRY(query.step())) {
+      if (!query.text(0).starts_with(prefix)) break;
+      values.push_back(TAVRIN_TRY(parseStored(query.text(1))));
+    }
+    return values;
+  });
+}
+
+Result<std::string> LocalStore::putAsset(std::string bytes, const std::string& type, const std::string& id) {
+  Connection* db = TAVRIN_TRY(database_.connection());
+  std::string entry = id.empty() ? randomUuid() : id;
+  TAVRIN_TRY(db->transaction(Durability::Normal, [&]() -> Result<Unit> {
+    Query query = TAVRIN_TRY(db->query("INSERT OR REPLACE INTO assets (id, type, bytes) VALUES (?1, ?2, ?3)"));
+    return query.bind(1, entry).bind(2, type).bindBlob(3, bytes).run();
+  }));
+  return std::string(kAssetPrefix) + entry;
+}
+
+Result<MediaBlob> LocalStore::getAssetBlob(const std::string& ref) {
+  if (isRecordingRef(ref)) return recordings_.assembleRecording(std::string(recordingId(ref)));
+  Connection* db = TAVRIN_TRY(database_.connection());
+  return db->read([&]() -> Result<MediaBlob> {
+    Query query = TAVRIN_TRY(db->query("SELECT bytes, type FROM assets WHERE id = ?1"));
+    query.bind(1, assetId(ref));
+    if (!TAVRIN_TRY(query.step())) return Failure::error("Missing local file: " + ref);
+    return MediaBlob{query.blob(0), query.text(1)};
+  });
+}
+
+Result<Unit> LocalStore::deleteAsset(const std::string& ref) {
+  if (isRecordingRef(ref)) return recordings_.deleteRecording(std::string(recordingId(ref)));
+  Connection* db = TAVRIN_TRY(database_.connection());
+  return db->transaction(Durability::Normal, [&]() -> Result<Unit> {
+    Query query = TAVRIN_TRY(db->query("DELETE FROM assets WHERE id = ?1"));
+    return query.bind(1, assetId(ref)).run();
+  });
+}
+
+Result<int> LocalStore::sweepUnreferencedAssets() {
+  TAVRIN_TRY(flushWrites());
+  Connection* db = TAVRIN_TRY(database_.connection());
+
+  std::unordered_set<std::string> referenced;
+  // A damaged journal entry may be the only copy of a session that refers to
+  // media; nothing is deleted until it has been dealt with.
+  for (const char* name : kJournalledRecords) {
+    std::optional<std::string> text = journal_.rawText(name);
+    if (!text) continue;
+    Result<Json> entry = readJson(*text);
+    if (!entry.ok()) return 0;
+    collectAssetIds(entry.value(), referenced);
+  }
+
+  return db->transaction(Durability::Normal, [&]() -> Result<int> {
+    Query records = TAVRIN_TRY(db->query("SELECT value FROM records"));
+    while (TAVRIN_TRY(records.step())) collectAssetIds(TAVRIN_TRY(parseStored(records.text(0))), referenced);
+
+    std::vector<std::string> unreferenced;
+    Query assets = TAVRIN_TRY(db->query("SELECT id FROM assets"));
+    while (TAVRIN_TRY(assets.step()))
+      if (std::string id = assets.text(0); !referenced.contains(id)) unreferenced.push_back(std::move(id));
+
+    Query remove = TAVRIN_TRY(db->query("DELETE FROM assets WHERE id = ?1"));
+    for (const std::string& id : unreferenced) {
+      TAVRIN_TRY(remove.bind(1, id).run());
+      remove.reset();
+    }
+    return static_cast<int>(unreferenced.size());
+  });
+}
+
+}  // namespace tavrin::store

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/common/json.hpp"
+#include "core/common/result.hpp"
+#include "core/store/asset_ref.hpp"
+#include "core/store/journal.hpp"
+#include "core/store/local_database.hpp"
+#include "core/store/recording_store.hpp"
+#include "core/store/save_state.hpp"
+#include "core/store/write_queue.hpp"
+
+namespace tavrin::store {
+
+// Records and media of the local database. Record writes go through the one
+// ordered queue; media writes are each their own transaction.
+class LocalStore {
+ public:
+  LocalStore(LocalDatabase& database, WriteQueue& queue, Journal& journal, RecordingStore& recordings)
+      : database_(database), queue_(queue), journal_(journal), recordings_(recordings) {}
+
+  // Queued; completes when the value is stored, fails when the write fails.
+  Result<Unit> putRecord(const std::string& key, const Json& value);
+  // Queued; a failure shows only in the save state.
+  void putRecordInBackground(const std::string& key, const Json& value);
+  // Sees every write queued before it, whatever their outcome.
+  Result<std::optional<Json>> getRecord(const std::string& key);
+  // Values of the keys that begin with `prefix`, in ascending key order.
+  Result<Json> listRecords(const std::string& prefix);
+  Result<Unit> flushWrites() { return queue_.flush(); }
+  SaveState saveState() const { return queue_.state(); }
+
+  // An empty `id` stands for a new random one. Returns the AssetRef.
+  Result<std::string> putAsset(std::string bytes, const std::string& type, const std::string& id);
+  Result<MediaBlob> getAssetBlob(const std::string& ref);
+  Result<Unit> deleteAsset(const std::string& ref);
+  // Deletes every media entry no record or journal entry refers to.
+  Result<int> sweepUnreferencedAssets();
+
+ private:
+  std::shared_ptr<WriteQueue::Ticket> queueRecordWrite(const std::string& key, const Json& value);
+
+  LocalDatabase& database_;
+  WriteQueue& queue_;
+  Journal& journal_;
+  RecordingStore& recordings_;
+};
+
+}  // namespace tavrin::store

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/common/result.hpp"
+#include "core/store/connection.hpp"
+
+namespace tavrin::store {
+
+// The small synchronous store of string keys and JSON texts beside the local
+// database: display preferences and the journal. It is its own SQLite file so
+// that a write here never waits behind the database's queue. When it cannot
+// be opened the store is simply unusable: reads give nothing, writes fail.
+class PreferenceStore {
+ public:
+  PreferenceStore(const std::filesystem::path& file, const std::string& vfs);
+  ~PreferenceStore();
+
+  bool usable() const { return connection_ != nullptr; }
+  Result<std::optional<std::string>> get(std::string_view key);
+  Result<Unit> put(std::string_view key, std::string_view text);
+  Result<Unit> remove(std::string_view key);
+
+ private:
+  std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace tavrin::store

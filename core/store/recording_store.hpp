@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/common/result.hpp"
+#include "core/store/asset_ref.hpp"
+#include "core/store/local_database.hpp"
+#include "core/store/recording_session.hpp"
+#include "core/store/write_queue.hpp"
+
+namespace tavrin::store {
+
+inline constexpr const char* kChunkMismatch =
+    "Recording chunk sequence/status mismatch; existing audio was not overwritten.";
+
+// Spoken answers, stored block by block as they are spoken. Every transaction
+// that changes a recording is committed durably before it reports success,
+// so a crash loses only audio that was never acknowledged.
+class RecordingStore {
+ public:
+  using WallClock = std::function<double()>;
+
+  RecordingStore(LocalDatabase& database, WriteQueue& queue, WallClock wallClock)
+      : database_(database), queue_(queue), wallClock_(std::move(wallClock)) {}
+
+  Result<Unit> createRecording(const RecordingSession& header);
+  Result<RecordingSession> appendRecordingChunk(const RecordingChunk& chunk);
+  Result<Unit> completeRecording(const std::string& id);
+  Result<std::vector<RecordingSession>> recoverRecordings();
+  Result<std::vector<RecordingSession>> recordingsForExam(const std::string& examSessionId);
+  Result<MediaBlob> assembleRecording(const std::string& id);
+  Result<Unit> deleteRecording(const std::string& id);
+
+ private:
+  // Recording transactions run after the record writes queued before them,
+  // as every transaction outside the queue does.
+  Result<Connection*> connectionAfterQueuedWrites();
+
+  LocalDatabase& database_;
+  WriteQueue& queue_;
+  WallClock wallClock_;
+};
+
+}  // namespace tavrin::store

@@ -1,0 +1,19 @@
+target_sources(tavrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/sqlite_failure.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/connection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/schema.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/local_database.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/storage_faults.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/write_queue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/preference_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/journal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/random_id.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/local_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recording_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recording_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wav_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/webm_duration.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/time_source.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/exam_clock.cpp
+)

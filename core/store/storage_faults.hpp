@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct sqlite3_vfs;
+
+namespace tavrin::store {
+
+// Faults the engine can be told to meet on its own storage, so that tests
+// see real SQLite error paths (a failed write, a failed fsync, a full disk)
+// in the ordinary build. Each can be switched at any moment.
+struct StorageFaults {
+  std::atomic<bool> failWrites{false};    // every write fails with an I/O error
+  std::atomic<bool> failSyncs{false};     // every fsync fails with an I/O error
+  std::atomic<int64_t> spaceLeft{-1};     // bytes that may still be written; -1 for no limit
+};
+
+// A SQLite file system that passes everything through to the default one and
+// applies the faults on the way. It stays registered for its own lifetime,
+// which must cover every connection opened through it.
+class FaultVfs {
+ public:
+  explicit FaultVfs(std::shared_ptr<StorageFaults> faults);
+  ~FaultVfs();
+  FaultVfs(const FaultVfs&) = delete;
+  FaultVfs& operator=(const FaultVfs&) = delete;
+
+  const std::string& name() const { return name_; }
+  StorageFaults& faults() { return *faults_; }
+  sqlite3_vfs* base() { return base_; }
+
+ private:
+  std::shared_ptr<StorageFaults> faults_;
+  std::string name_;
+  sqlite3_vfs* base_;
+  std::unique_ptr<sqlite3_vfs> vfs_;
+};
+
+}  // namespace tavrin::store

@@ -1,0 +1,110 @@
+#include "core/store/write_queue.hpp"
+
+namespace tavrin::store {
+
+struct WriteQueue::Ticket {
+  Write write;
+  bool finished = false;
+  std::optional<Failure> failure;
+};
+
+WriteQueue::WriteQueue() : writer_([this] { run(); }) {}
+
+WriteQueue::~WriteQueue() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  writer_.join();
+}
+
+std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueue(Write write) {
+  auto ticket = std::make_shared<Ticket>();
+  ticket->write = std::move(write);
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(ticket);
+    last_ = ticket;
+    ++state_.pending;
+  }
+  changed_.notify_all();
+  return ticket;
+}
+
+Result<Unit> WriteQueue::wait(const std::shared_ptr<Ticket>& ticket) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return ticket->finished; });
+  if (ticket->failure) return *ticket->failure;
+  return Unit{};
+}
+
+std::shared_ptr<WriteQueue::Ticket> WriteQueue::lastQueued() const {
+  std::lock_guard lock(mutex_);
+  return last_;
+}
+
+void WriteQueue::waitForEarlierWrites() {
+  // Writes finish in queue order, so the last one queued finishing means every
+  // earlier one has too.
+  if (auto last = lastQueued()) (void)wait(last);
+}
+
+Result<Unit> WriteQueue::flush() {
+  if (auto last = lastQueued()) return wait(last);
+  return Unit{};
+}
+
+SaveState WriteQueue::state() const {
+  std::lock_guard lock(mutex_);
+  return state_;
+}
+
+SaveState WriteQueue::waitForChange(const SaveState& after, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, timeout, [&] { return stopping_ || state_ != after; });
+  return state_;
+}
+
+WriteQueue::PendingScope::PendingScope(WriteQueue& queue) : queue_(queue) {
+  {
+    std::lock_guard lock(queue_.mutex_);
+    ++queue_.state_.pending;
+  }
+  queue_.changed_.notify_all();
+}
+
+WriteQueue::PendingScope::~PendingScope() {
+  {
+    std::lock_guard lock(queue_.mutex_);
+    --queue_.state_.pending;
+  }
+  queue_.changed_.notify_all();
+}
+
+void WriteQueue::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // stopping, and nothing is left to write
+    std::shared_ptr<Ticket> ticket = queue_.front();
+    queue_.pop_front();
+
+    lock.unlock();
+    Result<Unit> outcome = ticket->write();
+    lock.lock();
+
+    if (outcome.ok()) {
+      state_.error.reset();
+    } else {
+      state_.error = saveFailedMessage(outcome.failure());
+      ticket->failure = outcome.failure();
+    }
+    ticket->write = nullptr;  // releases the value it captured
+    ticket->finished = true;
+    --state_.pending;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace tavrin::store

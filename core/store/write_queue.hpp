@@ -1,0 +1,73 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "core/common/result.hpp"
+#include "core/store/save_state.hpp"
+
+namespace tavrin::store {
+
+// The one ordered queue of record writes. A background thread runs the writes
+// strictly one at a time in the order they were queued; a failed write does
+// not hold back the ones behind it, and the next success clears its message.
+class WriteQueue {
+ public:
+  using Write = std::function<Result<Unit>()>;
+  struct Ticket;
+
+  WriteQueue();
+  // Runs every write still queued, then stops the thread: what a caller was
+  // told is queued reaches the database before the engine closes it.
+  ~WriteQueue();
+  WriteQueue(const WriteQueue&) = delete;
+  WriteQueue& operator=(const WriteQueue&) = delete;
+
+  // Counts the write as pending at once and queues it.
+  std::shared_ptr<Ticket> enqueue(Write write);
+  // Waits for that write and gives its outcome.
+  Result<Unit> wait(const std::shared_ptr<Ticket>& ticket);
+
+  // Waits until every write queued before the call has finished, whatever its outcome.
+  void waitForEarlierWrites();
+  // Waits for the last write queued before the call; fails when it failed.
+  Result<Unit> flush();
+
+  SaveState state() const;
+  // Answers as soon as the state differs from `after`, or with the current
+  // state once `timeout` has passed or the queue is shutting down.
+  SaveState waitForChange(const SaveState& after, std::chrono::milliseconds timeout);
+
+  // Work outside the queue (a recording block) that the save indicator must
+  // still count as pending while it runs.
+  class PendingScope {
+   public:
+    explicit PendingScope(WriteQueue& queue);
+    ~PendingScope();
+    PendingScope(const PendingScope&) = delete;
+    PendingScope& operator=(const PendingScope&) = delete;
+
+   private:
+    WriteQueue& queue_;
+  };
+
+ private:
+  void run();
+  std::shared_ptr<Ticket> lastQueued() const;
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::shared_ptr<Ticket>> queue_;
+  std::shared_ptr<Ticket> last_;
+  SaveState state_;
+  bool stopping_ = false;
+  std::thread writer_;
+};
+
+}  // namespace tavrin::store
