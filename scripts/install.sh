@@ -13,7 +13,7 @@ packages=(
   libpcre2-dev libicu-dev libzip-dev libpugixml-dev libpoppler-cpp-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-plugins-base
-  xvfb xauth openbox dbus-x11 xdotool x11-utils imagemagick
+  xvfb xauth openbox dbus-x11 xdotool wmctrl x11-utils imagemagick
   chromium fonts-dejavu-core
 )
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then

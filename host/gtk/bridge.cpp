@@ -105,6 +105,7 @@ void Bridge::run(BridgeCommand command, JSCValue* message, PendingReply reply) {
     case BridgeCommand::Unlisten: {
       std::optional<std::string> event = stringProperty(message, "event");
       if (!event || !isHostEvent(*event)) return reply.reject("Unknown host event: " + event.value_or(""));
+      reply.describe(*event);
       if (command == BridgeCommand::Listen) subscriptions_.listen(*event);
       else subscriptions_.unlisten(*event);
       return reply.resolveNull();
@@ -204,23 +205,24 @@ void Bridge::emit(std::string_view event) {
     hostLog("event " + name + " dropped (no listener)");
     return;
   }
+  // Logged when handed over: a page that answers at once with confirm_exit
+  // ends the process before the evaluation's own completion arrives.
+  hostLog("event " + name + " delivered");
   std::string script = eventDispatchScript(name);
   webkit_web_view_evaluate_javascript(
       view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
       [](GObject* view, GAsyncResult* result, gpointer data) {
-        std::string* delivered = static_cast<std::string*>(data);
+        std::string* event = static_cast<std::string*>(data);
         GError* error = nullptr;
         JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-        if (value != nullptr) {
-          hostLog("event " + *delivered + " delivered");
-          g_object_unref(value);
-        } else {
+        if (value != nullptr) g_object_unref(value);
+        if (error != nullptr) {
           // The close or quit has already been refused; a page that cannot
           // take the event simply does not answer it.
-          hostLog("event " + *delivered + " dropped (" + std::string(error != nullptr ? error->message : "no result") + ")");
-          if (error != nullptr) g_error_free(error);
+          hostLog("event " + *event + " failed in the page: " + error->message);
+          g_error_free(error);
         }
-        delete delivered;
+        delete event;
       },
       new std::string(name));
 }

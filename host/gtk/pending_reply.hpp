@@ -16,6 +16,12 @@ class PendingReply {
   PendingReply& operator=(PendingReply&&) = delete;
   ~PendingReply();
 
+  // Adds a detail to the logged command, such as the event of `listen`.
+  void describe(std::string_view detail) {
+    command_.push_back(' ');
+    command_.append(detail);
+  }
+
   void resolveNull();
   void resolve(bool value);
   void resolve(const std::string& value);
