@@ -111,7 +111,9 @@ TEST_F(LoopbackServerTest, ReplaysTheContentCases) {
   Json cases = Json::parse(file);
   ASSERT_FALSE(cases.empty());
   for (const Json& c : cases) {
-    auto response = call(c["operation"].get<std::string>(), c["args"].dump());
+    // A string holds a raw body, to show how malformed requests are answered.
+    std::string body = c["args"].is_string() ? c["args"].get<std::string>() : c["args"].dump();
+    auto response = call(c["operation"].get<std::string>(), body);
     ASSERT_TRUE(response) << c["name"];
     Json answer = Json::parse(response->body);
     if (c["expect"].is_object() && c["expect"].contains("error") && c["expect"].size() == 1) {
