@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <future>
+
+#include "tests/core/store/store_fixture.hpp"
+
+namespace tavrin::testing {
+namespace {
+
+constexpr const char* kIoFailed =
+    "Local save failed: SQLITE_IOERR: disk I/O error. Keep this window open and export your work.";
+
+using RecordStore = StoreFixture;
+
+TEST_F(RecordStore, AFailedWriteShowsInTheSaveStateAndTheNextSuccessClearsIt) {
+  EXPECT_TRUE(call("putRecord", {{"key", "k"}, {"value", 1}}).ok());
+
+  faults_->failWrites = true;
+  Answer failed = call("putRecord", {{"key", "k"}, {"value", 2}});
+  EXPECT_EQ(failed.error(), "SQLITE_IOERR: disk I/O error");
+  EXPECT_EQ(value("saveState"), Json({{"pending", 0}, {"error", kIoFailed}}));
+  EXPECT_EQ(call("flushWrites").error(), "SQLITE_IOERR: disk I/O error");
+
+  faults_->failWrites = false;
+  EXPECT_TRUE(call("putRecord", {{"key", "k"}, {"value", 3}}).ok());
+  EXPECT_EQ(value("getRecord", {{"key", "k"}}), 3);
+  EXPECT_EQ(value("saveState"), Json({{"pending", 0}}));
+  EXPECT_TRUE(call("flushWrites").ok());
+}
+
+TEST_F(RecordStore, BackgroundWritesFailOnlyInTheSaveStateAndLaterWritesStillRun) {
+  faults_->failWrites = true;
+  EXPECT_TRUE(call("putRecordInBackground", {{"key", "a"}, {"value", "lost"}}).ok());
+  EXPECT_EQ(value("getRecord", {{"key", "a"}}), nullptr);  // waits for the failed write, ignores its failure
+  EXPECT_EQ(value("saveState")["error"], kIoFailed);
+  faults_->failWrites = false;
+  for (int i = 0; i < 50; ++i) call("putRecordInBackground", {{"key", "a"}, {"value", i}});
+  // A read sees the caller's own earlier writes, in call order.
+  EXPECT_EQ(value("getRecord", {{"key", "a"}}), 49);
+  EXPECT_EQ(value("saveState"), Json({{"pending", 0}}));
+}
+
+TEST_F(RecordStore, ListRecordsKeepsKeyOrderAndThePrefix) {
+  for (const char* key : {"history:b", "mock.run", "history:a", "history", "historz:c", "history:c"})
+    call("putRecordInBackground", {{"key", key}, {"value", key}});
+  value("flushWrites");
+  EXPECT_EQ(value("listRecords", {{"prefix", "history:"}}), Json({"history:a", "history:b", "history:c"}));
+  EXPECT_EQ(value("listRecords", {{"prefix", ""}}).size(), 6u);
+}
+
+TEST_F(RecordStore, RecordsKeepStructuredValuesAcrossARestart) {
+  Json session = {{"id", "s1"}, {"answers", {{"1", "north"}, {"2", nullptr}}}, {"flags", {1, 2.5, true}}};
+  value("putRecord", {{"key", "borvan.session"}, {"value", session}});
+  open();
+  EXPECT_EQ(value("getRecord", {{"key", "borvan.session"}}), session);
+  EXPECT_EQ(value("getRecord", {{"key", "never"}}), nullptr);
+}
+
+TEST_F(RecordStore, MediaKeepTheirBytesAndTypeAndMissingOnesNameTheReference) {
+  std::string bytes("\x00\x01\xff png", 7);
+  Answer put = callRaw("putAsset", bytes, {{"type", "image/png"}, {"id", "img"}});
+  ASSERT_TRUE(put.ok()) << put.error();
+  EXPECT_EQ(put.value, Json({{"ref", "asset:img"}}));
+
+  Answer blob = call("getAssetBlob", {{"ref", "asset:img"}});
+  EXPECT_EQ(blob.body, bytes);
+  EXPECT_EQ(blob.contentType, "image/png");
+  // The address assetUrl hands out: the reference in the query, no body.
+  Answer byAddress = callRaw("getAssetBlob", "", {{"ref", "asset:img"}});
+  EXPECT_EQ(byAddress.body, bytes);
+
+  callRaw("putAsset", "new", {{"type", "image/gif"}, {"id", "img"}});
+  EXPECT_EQ(call("getAssetBlob", {{"ref", "img"}}).body, "new");
+
+  EXPECT_EQ(call("getAssetBlob", {{"ref", "asset:x"}}).error(), "Error: Missing local file: asset:x");
+  EXPECT_TRUE(call("deleteAsset", {{"ref", "asset:img"}}).ok());
+  EXPECT_TRUE(call("deleteAsset", {{"ref", "asset:img"}}).ok());  // deleting a missing entry succeeds
+  EXPECT_EQ(call("getAssetBlob", {{"ref", "asset:img"}}).message, "Missing local file: asset:img");
+
+  std::string fresh = callRaw("putAsset", "x", {{"type", "audio/mpeg"}}).value["ref"];
+  EXPECT_EQ(fresh.size(), std::string("asset:").size() + 36);
+}
+
+TEST_F(RecordStore, AssetUrlAddressesOnlyStoredMedia) {
+  struct Case {
+    const char* ref;
+    const char* url;
+  } cases[] = {
+      {"/demo/transport.svg", "/demo/transport.svg"},
+      {"https://example.invalid/a.mp3", "https://example.invalid/a.mp3"},
+      {"asset:9b2e", "/api/getAssetBlob?ref=asset%3A9b2e"},
+      {"recording:r 1", "/api/getAssetBlob?ref=recording%3Ar%201"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(value("assetUrl", {{"ref", c.ref}}), c.url) << c.ref;
+}
+
+TEST_F(RecordStore, SweepKeepsEveryReferenceAnywhereInRecordsAndJournal) {
+  for (const char* id : {"My essay", "nested", "journal", "orphan", "key-only"}) callRaw("putAsset", id, {{"id", id}});
+  // An essay that happens to begin with "asset:" protects the entry of that name.
+  call("putRecordInBackground", {{"key", "work.session"}, {"value", {{"essay", "asset:My essay"}}}});
+  call("putRecordInBackground",
+       {{"key", "library:1"}, {"value", {{"sections", {{{"audio", {{"url", "asset:nested"}}}}}}}}});
+  call("putRecordInBackground", {{"key", "history:1"}, {"value", {{"asset:key-only", 1}}}});
+  value("putJournal", {{"name", "borvan.session"}, {"value", {{"image", "asset:journal"}}}});
+
+  EXPECT_EQ(value("sweepUnreferencedAssets"), 2);  // "orphan" and "key-only": object keys are not references
+  EXPECT_EQ(call("getAssetBlob", {{"ref", "asset:My essay"}}).body, "My essay");
+  for (const char* kept : {"asset:nested", "asset:journal"}) EXPECT_TRUE(call("getAssetBlob", {{"ref", kept}}).ok());
+  for (const char* gone : {"asset:orphan", "asset:key-only"}) EXPECT_FALSE(call("getAssetBlob", {{"ref", gone}}).ok());
+}
+
+TEST_F(RecordStore, ADamagedJournalEntryStopsTheSweep) {
+  callRaw("putAsset", "x", {{"id", "orphan"}});
+  ASSERT_TRUE(engine_->preferences().put("borvan.journal.work.session", "{not json").ok());
+  EXPECT_EQ(value("readJournal", {{"name", "work.session"}}), nullptr);
+  EXPECT_EQ(value("sweepUnreferencedAssets"), 0);
+  EXPECT_TRUE(call("getAssetBlob", {{"ref", "asset:orphan"}}).ok());
+}
+
+TEST_F(RecordStore, JournalEntriesSurviveARestartUntilRemoved) {
+  Json session = {{"id", "w1"}, {"essay", "Cities grow."}};
+  value("putJournal", {{"name", "work.session"}, {"value", session}});
+  open();
+  EXPECT_EQ(value("readJournal", {{"name", "work.session"}}), session);
+  EXPECT_EQ(engine_->preferences().get("borvan.journal.work.session").value(), session.dump());
+  value("removeJournal", {{"name", "work.session"}});
+  EXPECT_EQ(value("readJournal", {{"name", "work.session"}}), nullptr);
+  EXPECT_EQ(value("readJournal", {{"name", "never"}}), nullptr);
+}
+
+TEST_F(RecordStore, AnUnusablePreferenceStoreSkipsJournalWritesSilently) {
+  close();
+  std::filesystem::remove(Engine::preferenceFile(folder_.path()));
+  std::filesystem::create_directory(Engine::preferenceFile(folder_.path()));  // a folder where the file should be
+  open();
+  EXPECT_TRUE(call("putJournal", {{"name", "work.session"}, {"value", 1}}).ok());
+  EXPECT_EQ(value("readJournal", {{"name", "work.session"}}), nullptr);
+  EXPECT_TRUE(call("removeJournal", {{"name", "work.session"}}).ok());
+}
+
+TEST_F(RecordStore, TheDataFolderIsPrivate) {
+  TempFolder parent;
+  Engine engine(parent.path() / "nested" / "data");
+  struct stat info {};
+  ASSERT_EQ(::stat((parent.path() / "nested" / "data").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(RecordStore, AFailureToOpenIsRememberedForEveryOperation) {
+  close();
+  std::ofstream(Engine::databaseFile(folder_.path()), std::ios::binary | std::ios::trunc)
+      << std::string(4096, 'x');
+  std::filesystem::remove(Engine::databaseFile(folder_.path()).string() + "-wal");
+  open();
+  const std::string expected = "SQLITE_NOTADB: file is not a database";
+  EXPECT_EQ(call("putRecord", {{"key", "k"}, {"value", 1}}).error(), expected);
+  EXPECT_EQ(call("getRecord", {{"key", "k"}}).error(), expected);
+  EXPECT_EQ(call("listRecords", {{"prefix", ""}}).error(), expected);
+  EXPECT_EQ(callRaw("putAsset", "x", {}).error(), expected);
+  EXPECT_EQ(call("getAssetBlob", {{"ref", "asset:x"}}).error(), expected);
+  EXPECT_EQ(call("recoverRecordings").error(), expected);
+  EXPECT_EQ(value("saveState")["error"],
+            "Local save failed: " + expected + ". Keep this window open and export your work.");
+}
+
+TEST_F(RecordStore, AVersionOneDatabaseGainsTheRecordingStoresAndKeepsItsData) {
+  close();
+  std::filesystem::remove(Engine::databaseFile(folder_.path()));
+  sql(R"sql(
+    CREATE TABLE records (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);
+    CREATE TABLE assets (id TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, bytes BLOB NOT NULL);
+    INSERT INTO records VALUES ('library:p1', '{"id":"p1","audio":"asset:a1"}'), ('borvan.lastResult', '{"raw":30}');
+    INSERT INTO assets VALUES ('a1', 'audio/mpeg', x'494433');
+    PRAGMA user_version = 1;
+  )sql");
+  open();
+  EXPECT_EQ(value("listRecords", {{"prefix", ""}}),
+            Json::parse(R"([{"raw":30},{"id":"p1","audio":"asset:a1"}])"));
+  Answer media = call("getAssetBlob", {{"ref", "asset:a1"}});
+  EXPECT_EQ(media.body, "ID3");
+  EXPECT_EQ(media.contentType, "audio/mpeg");
+  EXPECT_EQ(value("recordingsForExam", {{"examSessionId", "w"}}), Json::array());
+
+  close();
+  sql("CREATE TABLE probe AS SELECT (SELECT user_version FROM pragma_user_version) AS version, "
+      "(SELECT count(*) FROM sqlite_master WHERE name IN ('recordingSessions', 'recordingChunks', "
+      "'recordingSessions_examSessionId', 'recordingChunks_sessionId')) AS objects");
+  sqlite3* db = nullptr;
+  sqlite3_open(Engine::databaseFile(folder_.path()).c_str(), &db);
+  sqlite3_stmt* row = nullptr;
+  sqlite3_prepare_v2(db, "SELECT version, objects FROM probe", -1, &row, nullptr);
+  ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(row, 0), 2);
+  EXPECT_EQ(sqlite3_column_int(row, 1), 4);
+  sqlite3_finalize(row);
+  sqlite3_close(db);
+}
+
+TEST_F(RecordStore, WaitSaveStateAnswersOnAChangeWithoutHoldingUpOtherCalls) {
+  faults_->failWrites = true;
+  auto waiting = std::async(std::launch::async, [&] { return call("waitSaveState", {{"after", {{"pending", 0}}}}); });
+  // The write below can only run while the long-poll waits if the poll does
+  // not hold the dispatcher's serial order.
+  EXPECT_FALSE(call("putRecord", {{"key", "k"}, {"value", 1}}).ok());
+  Answer changed = waiting.get();
+  ASSERT_TRUE(changed.ok());
+  EXPECT_NE(changed.value, Json({{"pending", 0}}));
+  EXPECT_EQ(value("waitSaveState", {{"after", {{"pending", 0}}}}), Json({{"pending", 0}, {"error", kIoFailed}}));
+}
+
+}  // namespace
+}  // namespace tavrin::testing

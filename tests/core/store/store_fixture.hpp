@@ -1,0 +1,109 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "api/dispatcher.hpp"
+#include "core/common/json_reader.hpp"
+#include "core/engine.hpp"
+
+namespace tavrin::testing {
+
+// A fresh data folder under the system's temporary folder, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-store-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The answer of one call: the value on success, the error's kind and message otherwise.
+struct Answer {
+  int status = 0;
+  Json value;
+  std::string kind;
+  std::string message;
+  std::string body;
+  std::string contentType;
+
+  bool ok() const { return status == 200; }
+  std::string error() const { return kind + ": " + message; }
+};
+
+inline Answer toAnswer(const api::Response& response) {
+  Answer answer{response.status, nullptr, "", "", response.body, response.contentType};
+  if (response.contentType != "application/json") return answer;
+  Json envelope = readJson(response.body).value();
+  if (envelope.contains("value")) answer.value = envelope["value"];
+  if (envelope.contains("error")) {
+    answer.kind = envelope["error"]["kind"];
+    answer.message = envelope["error"]["message"];
+  }
+  return answer;
+}
+
+// An engine on a private data folder and the dispatcher in front of it: the
+// tests call the operations exactly as the interface does.
+class StoreFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { open(); }
+
+  void open() {
+    dispatcher_.reset();
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(folder_.path(), EngineSettings{nullptr, faults_});
+    dispatcher_ = std::make_unique<api::Dispatcher>(*engine_);
+  }
+  void close() {
+    dispatcher_.reset();
+    engine_.reset();
+  }
+
+  Answer call(const std::string& operation, const Json& arguments = Json::object()) {
+    return toAnswer(dispatcher_->handle(api::Request{operation, arguments.dump(), {}}));
+  }
+  Answer callRaw(const std::string& operation, std::string body, std::map<std::string, std::string> query) {
+    return toAnswer(dispatcher_->handle(api::Request{operation, std::move(body), std::move(query)}));
+  }
+  Json value(const std::string& operation, const Json& arguments = Json::object()) {
+    Answer answer = call(operation, arguments);
+    EXPECT_TRUE(answer.ok()) << operation << ": " << answer.error();
+    return answer.value;
+  }
+
+  // Runs SQL on the database file through a connection of its own, as a
+  // damaged or older file would be prepared.
+  void sql(const std::string& statements) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Engine::databaseFile(folder_.path()).c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    int code = sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(code, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+  }
+
+  TempFolder folder_;
+  std::shared_ptr<store::StorageFaults> faults_ = std::make_shared<store::StorageFaults>();
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<api::Dispatcher> dispatcher_;
+};
+
+}  // namespace tavrin::testing
