@@ -76,6 +76,24 @@ std::string_view trim(std::string_view s) {
 
 bool isBlank(std::string_view s) { return trim(s).empty(); }
 
+std::string collapseSpace(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  bool pendingSpace = false;
+  size_t pos = 0;
+  while (pos < s.size()) {
+    size_t start = pos;
+    if (isSpace(decodeUtf8(s, pos))) {
+      pendingSpace = !out.empty();
+      continue;
+    }
+    if (pendingSpace) out.push_back(' ');
+    pendingSpace = false;
+    out.append(s.substr(start, pos - start));
+  }
+  return out;
+}
+
 std::string toLower(std::string_view s) {
   if (!isValidUtf8(s)) return std::string(s);
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));

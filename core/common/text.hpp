@@ -16,6 +16,10 @@ std::string_view trim(std::string_view s);
 // True when the text holds nothing but white space (or nothing at all).
 bool isBlank(std::string_view s);
 
+// Replaces every run of that white space by one ASCII blank and removes it
+// from both ends. Other bytes, malformed UTF-8 included, are kept as they are.
+std::string collapseSpace(std::string_view s);
+
 // Lower-cases with the root locale's full case mapping, so the result never
 // depends on the user's language settings. Malformed UTF-8 is kept as it is.
 std::string toLower(std::string_view s);
