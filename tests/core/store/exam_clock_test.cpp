@@ -1,0 +1,70 @@
+#include "core/store/exam_clock.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tavrin::store {
+namespace {
+
+// A clock the test moves by hand: the wall clock can be set anywhere, the
+// monotonic timer only forward.
+class ManualTime final : public TimeSource {
+ public:
+  int64_t wall = 1'700'000'000'000;
+  int64_t monotonic = 5'000;
+  int64_t wallMilliseconds() override { return wall; }
+  int64_t monotonicMilliseconds() override { return monotonic; }
+  void pass(int64_t ms) {
+    wall += ms;
+    monotonic += ms;
+  }
+};
+
+TEST(ExamClock, SettingTheWallClockBackDoesNotStopExamTime) {
+  ManualTime time;
+  ExamClock clock(time);
+  int64_t start = clock.clockNow();
+  time.pass(10'000);
+  time.wall -= 3'600'000;
+  EXPECT_EQ(clock.clockNow(), start + 10'000);
+  time.pass(1'000);
+  EXPECT_EQ(clock.clockNow(), start + 11'000);
+}
+
+TEST(ExamClock, SettingTheWallClockForwardMovesExamTimeWithIt) {
+  ManualTime time;
+  ExamClock clock(time);
+  int64_t start = clock.clockNow();
+  time.wall += 600'000;
+  EXPECT_EQ(clock.clockNow(), start + 600'000);
+  time.pass(1'000);
+  EXPECT_EQ(clock.clockNow(), start + 601'000);
+}
+
+TEST(ExamClock, ReadingsNeverGoBackwards) {
+  ManualTime time;
+  ExamClock clock(time);
+  time.wall += 5'000;
+  int64_t ahead = clock.clockNow();
+  time.wall -= 5'000;
+  EXPECT_EQ(clock.clockNow(), ahead);
+}
+
+TEST(ExamClock, ReanchoringTellsAWallClockThatWasSetBack) {
+  struct Case {
+    int64_t storedAhead;
+    bool rolledBack;
+  } cases[] = {{1'500, false}, {2'000, false}, {2'001, true}, {2'500, true}, {-60'000, false}};
+  for (const Case& c : cases) {
+    ManualTime time;
+    ExamClock clock(time);
+    int64_t stored = time.wall + c.storedAhead;
+    EXPECT_EQ(clock.reanchorClock(stored), c.rolledBack) << c.storedAhead;
+    int64_t expected = std::max(stored, time.wall);
+    EXPECT_EQ(clock.clockNow(), expected) << c.storedAhead;
+    time.pass(250);
+    EXPECT_EQ(clock.clockNow(), expected + 250) << c.storedAhead;
+  }
+}
+
+}  // namespace
+}  // namespace tavrin::store
