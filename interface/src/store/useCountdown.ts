@@ -1,0 +1,29 @@
+import { useContext, useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
+import { Countdown } from "./countdown";
+import { ExamTimeContext } from "./examTime";
+
+// The whole seconds left until `endTime` (exam-clock milliseconds), updated
+// every 250 ms and whenever the page is shown or hidden. `onZero` runs once
+// when the time is up; the one passed last is the one called. Without an end
+// time nothing is computed and the last value stays.
+export function useCountdown(endTime: number | null | undefined, onZero: () => void): number {
+  const now = useContext(ExamTimeContext);
+  const nowRef = useRef(now);
+  nowRef.current = now;
+  const onZeroRef = useRef(onZero);
+  onZeroRef.current = onZero;
+  const [remaining, setRemaining] = useState(0);
+
+  const countdown = useRef<Countdown | null>(null);
+  countdown.current ??= new Countdown({
+    now: () => nowRef.current(),
+    onRemaining: setRemaining,
+    onZero: () => onZeroRef.current(),
+    visibility: typeof document === "undefined" ? null : document,
+  });
+
+  // Before paint, so a new end time never shows the old one's seconds.
+  useLayoutEffect(() => countdown.current?.setEndTime(endTime), [endTime]);
+  useEffect(() => () => countdown.current?.stop(), []);
+  return remaining;
+}
