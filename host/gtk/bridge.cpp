@@ -115,7 +115,7 @@ void Bridge::run(BridgeCommand command, JSCValue* message, PendingReply reply) {
 
 void Bridge::openSaveDialog(const std::string& defaultPath, PendingReply reply) {
   GtkFileChooserNative* chooser =
-      gtk_file_chooser_native_new(nullptr, window_, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+      gtk_file_chooser_native_new("Save File", window_, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
   if (!defaultPath.empty()) {
     char* name = g_path_get_basename(defaultPath.c_str());

@@ -23,6 +23,17 @@ void iterateUntil(const bool& done) {
   while (!done) g_main_context_iteration(nullptr, TRUE);
 }
 
+// Waits for the view's next finished load.
+void waitForLoad(WebKitWebView* view) {
+  bool loaded = false;
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer flag) {
+                     if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(flag) = true;
+                   }),
+                   &loaded);
+  iterateUntil(loaded);
+  g_signal_handlers_disconnect_by_data(view, &loaded);
+}
+
 // One application, one scheme and one window for the whole run, as in the
 // application itself (a scheme can be registered once per process).
 class HostWindowEnvironment : public ::testing::Environment {
@@ -35,14 +46,8 @@ class HostWindowEnvironment : public ::testing::Environment {
     scheme_ = std::make_unique<AppScheme>(dispatcher_);
     scheme_->registerOn(webkit_web_context_get_default());
     window_ = std::make_unique<HostWindow>(application_, Bridge::Hooks{[] { exitRequests++; }});
-    bool loaded = false;
-    g_signal_connect(window_->view(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer flag) {
-                       if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(flag) = true;
-                     }),
-                     &loaded);
     window_->present();
-    iterateUntil(loaded);
-    g_signal_handlers_disconnect_by_data(window_->view(), &loaded);
+    waitForLoad(window_->view());
   }
 
   void TearDown() override {
@@ -238,6 +243,26 @@ TEST(HostBridge, ShowsAlertsAsAModalMessage) {
   EXPECT_STREQ(text, "Download failed: Error: File could not be loaded.");
   g_free(text);
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+}
+
+
+TEST(HostBridge, TellsAListeningPageThatTheWindowResized) {
+  evaluate(
+      "window.__resized = new Promise((resolve) => window.addEventListener('tavrin-host:window-resized',"
+      "    (e) => resolve({detail: e.detail}), {once: true}));"
+      "await window.webkit.messageHandlers.tavrin.postMessage({cmd: 'listen', event: 'window-resized'});");
+  gtk_window_set_default_size(HostWindowEnvironment::window()->window(), 1000, 700);
+  EXPECT_EQ(evaluate("return await window.__resized;"), Json::parse(R"({"detail": null})"));
+  EXPECT_EQ(bridgeOutcome("{cmd: 'unlisten', event: 'window-resized'}"), "resolved: null");
+}
+
+// It replaces the page; the tests after it run on the reloaded one.
+TEST(HostWebView, ReloadsTheInterfaceWhenTheWebProcessDies) {
+  WebKitWebView* view = HostWindowEnvironment::window()->view();
+  evaluate("window.__beforeCrash = 1;");
+  webkit_web_view_terminate_web_process(view);
+  waitForLoad(view);
+  EXPECT_EQ(evaluate("return [document.title, window.__beforeCrash === undefined];"), Json::parse(R"(["Borvan Simulator", true])"));
 }
 
 }  // namespace
