@@ -195,11 +195,26 @@ TEST(HostBridge, RefusesWhatItDoesNotList) {
   EXPECT_EQ(HostWindowEnvironment::exitRequests, 0);
 }
 
-TEST(HostBridge, AnswersFullScreenStateAsABoolean) {
-  std::string answer = bridgeOutcome("{cmd: 'is_fullscreen'}");
-  EXPECT_TRUE(answer == "resolved: false" || answer == "resolved: true") << answer;
-  EXPECT_EQ(bridgeOutcome("{cmd: 'listen', event: 'window-resized'}"), "resolved: null");
-  EXPECT_EQ(bridgeOutcome("{cmd: 'unlisten', event: 'window-resized'}"), "resolved: null");
+// Full screen is granted by the window manager some time after the request;
+// every change reaches a listening page as "window-resized".
+TEST(HostBridge, SwitchesFullScreenAndReportsIt) {
+  EXPECT_EQ(bridgeOutcome("{cmd: 'is_fullscreen'}"), "resolved: false");
+  for (bool on : {true, false}) {
+    std::string wanted = on ? "true" : "false";
+    // Loops until the window manager has switched; a host that never switches hangs here.
+    Json state = evaluate(
+        "const bridge = window.webkit.messageHandlers.tavrin;"
+        "await bridge.postMessage({cmd: 'listen', event: 'window-resized'});"
+        "await bridge.postMessage({cmd: 'set_fullscreen', on: " + wanted + "});"
+        "for (;;) {"
+        "  const state = await bridge.postMessage({cmd: 'is_fullscreen'});"
+        "  if (state === " + wanted + ") break;"
+        "  await new Promise((resolve) => window.addEventListener('tavrin-host:window-resized', resolve, {once: true}));"
+        "}"
+        "await bridge.postMessage({cmd: 'unlisten', event: 'window-resized'});"
+        "return await bridge.postMessage({cmd: 'is_fullscreen'});");
+    EXPECT_EQ(state, on);
+  }
 }
 
 TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
