@@ -5,7 +5,7 @@
 interface HostCommands {
   confirm_exit: { args: Record<string, never>; reply: null };
   save_dialog: { args: { defaultPath: string }; reply: string | null };
-  write_file: { args: { path: string; bytes: Uint8Array }; reply: null };
+  write_file: { args: { path: string; base64: string }; reply: null };
   message_dialog: { args: { message: string }; reply: null };
   set_fullscreen: { args: { on: boolean }; reply: null };
   is_fullscreen: { args: Record<string, never>; reply: boolean };
