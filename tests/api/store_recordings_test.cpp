@@ -147,11 +147,8 @@ TEST_F(RecordingStoreTest, AssemblyRefusesAGapAndLeavesTheDataAsItWas) {
   EXPECT_EQ(call("getAssetBlob", {{"ref", "recording:r1"}}).message,
             "Recording has a missing chunk. Existing data was retained.");
   EXPECT_EQ(stored("r1")["bytes"], 96000);
-  close();
-  sql("CREATE TABLE probe AS SELECT count(*) AS n FROM recordingChunks WHERE sessionId = 'r1'");
-  open();
-  // Three blocks are still there for anyone who repairs the file by hand.
   EXPECT_EQ(stored("r1")["lastSequence"], 3);
+  EXPECT_EQ(scalar("SELECT count(*) FROM recordingChunks WHERE sessionId = 'r1'"), 3);
 }
 
 TEST_F(RecordingStoreTest, AssemblyMessagesForMissingAndEmptyAndOversizedRecordings) {

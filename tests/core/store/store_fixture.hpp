@@ -100,6 +100,18 @@ class StoreFixture : public ::testing::Test {
     sqlite3_close(db);
   }
 
+  // One number read from the database file through a connection of its own.
+  int64_t scalar(const std::string& query) {
+    sqlite3* db = nullptr;
+    sqlite3_open(Engine::databaseFile(folder_.path()).c_str(), &db);
+    sqlite3_stmt* row = nullptr;
+    sqlite3_prepare_v2(db, query.c_str(), -1, &row, nullptr);
+    int64_t number = sqlite3_step(row) == SQLITE_ROW ? sqlite3_column_int64(row, 0) : -1;
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+    return number;
+  }
+
   TempFolder folder_;
   std::shared_ptr<store::StorageFaults> faults_ = std::make_shared<store::StorageFaults>();
   std::unique_ptr<Engine> engine_;
