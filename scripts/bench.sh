@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release and runs them, printing their figures.
+# Usage: scripts/bench.sh [benchmark filter]
+# TAVRIN_BENCH_DIR chooses the folder the storage benchmarks write in.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$here/build-bench"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DTAVRIN_BENCH=ON -DTAVRIN_TESTS=OFF -DTAVRIN_HOST=OFF >/dev/null
+# Only the benchmark programs: they need neither the interface nor the fronts.
+cmake --build "$build" --target tavrin_store_bench
+"$build/bench/tavrin_store_bench" --benchmark_filter="${1:-.}" --benchmark_counters_tabular=true
