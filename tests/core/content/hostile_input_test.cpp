@@ -129,13 +129,15 @@ TEST(HostileBody, HugeAndRepeatedPlaceholderDigits) {
   EXPECT_EQ(placeholderNumbers(Json{{"kind", "text"}, {"lines", Json::array({line})}}), (std::vector<std::int64_t>{7}));
 }
 
-// A few megabytes of questions: every check stays linear and answers in full.
+// Megabytes of text and tens of thousands of questions: every check stays
+// linear and answers in full.
 TEST(HostileDocument, MultiMegabytePaperAndKey) {
   Json questions = Json::array();
-  for (int i = 0; i < 60000; ++i) questions.push_back(Json{{"n", 1 + i % 200}, {"prompt", std::string(40, 'q')}});
+  for (int i = 0; i < 2000; ++i) questions.push_back(Json{{"n", 1 + i % 200}, {"prompt", std::string(1000, 'q')}});
   Json paper = readingPaper(Json::array({Json{{"type", "tf-ng"}, {"questions", questions}}}));
+  paper["parts"][0]["passage"]["paragraphs"][0]["text"] = std::string(3 << 20, 'p');
   std::string text = paper.dump();
-  ASSERT_GT(text.size(), 3u << 20);
+  ASSERT_GT(text.size(), 4u << 20);
 
   ValidationResult parsed = parseJsonText(text);
   ASSERT_TRUE(parsed.ok);
@@ -143,8 +145,14 @@ TEST(HostileDocument, MultiMegabytePaperAndKey) {
   ASSERT_TRUE(valid.ok);
   std::vector<LintIssue> issues = lintPaper(valid.value);
   ASSERT_EQ(issues.size(), 200u);
-  EXPECT_EQ(issues.front().message, "Question 1 is declared 300 times.");
-  EXPECT_EQ(issues.back().message, "Question 200 is declared 300 times.");
+  EXPECT_EQ(issues.front().message, "Question 1 is declared 10 times.");
+  EXPECT_EQ(issues.back().message, "Question 200 is declared 10 times.");
+
+  for (int i = 0; i < 58000; ++i) questions.push_back(Json{{"n", 1 + i % 200}, {"prompt", "q"}});
+  paper["parts"][0]["groups"][0]["questions"] = questions;
+  valid = validatePaper(paper);
+  ASSERT_TRUE(valid.ok);
+  EXPECT_EQ(lintPaper(valid.value).front().message, "Question 1 is declared 300 times.");
 
   Json answers = Json::object();
   for (int i = 0; i < 100000; ++i) answers.get_ref<Json::object_t&>().emplace_back(std::to_string(i), "TRUE");
