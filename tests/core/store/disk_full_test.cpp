@@ -73,6 +73,11 @@ TEST_F(DiskFull, OnARealFileSystemThatRunsOutOfSpace) {
   if (::mount("tavrin-test", mountPoint.c_str(), "tmpfs", 0, "size=4m,mode=0700") != 0)
     GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
                  << "); the full disk is covered by the storage-fault variant only";
+  // Unmounted however the test ends, before the temporary folder is removed.
+  struct Unmount {
+    std::filesystem::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mountPoint};
   std::filesystem::path filler = mountPoint / "filler";
   auto fillDisk = [&] {
     int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -85,7 +90,6 @@ TEST_F(DiskFull, OnARealFileSystemThatRunsOutOfSpace) {
   };
   auto freeSpace = [&] { std::filesystem::remove(filler); };
   runScenario(mountPoint / "data", nullptr, fillDisk, freeSpace);
-  EXPECT_EQ(::umount2(mountPoint.c_str(), MNT_DETACH), 0);
 }
 
 TEST_F(DiskFull, ThroughTheStorageFaultSetting) {
