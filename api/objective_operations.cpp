@@ -1,4 +1,4 @@
-#include <limits>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -37,14 +37,20 @@ Result<Json> validResponses(const Arguments& arguments) {
   return responses;
 }
 
-// Whole numbers only, and only those a double holds exactly, so the interface
-// and the engine agree on every value that crosses.
+// Whole numbers only (3.0 counts, as it does in documents), and only those a
+// double holds exactly, so the interface and the engine agree on every value.
 Result<std::int64_t> wholeNumber(const Arguments& arguments, std::string_view name) {
   Json value = TAVRIN_TRY(arguments.required(name));
   auto invalid = [&] { return Failure::error("The argument " + std::string(name) + " must be a whole number."); };
+  constexpr double kLargest = static_cast<double>(content::kLargestExactInteger);
   if (value.is_number_unsigned()) {
     if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(content::kLargestExactInteger)) return invalid();
     return static_cast<std::int64_t>(value.get<std::uint64_t>());
+  }
+  if (value.is_number_float()) {
+    double number = value.get<double>();
+    if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) > kLargest) return invalid();
+    return static_cast<std::int64_t>(number);
   }
   if (!value.is_number_integer()) return invalid();
   std::int64_t number = value.get<std::int64_t>();

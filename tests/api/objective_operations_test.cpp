@@ -46,6 +46,7 @@ TEST(ObjectiveOperations, BandForScoreAnswersANumber) {
       {R"({"raw": 5, "total": 16, "section": "reading"})", R"({"value":4.5})"},
       {R"({"raw": 3, "total": 40, "section": "reading"})", R"({"value":2})"},
       {R"({"raw": 0, "total": 0, "section": "listening"})", R"({"value":0})"},
+      {R"({"raw": 30.0, "total": 4e1, "section": "listening"})", R"({"value":7})"},
   };
   for (const Case& c : cases) {
     Response response = call("bandForScore", c.body);
