@@ -67,6 +67,11 @@ Response Dispatcher::failure(int status, const Failure& failure) {
   return Response{status, "application/json", serialise(envelope)};
 }
 
+bool Dispatcher::isSerialised(std::string_view operation) const {
+  auto it = operations_.find(operation);
+  return it == operations_.end() || it->second.options.serialised;
+}
+
 Response Dispatcher::handle(const Request& request) {
   auto it = operations_.find(request.operation);
   if (it == operations_.end()) return failure(404, Failure::error("Unknown operation: " + request.operation));

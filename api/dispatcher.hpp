@@ -76,6 +76,9 @@ class Dispatcher {
   void add(std::string name, Operation operation, OperationOptions options = {});
   void addBytes(std::string name, BytesOperation operation, OperationOptions options = {});
   Response handle(const Request& request);
+  // False for an operation that waits for something to happen (a long-poll):
+  // a front must not queue it behind, or in front of, the ordered calls.
+  bool isSerialised(std::string_view operation) const;
 
   static Response failure(int status, const Failure& failure);
 

@@ -47,6 +47,10 @@ class Engine {
   store::ExamClock& clock() { return *clock_; }
   store::TimeSource& time() { return time_; }
 
+  // Answers every pending and later long-poll at once; the first step of
+  // shutting a front down.
+  void releaseWaiters() { queue_->releaseWaiters(); }
+
  private:
   std::filesystem::path dataFolder_;
   store::TimeSource& time_;

@@ -60,9 +60,17 @@ SaveState WriteQueue::state() const {
   return state_;
 }
 
+void WriteQueue::releaseWaiters() {
+  {
+    std::lock_guard lock(mutex_);
+    waitersReleased_ = true;
+  }
+  changed_.notify_all();
+}
+
 SaveState WriteQueue::waitForChange(const SaveState& after, std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, timeout, [&] { return stopping_ || state_ != after; });
+  changed_.wait_for(lock, timeout, [&] { return stopping_ || waitersReleased_ || state_ != after; });
   return state_;
 }
 

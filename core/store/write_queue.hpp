@@ -36,6 +36,9 @@ class WriteQueue {
 
   // Waits until every write queued before the call has finished, whatever its outcome.
   void waitForEarlierWrites();
+  // Makes every waitForChange, now and later, answer at once: a front that is
+  // shutting down must not wait out a long-poll's time limit.
+  void releaseWaiters();
   // Waits for the last write queued before the call; fails when it failed.
   Result<Unit> flush();
 
@@ -67,6 +70,7 @@ class WriteQueue {
   std::shared_ptr<Ticket> last_;
   SaveState state_;
   bool stopping_ = false;
+  bool waitersReleased_ = false;
   std::thread writer_;
 };
 

@@ -95,10 +95,11 @@ void AppScheme::onRequest(WebKitURISchemeRequest* request, gpointer self) {
 }
 
 void AppScheme::serveEngineCall(WebKitURISchemeRequest* request, std::string operation) {
+  bool serialised = dispatcher_.isSerialised(operation);
   g_object_ref(request);
   GInputStream* body = webkit_uri_scheme_request_get_http_body(request);  // transfer full
   api::Request call{std::move(operation), {}, queryOf(webkit_uri_scheme_request_get_uri(request))};
-  worker_.post([this, request, body, call = std::move(call)]() mutable {
+  auto job = [this, request, body, call = std::move(call)]() mutable {
     call.body = readWholeStream(body);
     if (body != nullptr) g_object_unref(body);
     auto* reply = new EngineReply{request, answerEngineRequest(dispatcher_, call)};
@@ -116,7 +117,11 @@ void AppScheme::serveEngineCall(WebKitURISchemeRequest* request, std::string ope
           g_object_unref(done->request);
           delete done;
         });
-  });
+  };
+  if (serialised)
+    worker_.post(std::move(job));
+  else
+    waiting_.start(std::move(job));
 }
 
 }  // namespace tavrin::host::gtk

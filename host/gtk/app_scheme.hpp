@@ -4,6 +4,7 @@
 
 #include "api/dispatcher.hpp"
 #include "host/engine_worker.hpp"
+#include "host/waiting_calls.hpp"
 
 namespace tavrin::host::gtk {
 
@@ -28,6 +29,9 @@ class AppScheme {
 
   api::Dispatcher& dispatcher_;
   EngineWorker worker_;
+  // Long-polls wait for the engine to change; each gets a thread of its own
+  // so that it neither waits behind the ordered calls nor holds them up.
+  WaitingCalls waiting_;
 };
 
 }  // namespace tavrin::host::gtk

@@ -21,14 +21,18 @@ struct SignalExit {
 
 }  // namespace
 
-Application::Application(api::Dispatcher& dispatcher)
-    : application_(gtk_application_new(kApplicationId, G_APPLICATION_DEFAULT_FLAGS)), scheme_(dispatcher) {
+Application::Application(std::string dataFolder)
+    : application_(gtk_application_new(kApplicationId, G_APPLICATION_DEFAULT_FLAGS)), dataFolder_(std::move(dataFolder)) {
   g_signal_connect(application_, "startup", G_CALLBACK(&Application::onStartup), this);
   g_signal_connect(application_, "activate", G_CALLBACK(&Application::onActivate), this);
 }
 
 Application::~Application() {
+  if (engine_) engine_->releaseWaiters();
   window_.reset();
+  scheme_.reset();
+  dispatcher_.reset();
+  engine_.reset();
   g_object_unref(application_);
 }
 
@@ -48,7 +52,10 @@ Result<int> Application::run(int argc, char** argv) {
 // Only the primary instance starts up; a second launch just activates it.
 void Application::onStartup(GApplication* application, gpointer self) {
   auto* host = static_cast<Application*>(self);
-  host->scheme_.registerOn(webkit_web_context_get_default());
+  host->engine_ = std::make_unique<Engine>(host->dataFolder_);
+  host->dispatcher_ = std::make_unique<api::Dispatcher>(*host->engine_);
+  host->scheme_ = std::make_unique<AppScheme>(*host->dispatcher_);
+  host->scheme_->registerOn(webkit_web_context_get_default());
 
   GSimpleAction* quit = g_simple_action_new("quit", nullptr);
   g_signal_connect(quit, "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {

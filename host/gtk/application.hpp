@@ -6,6 +6,7 @@
 #include <string>
 
 #include "api/dispatcher.hpp"
+#include "core/engine.hpp"
 #include "core/common/result.hpp"
 #include "host/gtk/app_scheme.hpp"
 #include "host/gtk/host_window.hpp"
@@ -17,7 +18,9 @@ namespace tavrin::host::gtk {
 // SIGTERM, SIGINT, confirm_exit's own request) goes through the exit guard.
 class Application {
  public:
-  explicit Application(api::Dispatcher& dispatcher);
+  // The engine on `dataFolder` is made when this instance turns out to be the
+  // primary one; a second launch only brings the running window forward.
+  explicit Application(std::string dataFolder);
   ~Application();
 
   Application(const Application&) = delete;
@@ -33,7 +36,11 @@ class Application {
   void requestExit(const char* reason);
 
   GtkApplication* application_;
-  AppScheme scheme_;
+  std::string dataFolder_;
+  // Declared in the order they are made; they go in reverse.
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<api::Dispatcher> dispatcher_;
+  std::unique_ptr<AppScheme> scheme_;
   std::unique_ptr<HostWindow> window_;
 };
 

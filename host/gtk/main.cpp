@@ -32,8 +32,7 @@ int main(int argc, char** argv) {
     return unableToStart(std::string("Cannot open the display") + (display != nullptr ? std::string(" ") + display : std::string()) + ".");
   }
 
-  api::Dispatcher dispatcher;
-  host::gtk::Application application(dispatcher);
+  host::gtk::Application application(dataFolder.value());
   Result<int> status = application.run(argc, argv);
   if (!status.ok()) return unableToStart(status.failure().message);
   return status.value();

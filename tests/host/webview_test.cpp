@@ -12,6 +12,7 @@
 
 #include "api/dispatcher.hpp"
 #include "core/common/json.hpp"
+#include "core/engine.hpp"
 #include "files/file_table.hpp"
 #include "host/gtk/app_scheme.hpp"
 #include "host/gtk/host_window.hpp"
@@ -43,7 +44,12 @@ class HostWindowEnvironment : public ::testing::Environment {
     ASSERT_TRUE(gtk_init_check()) << "no display: run under xvfb-run";
     application_ = gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE);
     ASSERT_TRUE(g_application_register(G_APPLICATION(application_), nullptr, nullptr));
-    scheme_ = std::make_unique<AppScheme>(dispatcher_);
+    char folder[] = "/tmp/tavrin-webview-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    dataFolder_ = folder;
+    engine_ = std::make_unique<Engine>(dataFolder_);
+    dispatcher_ = std::make_unique<api::Dispatcher>(*engine_);
+    scheme_ = std::make_unique<AppScheme>(*dispatcher_);
     scheme_->registerOn(webkit_web_context_get_default());
     window_ = std::make_unique<HostWindow>(application_, Bridge::Hooks{[] { exitRequests++; }});
     window_->present();
@@ -51,9 +57,13 @@ class HostWindowEnvironment : public ::testing::Environment {
   }
 
   void TearDown() override {
+    engine_->releaseWaiters();
     window_.reset();
     scheme_.reset();
+    dispatcher_.reset();
+    engine_.reset();
     g_object_unref(application_);
+    std::filesystem::remove_all(dataFolder_);
   }
 
   static inline int exitRequests = 0;
@@ -62,7 +72,9 @@ class HostWindowEnvironment : public ::testing::Environment {
 
  private:
   GtkApplication* application_ = nullptr;
-  api::Dispatcher dispatcher_;
+  std::filesystem::path dataFolder_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<api::Dispatcher> dispatcher_;
   std::unique_ptr<AppScheme> scheme_;
   std::unique_ptr<HostWindow> window_;
 };
@@ -178,6 +190,29 @@ TEST(HostWebView, AnswersAnUnknownEngineOperationWithAJsonError) {
   EXPECT_EQ(answer["status"], 404);
   EXPECT_EQ(answer["type"], "application/json");
   EXPECT_EQ(answer["body"], R"({"error":{"kind":"Error","message":"Unknown operation: unknownOp"}})");
+}
+
+// A long-poll waits beside the ordered calls: a record written while it waits
+// is stored and read back, and the poll then answers with the changed state.
+TEST(HostWebView, RunsStoredDataCallsWhileALongPollWaits) {
+  Json answer = evaluate(R"(
+      const call = async (op, args) => {
+        const r = await fetch('/api/' + op, {method: 'POST', body: JSON.stringify(args)});
+        return (await r.json());
+      };
+      const idle = (await call('saveState', {})).value;
+      const order = [];
+      const poll = call('waitSaveState', {after: idle}).then((r) => { order.push('poll'); return r.value; });
+      await call('putRecord', {key: 'probe', value: {n: 1}});
+      order.push('put');
+      const read = (await call('getRecord', {key: 'probe'})).value;
+      order.push('get');
+      return {read, idle, changed: await poll, order};
+  )");
+  EXPECT_EQ(answer["read"], Json::parse(R"({"n":1})"));
+  // Had the poll held the ordered calls up, it would have timed out unchanged.
+  EXPECT_NE(answer["changed"], answer["idle"]);
+  EXPECT_EQ(answer["order"].size(), 3u) << answer.dump();
 }
 
 TEST(HostBridge, RefusesWhatItDoesNotList) {

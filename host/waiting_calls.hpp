@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <list>
+#include <mutex>
+#include <thread>
+
+namespace tavrin::host {
+
+// Threads for engine calls that wait for something to happen (long-polls).
+// Each runs on its own thread; finished threads are joined when the next call
+// starts, and the rest when this object goes, so the engine must first have
+// released its waiters (they answer at once after that).
+class WaitingCalls {
+ public:
+  WaitingCalls() = default;
+  ~WaitingCalls();
+  WaitingCalls(const WaitingCalls&) = delete;
+  WaitingCalls& operator=(const WaitingCalls&) = delete;
+
+  void start(std::function<void()> call);
+
+ private:
+  struct Running {
+    std::thread thread;
+    bool done = false;
+  };
+  void joinFinished();
+
+  std::mutex mutex_;
+  std::list<Running> running_;
+};
+
+}  // namespace tavrin::host
