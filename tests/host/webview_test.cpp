@@ -192,8 +192,9 @@ TEST(HostWebView, AnswersAnUnknownEngineOperationWithAJsonError) {
   EXPECT_EQ(answer["body"], R"({"error":{"kind":"Error","message":"Unknown operation: unknownOp"}})");
 }
 
-// A long-poll waits beside the ordered calls: a record written while it waits
-// is stored and read back, and the poll then answers with the changed state.
+// A long-poll waits beside the ordered calls: records written while it waits
+// are stored and read back, and the poll answers with a changed state. Had it
+// held the ordered calls up, it would have timed out with the state unchanged.
 TEST(HostWebView, RunsStoredDataCallsWhileALongPollWaits) {
   Json answer = evaluate(R"(
       const call = async (op, args) => {
@@ -201,18 +202,18 @@ TEST(HostWebView, RunsStoredDataCallsWhileALongPollWaits) {
         return (await r.json());
       };
       const idle = (await call('saveState', {})).value;
-      const order = [];
-      const poll = call('waitSaveState', {after: idle}).then((r) => { order.push('poll'); return r.value; });
-      await call('putRecord', {key: 'probe', value: {n: 1}});
-      order.push('put');
+      let changed = null;
+      const poll = call('waitSaveState', {after: idle}).then((r) => { changed = r.value; });
+      let writes = 0;
+      // A write can finish before the poll starts waiting; keep writing until
+      // one lands while it waits.
+      while (changed === null && writes < 500) await call('putRecord', {key: 'probe', value: {n: ++writes}});
+      await poll;
       const read = (await call('getRecord', {key: 'probe'})).value;
-      order.push('get');
-      return {read, idle, changed: await poll, order};
+      return {read, writes, idle, changed};
   )");
-  EXPECT_EQ(answer["read"], Json::parse(R"({"n":1})"));
-  // Had the poll held the ordered calls up, it would have timed out unchanged.
+  EXPECT_EQ(answer["read"]["n"], answer["writes"]);
   EXPECT_NE(answer["changed"], answer["idle"]);
-  EXPECT_EQ(answer["order"].size(), 3u) << answer.dump();
 }
 
 TEST(HostBridge, RefusesWhatItDoesNotList) {
