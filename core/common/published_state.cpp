@@ -1,0 +1,40 @@
+#include "core/common/published_state.hpp"
+
+namespace tavrin {
+
+void PublishedState::publish(Json state) {
+  {
+    std::lock_guard lock(mutex_);
+    latest_.state = std::move(state);
+    ++latest_.version;
+  }
+  changed_.notify_all();
+}
+
+PublishedState::Snapshot PublishedState::current() const {
+  std::lock_guard lock(mutex_);
+  return latest_;
+}
+
+PublishedState::Snapshot PublishedState::waitNewer(std::uint64_t after, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, timeout, [&] { return released_ || latest_.version > after; });
+  return latest_;
+}
+
+void PublishedState::releaseWaiters() {
+  {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+  }
+  changed_.notify_all();
+}
+
+Json toJson(const PublishedState::Snapshot& snapshot) {
+  Json out = Json::object();
+  out["version"] = snapshot.version;
+  out["state"] = snapshot.state;
+  return out;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/common/json.hpp"
+#include "core/common/result.hpp"
+#include "core/store/journal.hpp"
+#include "core/store/local_store.hpp"
+
+namespace tavrin::store {
+
+// The record of a running session ("borvan.session", "work.session"), kept
+// with the journal discipline: every change goes synchronously to the journal
+// first and is then queued to the database, so a change whose call returned
+// survives a crash even when its database write had not landed. On load the
+// journal wins over the database copy.
+class RunningSessionRecord {
+ public:
+  // The journal entry and the record share one name.
+  RunningSessionRecord(LocalStore& store, Journal& journal, std::string name)
+      : store_(store), journal_(journal), name_(std::move(name)) {}
+
+  // Journal, then the queued write; a failed write shows in the save state.
+  void save(const Json& session);
+  // The journal's copy when it has one, else the database's; null or nothing
+  // when there is no running session.
+  Result<std::optional<Json>> load();
+  // The end of a session: the database copy becomes null (awaited), then the
+  // journal entry goes, so a crash between the two still finds the null.
+  Result<Unit> clear();
+
+  const std::string& name() const { return name_; }
+
+ private:
+  LocalStore& store_;
+  Journal& journal_;
+  std::string name_;
+};
+
+}  // namespace tavrin::store
