@@ -14,17 +14,6 @@ namespace {
 constexpr const char* kFull =
     "Local save failed: SQLITE_FULL: database or disk is full. Keep this window open and export your work.";
 
-std::string integrityCheck(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  sqlite3_stmt* row = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &row, nullptr);
-  std::string verdict = sqlite3_step(row) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(row, 0)) : "";
-  sqlite3_finalize(row);
-  sqlite3_close(db);
-  return verdict;
-}
-
 // The same story whichever way the disk fills up: what was stored stays, the
 // failure shows in the save state, later writes still run, and the first
 // success once there is room again clears the message.

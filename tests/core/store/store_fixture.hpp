@@ -34,6 +34,18 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// SQLite's own verdict on a database file, read through a connection of its own.
+inline std::string integrityCheck(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_stmt* row = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &row, nullptr);
+  std::string verdict = sqlite3_step(row) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(row, 0)) : "";
+  sqlite3_finalize(row);
+  sqlite3_close(db);
+  return verdict;
+}
+
 // The answer of one call: the value on success, the error's kind and message otherwise.
 struct Answer {
   int status = 0;
