@@ -23,7 +23,7 @@ function keptToken(): string | null {
   }
 }
 
-async function send<T>(operation: string, args: object): Promise<T> {
+async function send<T>(operation: string, args: object, signal?: AbortSignal): Promise<T> {
   const headers: Record<string, string> = { "Content-Type": "application/json" };
   const token = keptToken();
   if (token !== null) headers.Authorization = "Bearer " + token;
@@ -31,6 +31,7 @@ async function send<T>(operation: string, args: object): Promise<T> {
     method: "POST",
     headers,
     body: JSON.stringify(args),
+    signal,
   });
   const answer = (await response.json().catch(() => ({}))) as { value?: T } & ErrorAnswer;
   if (response.ok && "value" in answer) return answer.value as T;
@@ -48,4 +49,11 @@ export function callEngine<T = unknown>(operation: string, args: object = {}): P
   const call = queueTail.then(() => send<T>(operation, args));
   queueTail = call.catch(() => undefined);
   return call;
+}
+
+// A long-poll waits until the engine has something new, which may take many
+// seconds; inside the queue it would hold back every call behind it. It goes
+// out at once, beside the queue, and the caller may abandon it.
+export function watchEngine<T = unknown>(operation: string, args: object = {}, signal?: AbortSignal): Promise<T> {
+  return send<T>(operation, args, signal);
 }

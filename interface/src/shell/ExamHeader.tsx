@@ -1,0 +1,49 @@
+import type { ComponentChildren } from "preact";
+import { useState } from "preact/hooks";
+import { BrandMark } from "./BrandMark";
+import { ExamDialog } from "./ExamDialog";
+import { OptionsMenu } from "./OptionsMenu";
+import { useFullscreenState } from "./useFullscreenState";
+
+interface ExamHeaderProps {
+  title: string;
+  time: string;
+  onSubmit: () => void;
+  // The save indicator of the screen's store.
+  saveStatus?: ComponentChildren;
+}
+
+const instructionsText =
+  "Your work saves locally. Writing uses one 60-minute timer across both tasks. Speaking is a practice simulator, not an official examiner. Mock has no pause or re-recording. Use Settings for text size and contrast. Alt/Option + N / P changes questions outside text fields; Alt/Option + F flags a Reading or Listening question.";
+
+// The top bar of the Writing and Speaking screens, with the notice that
+// brings the candidate back to full screen after leaving it.
+export function ExamHeader({ title, time, onSubmit, saveStatus }: ExamHeaderProps) {
+  const [showingInstructions, setShowingInstructions] = useState(false);
+  const fullscreen = useFullscreenState();
+
+  return (
+    <>
+      <header class="exam-header">
+        <BrandMark />
+        <strong class="exam-header-title">{title}</strong>
+        {saveStatus}
+        <span class="exam-header-time" role="timer">
+          {time}
+        </span>
+        <OptionsMenu onShowInstructions={() => setShowingInstructions(true)} onSubmit={onSubmit} />
+      </header>
+      {fullscreen.supported && !fullscreen.isFullscreen && (
+        <div class="notice fullscreen-notice">
+          <span>You have exited full-screen mode.</span>
+          <button type="button" class="button-primary" onClick={() => void fullscreen.enter()}>
+            Start Fullscreen
+          </button>
+        </div>
+      )}
+      {showingInstructions && (
+        <ExamDialog title="Test instructions" onClose={() => setShowingInstructions(false)} body={<p>{instructionsText}</p>} />
+      )}
+    </>
+  );
+}
