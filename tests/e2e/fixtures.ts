@@ -23,6 +23,10 @@ export interface ShellHarness {
   callEngine: <T>(operation: string, args?: object) => Promise<T>;
   hostAvailable: () => boolean;
   mountDownloadLink: (href: string, filename: string, content: string) => void;
+  mountExamChrome: (preferencesFrom: "engine" | "page") => void;
+  mountCountingDialog: () => void;
+  // What the mounted chrome asked of its screen: "submit", "close".
+  chromeEvents: string[];
 }
 
 declare global {
