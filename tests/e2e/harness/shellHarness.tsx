@@ -61,7 +61,11 @@ function PageChrome() {
 // Replaces the start-up view with the exam chrome, its preferences kept by
 // the engine's exam store or, without one, by the page.
 function mountExamChrome(preferencesFrom: "engine" | "page"): void {
-  const root = document.getElementById("app")!;
+  // The page's own copy of the view library drew the start-up view; this
+  // bundle has another copy, so it draws beside it rather than over it.
+  document.getElementById("app")!.hidden = true;
+  const root = document.createElement("div");
+  document.body.prepend(root);
   render(preferencesFrom === "engine" ? <EngineChrome /> : <PageChrome />, root);
 }
 
