@@ -17,7 +17,7 @@ step "engine, API, file table, server and host tests"
 ctest --test-dir "$here/build" --output-on-failure -j2 --timeout 300
 
 step "engine and API tests under AddressSanitizer and UBSan"
-"$here/scripts/build.sh" "$here/build-asan" -DTAVRIN_SANITIZE=ON -DTAVRIN_HOST=OFF \
+TAVRIN_TARGET=tavrin_tests "$here/scripts/build.sh" "$here/build-asan" -DTAVRIN_SANITIZE=ON -DTAVRIN_HOST=OFF \
   -DTAVRIN_PREBUILT_INTERFACE="$here/build/interface-dist"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$here/build-asan/tests/tavrin_tests" --gtest_brief=1
 
