@@ -1,0 +1,213 @@
+#include "core/productive/work_store.hpp"
+
+#include <cmath>
+
+#include "core/productive/recording_entries.hpp"
+#include "core/productive/work_paper.hpp"
+#include "core/productive/work_session_check.hpp"
+#include "core/store/random_id.hpp"
+#include "core/store/recording_session.hpp"
+
+namespace tavrin::productive {
+
+namespace {
+
+// A field removed by a null, so that a cleared value is absent from the
+// stored copy rather than stored as null.
+void layOver(Json& session, const Json& fields) {
+  for (const auto& [key, value] : fields.items()) {
+    if (value.is_null()) {
+      session.erase(key);
+    } else {
+      session[key] = value;
+    }
+  }
+}
+
+Result<Unit> refuseInvalid(const Json& session) {
+  FaultPaths faults = workSessionFaults(session);
+  if (faults.empty()) return Unit{};
+  return Failure::error("The work session would not be valid: " + faults.joined());
+}
+
+bool isFinished(const Json& session) {
+  auto it = session.find("finished");
+  return it != session.end() && *it == true;
+}
+
+}  // namespace
+
+WorkStore::WorkStore(store::LocalStore& store, store::Journal& journal, store::RecordingStore& recordings,
+                     Clocks clocks, LibraryCleanup cleanLibrary)
+    : store_(store),
+      journal_(journal),
+      recordings_(recordings),
+      record_(store, journal, kWorkSessionName),
+      clocks_(clocks),
+      cleanLibrary_(std::move(cleanLibrary)) {
+  publish();
+}
+
+Json WorkStore::state() const {
+  std::lock_guard lock(mutex_);
+  Json state = Json::object();
+  state["hydrated"] = hydrated_;
+  state["session"] = session_ ? *session_ : Json(nullptr);
+  return state;
+}
+
+void WorkStore::publish() { published_.publish(state()); }
+
+bool WorkStore::running() const { return session_ && !isFinished(*session_); }
+
+void WorkStore::commit(Json session) {
+  record_.save(session);
+  session_ = std::move(session);
+  publish();
+}
+
+Result<Json> WorkStore::start(Json session, const Json& paper, const Json& options, double durationMs) {
+  if (!options.is_object()) return Failure::error("The argument options must be an object.");
+  std::lock_guard lock(mutex_);
+  double now = static_cast<double>(clocks_.exam.clockNow());
+  // Written in the order of the record's fields; the variant's own fields come in `session`.
+  Json built = Json::object();
+  built["id"] = store::randomUuid();
+  built["kind"] = session["kind"];
+  built["mode"] = "practice";
+  built["paper"] = paper;
+  session.erase("kind");
+  built.update(session);
+  built["startedAt"] = store::numberJson(now);
+  built["lastSeen"] = store::numberJson(now);
+  built["endsAt"] = store::numberJson(now + durationMs);
+  built["finished"] = false;
+  built["untimed"] = false;
+  layOver(built, options);
+  TAVRIN_TRY(refuseInvalid(built));
+  hydrated_ = true;
+  commit(std::move(built));
+  return state();
+}
+
+Result<Json> WorkStore::startWriting(const Json& paper, const Json& options) {
+  Json session = {{"kind", "writing"}, {"essays", Json::array({"", ""})}, {"activeTask", 0}};
+  const Json* mode = options.is_object() ? field(options, "mode") : nullptr;
+  // A mock gives Writing its full hour whatever the paper says.
+  double seconds = mode && *mode == "mock" ? 3600 : writingDurationSeconds(paper);
+  return start(std::move(session), paper, options, 1000 * seconds);
+}
+
+Result<Json> WorkStore::startSpeaking(const Json& paper, const Json& options) {
+  Json session = {{"kind", "speaking"}, {"stage", "part1"}, {"questionIndex", 0}, {"notes", ""}, {"recordings", Json::array()}};
+  // Part 1's five minutes; the later stages set their own end.
+  return start(std::move(session), paper, options, 300000);
+}
+
+Result<Json> WorkStore::update(const Json& patch) {
+  if (!patch.is_object()) return Failure::error("The argument patch must be an object.");
+  std::lock_guard lock(mutex_);
+  if (!running()) return state();
+  Json merged = *session_;
+  layOver(merged, patch);
+  TAVRIN_TRY(refuseInvalid(merged));
+  commit(std::move(merged));
+  return state();
+}
+
+Json WorkStore::pause() {
+  std::lock_guard lock(mutex_);
+  if (!running()) return state();
+  const Json& current = *session_;
+  if (current["mode"] != "practice" || current["kind"] != "writing") return state();
+  double now = static_cast<double>(clocks_.exam.clockNow());
+  Json changed = current;
+  auto pausedAt = changed.find("pausedAt");
+  if (pausedAt == changed.end() || !pausedAt->is_number()) {
+    changed["pausedAt"] = store::numberJson(now);
+  } else {
+    // The paused span is not charged to the candidate.
+    changed["endsAt"] = store::numberJson(changed["endsAt"].get<double>() + (now - pausedAt->get<double>()));
+    changed.erase("pausedAt");
+  }
+  commit(std::move(changed));
+  return state();
+}
+
+Result<Json> WorkStore::finish() {
+  std::lock_guard lock(mutex_);
+  if (!running() || finishing_) return state();
+  finishing_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{finishing_};
+
+  Json finished = *session_;
+  finished["finished"] = true;
+  finished["completedAt"] = store::numberJson(static_cast<double>(clocks_.exam.clockNow()));
+  const std::string id = finished["id"];
+  Json entry = Json::object();
+  entry["id"] = id;
+  entry["section"] = finished["kind"];
+  entry["date"] = clocks_.wall.wallMilliseconds();
+  entry["work"] = finished;
+  // History first: a crash between the two writes leaves the session
+  // unfinished in the journal, and the next finish writes both again.
+  TAVRIN_TRY(store_.putRecord("history:" + id, entry));
+  TAVRIN_TRY(store_.putRecord(kWorkSessionName, finished));
+  journal_.remove(kWorkSessionName);
+  session_ = std::move(finished);
+  publish();
+  return state();
+}
+
+Result<Json> WorkStore::hydrateWorkSession() {
+  std::lock_guard once(hydrationMutex_);
+  if (!hydration_) hydration_ = recover();
+  if (!hydration_->ok()) return hydration_->failure();
+  return state();
+}
+
+Result<Unit> WorkStore::recover() {
+  if (cleanLibrary_) TAVRIN_TRY(cleanLibrary_());
+  TAVRIN_TRY(recordings_.recoverRecordings());
+
+  std::optional<Json> found = journal_.read(kWorkSessionName);
+  if (!found) found = TAVRIN_TRY(store_.getRecord(kWorkSessionName));
+  if (found && found->is_null()) found.reset();
+
+  std::lock_guard lock(mutex_);
+  if (found) {
+    TAVRIN_TRY(validateWorkSession(*found));
+    Json session = std::move(*found);
+    bool finished = isFinished(session);
+    if (session["kind"] == "speaking") {
+      auto headers = TAVRIN_TRY(recordings_.recordingsForExam(session["id"].get<std::string>()));
+      session["recordings"] = rebuildRecordings(session["recordings"], headers);
+      session.erase("recordingStartedAt");
+      session.erase("recordingId");
+      if (!finished) journal_.put(kWorkSessionName, session);
+      TAVRIN_TRY(store_.putRecord(kWorkSessionName, session));
+    }
+    if (!finished) {
+      bool rolledBack = clocks_.exam.reanchorClock(std::llround(session["lastSeen"].get<double>()));
+      if (rolledBack && session["mode"] == "mock") {
+        // The countdown reaches zero at once: Writing is submitted, Speaking
+        // leaves its stage. Stored at once so the incident reaches history
+        // even if the application is closed before the next change.
+        session["endsAt"] = store::numberJson(static_cast<double>(clocks_.exam.clockNow()));
+        session["incident"] = kClockRollbackIncident;
+        record_.save(session);
+      }
+    }
+    session_ = std::move(session);
+  } else {
+    session_.reset();
+  }
+  hydrated_ = true;
+  publish();
+  return Unit{};
+}
+
+}  // namespace tavrin::productive

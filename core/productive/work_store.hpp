@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "core/common/json.hpp"
+#include "core/common/published_state.hpp"
+#include "core/common/result.hpp"
+#include "core/store/exam_clock.hpp"
+#include "core/store/journal.hpp"
+#include "core/store/local_store.hpp"
+#include "core/store/recording_store.hpp"
+#include "core/store/running_session_record.hpp"
+#include "core/store/time_source.hpp"
+
+namespace tavrin::productive {
+
+inline constexpr const char* kWorkSessionName = "work.session";
+inline constexpr const char* kClockRollbackIncident = "Clock rollback detected.";
+
+// The Writing or Speaking test in progress: one session, kept equal in
+// memory, in the journal and in the database record "work.session". Screens
+// read its published state {hydrated, session} and change it only through
+// these operations. Every change is journalled synchronously and its database
+// write queued, never awaited, so a keystroke never waits for the database;
+// only finishing and recovery wait for their writes.
+class WorkStore {
+ public:
+  // The library's one-time clean-up, which recovery must let run first.
+  using LibraryCleanup = std::function<Result<Unit>()>;
+
+  struct Clocks {
+    store::ExamClock& exam;
+    store::TimeSource& wall;
+  };
+
+  WorkStore(store::LocalStore& store, store::Journal& journal, store::RecordingStore& recordings, Clocks clocks,
+            LibraryCleanup cleanLibrary);
+
+  // Recovery at start-up. Runs once per engine; every later call receives the
+  // outcome of that run, a failure included. Answers the state.
+  Result<Json> hydrateWorkSession();
+
+  // Each start replaces any earlier session. `options` (an object, possibly
+  // empty) is laid over the defaults; a null field in it counts as absent.
+  Result<Json> startWriting(const Json& paper, const Json& options);
+  Result<Json> startSpeaking(const Json& paper, const Json& options);
+  // Shallow merge; a null field of the patch removes that field. Ignored when
+  // there is no session or it is finished. A patch that would leave a session
+  // recovery cannot load again is refused and changes nothing.
+  Result<Json> update(const Json& patch);
+  // The practice pause of a Writing session, on and off.
+  Json pause();
+  // Files the history entry and the finished session, each awaited.
+  Result<Json> finish();
+
+  // {hydrated, session}
+  Json state() const;
+  PublishedState& published() { return published_; }
+
+ private:
+  Result<Json> start(Json session, const Json& paper, const Json& options, double durationMs);
+  Result<Unit> recover();
+  // Journal (while unfinished), queued record write, then publication.
+  void commit(Json session);
+  void publish();
+  bool running() const;
+
+  store::LocalStore& store_;
+  store::Journal& journal_;
+  store::RecordingStore& recordings_;
+  store::RunningSessionRecord record_;
+  Clocks clocks_;
+  LibraryCleanup cleanLibrary_;
+
+  // Operations run one at a time; finishing holds the lock across its writes,
+  // so a second finish, or an update, that arrives meanwhile sees the outcome.
+  mutable std::recursive_mutex mutex_;
+  bool hydrated_ = false;
+  std::optional<Json> session_;
+  bool finishing_ = false;
+  std::optional<Result<Unit>> hydration_;
+  std::mutex hydrationMutex_;
+  PublishedState published_;
+};
+
+}  // namespace tavrin::productive
