@@ -41,6 +41,9 @@ Dispatcher::Dispatcher(Engine& engine) {
   registerContentOperations(*this);
   registerObjectiveOperations(*this);
   registerStoreOperations(*this, engine);
+  registerExamOperations(*this, engine);
+  registerWorkOperations(*this, engine);
+  registerLibraryOperations(*this, engine);
 }
 
 void Dispatcher::add(std::string name, Operation operation, OperationOptions options) {

@@ -95,5 +95,8 @@ class Dispatcher {
 void registerContentOperations(Dispatcher& dispatcher);
 void registerObjectiveOperations(Dispatcher& dispatcher);
 void registerStoreOperations(Dispatcher& dispatcher, Engine& engine);
+void registerExamOperations(Dispatcher& dispatcher, Engine& engine);
+void registerWorkOperations(Dispatcher& dispatcher, Engine& engine);
+void registerLibraryOperations(Dispatcher& dispatcher, Engine& engine);
 
 }  // namespace tavrin::api

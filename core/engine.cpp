@@ -37,6 +37,12 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
       *database_, *queue_, [this] { return static_cast<double>(time_.wallMilliseconds()); });
   store_ = std::make_unique<store::LocalStore>(*database_, *queue_, *journal_, *recordings_);
   clock_ = std::make_unique<store::ExamClock>(time_);
+  library_ = std::make_unique<content::Library>(*store_, *queue_, *journal_);
+  work_ = std::make_unique<productive::WorkStore>(*store_, *journal_, *recordings_,
+                                                  productive::WorkStore::Clocks{*clock_, time_},
+                                                  [this] { return library_->cleanLegacyLibrary(); });
+  exam_ = std::make_unique<objective::ExamStore>(*store_, *journal_, *preferences_, *clock_, time_,
+                                                 [this] { return library_->cleanLegacyLibrary(); });
 }
 
 Engine::~Engine() = default;

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/content/library.hpp"
+#include "core/objective/exam_store.hpp"
+#include "core/productive/work_store.hpp"
 #include "core/store/exam_clock.hpp"
 #include "core/store/journal.hpp"
 #include "core/store/local_database.hpp"
@@ -45,11 +48,21 @@ class Engine {
   store::PreferenceStore& preferences() { return *preferences_; }
   store::WriteQueue& writeQueue() { return *queue_; }
   store::ExamClock& clock() { return *clock_; }
+  // The test library; the one-time clean-up of retired entries runs once per engine.
+  content::Library& library() { return *library_; }
   store::TimeSource& time() { return time_; }
+  // The Writing or Speaking session in progress.
+  productive::WorkStore& work() { return *work_; }
+  // The Listening or Reading session in progress, its result and the display preferences.
+  objective::ExamStore& exam() { return *exam_; }
 
   // Answers every pending and later long-poll at once; the first step of
   // shutting a front down.
-  void releaseWaiters() { queue_->releaseWaiters(); }
+  void releaseWaiters() {
+    queue_->releaseWaiters();
+    work_->published().releaseWaiters();
+    exam_->published().releaseWaiters();
+  }
 
  private:
   std::filesystem::path dataFolder_;
@@ -64,6 +77,9 @@ class Engine {
   std::unique_ptr<store::RecordingStore> recordings_;
   std::unique_ptr<store::LocalStore> store_;
   std::unique_ptr<store::ExamClock> clock_;
+  std::unique_ptr<content::Library> library_;
+  std::unique_ptr<productive::WorkStore> work_;
+  std::unique_ptr<objective::ExamStore> exam_;
 };
 
 }  // namespace tavrin

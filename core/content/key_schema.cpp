@@ -53,9 +53,8 @@ std::optional<Json> readAnswers(SchemaReader& reader, const Json& value, const s
 
 }  // namespace
 
-ValidationResult validateKey(const Json& value) {
-  SchemaReader reader;
-  std::optional<Json> key = reader.object(value, "", [&](ObjectReader& fields) {
+std::optional<Json> readAnswerKey(SchemaReader& reader, const Json& value, const std::string& location) {
+  return reader.object(value, location, [&](ObjectReader& fields) {
     fields.exactly("formatVersion", 1);
     fields.string("title", Presence::optional);
     fields.value("normalization", Presence::optional, [&](const Json& raw, const std::string& at) {
@@ -67,6 +66,11 @@ ValidationResult validateKey(const Json& value) {
     fields.value("answers", Presence::required,
                  [&](const Json& raw, const std::string& at) { return readAnswers(reader, raw, at); });
   });
+}
+
+ValidationResult validateKey(const Json& value) {
+  SchemaReader reader;
+  std::optional<Json> key = readAnswerKey(reader, value, "");
   return reader.finish(std::move(key));
 }
 

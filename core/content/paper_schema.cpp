@@ -44,9 +44,8 @@ std::optional<Json> readPart(SchemaReader& reader, const Json& value, const std:
 
 }  // namespace
 
-ValidationResult validatePaper(const Json& value) {
-  SchemaReader reader;
-  std::optional<Json> paper = reader.object(value, "", [&](ObjectReader& fields) {
+std::optional<Json> readQuestionPaper(SchemaReader& reader, const Json& value, const std::string& location) {
+  return reader.object(value, location, [&](ObjectReader& fields) {
     fields.exactly("formatVersion", 1);
     fields.oneOf("type", {"listening", "reading"});
     fields.string("title", Presence::required, Emptiness::refused);
@@ -57,6 +56,11 @@ ValidationResult validatePaper(const Json& value) {
     fields.list("parts", Presence::required, 1,
                 [&](const Json& part, const std::string& at) { return readPart(reader, part, at); });
   });
+}
+
+ValidationResult validatePaper(const Json& value) {
+  SchemaReader reader;
+  std::optional<Json> paper = readQuestionPaper(reader, value, "");
   return reader.finish(std::move(paper));
 }
 

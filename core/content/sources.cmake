@@ -12,4 +12,9 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/question_numbers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paper_lint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/package_schema.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/package.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/library.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/library_cleanup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/library_staging.cpp
 )

@@ -10,6 +10,7 @@
 #include "core/store/local_database.hpp"
 #include "core/store/recording_store.hpp"
 #include "core/store/save_state.hpp"
+#include "core/store/store_transaction.hpp"
 #include "core/store/write_queue.hpp"
 
 namespace tavrin::store {
@@ -39,6 +40,13 @@ class LocalStore {
   // Deletes every media entry no record or journal entry refers to.
   Result<int> sweepUnreferencedAssets();
 
+  // Runs `body` in one read-write transaction over records and media, outside
+  // the queue: committed when the body succeeds, rolled back when it or the
+  // commit fails, so either every change lands or none does. Callers that
+  // must follow the queued writes wait for the queue first.
+  template <typename Body>
+  auto transaction(Body&& body) -> decltype(body(std::declval<StoreTransaction&>()));
+
  private:
   std::shared_ptr<WriteQueue::Ticket> queueRecordWrite(const std::string& key, const Json& value);
 
@@ -47,5 +55,14 @@ class LocalStore {
   Journal& journal_;
   RecordingStore& recordings_;
 };
+
+template <typename Body>
+auto LocalStore::transaction(Body&& body) -> decltype(body(std::declval<StoreTransaction&>())) {
+  Connection* db = TAVRIN_TRY(database_.connection());
+  return db->transaction(Durability::Normal, [&] {
+    StoreTransaction changes(*db);
+    return body(changes);
+  });
+}
 
 }  // namespace tavrin::store

@@ -1,0 +1,72 @@
+#include <string>
+#include <vector>
+
+#include "api/dispatcher.hpp"
+#include "core/content/package.hpp"
+#include "core/engine.hpp"
+
+namespace tavrin::api {
+
+namespace {
+
+constexpr const char* kDefaultMediaType = "application/octet-stream";
+
+Result<std::vector<std::string>> assetRefs(const Arguments& arguments) {
+  const Json* assets = arguments.optional("assets");
+  if (assets == nullptr) return std::vector<std::string>();
+  if (!assets->is_array()) return Failure::error("The argument assets must be a list of asset references.");
+  std::vector<std::string> refs;
+  for (const Json& ref : *assets) {
+    if (!ref.is_string()) return Failure::error("The argument assets must be a list of asset references.");
+    refs.push_back(ref.get<std::string>());
+  }
+  return refs;
+}
+
+}  // namespace
+
+void registerLibraryOperations(Dispatcher& dispatcher, Engine& engine) {
+  content::Library& library = engine.library();
+  dispatcher.add("validatePackage", [](const Arguments& arguments) -> Result<Json> {
+    return content::validatePackage(TAVRIN_TRY(arguments.required("value")));
+  });
+  dispatcher.add("listLibrary", [&library](const Arguments&) -> Result<Json> { return library.listLibrary(); });
+  dispatcher.add("saveToLibrary", [&library](const Arguments& arguments) -> Result<Json> {
+    TAVRIN_TRY(library.saveToLibrary(TAVRIN_TRY(arguments.required("value"))));
+    return Json(nullptr);
+  });
+  // Media bytes never travel inside JSON: each file is first sent alone as a
+  // raw body to stageAsset, then the save names the staged references.
+  dispatcher.add(
+      "stageAsset",
+      [&library](const Arguments& arguments) -> Result<Json> {
+        const auto& query = arguments.request().query;
+        auto ref = query.find("ref");
+        if (ref == query.end() || ref->second.empty()) return Failure::error("Missing argument: ref");
+        auto type = query.find("type");
+        library.staging().stage(ref->second, store::MediaBlob{arguments.request().body,
+                                                              type == query.end() ? kDefaultMediaType : type->second});
+        return Json(nullptr);
+      },
+      OperationOptions{.rawBody = true});
+  dispatcher.add("discardStagedAssets", [&library](const Arguments&) -> Result<Json> {
+    library.staging().discard();
+    return Json(nullptr);
+  });
+  dispatcher.add("saveToLibraryWithAssets", [&library](const Arguments& arguments) -> Result<Json> {
+    Json value = TAVRIN_TRY(arguments.required("value"));
+    Result<std::vector<std::string>> refs = assetRefs(arguments);
+    if (!refs.ok()) {
+      library.staging().discard();
+      return refs.failure();
+    }
+    TAVRIN_TRY(library.saveStagedToLibrary(value, refs.value()));
+    return Json(nullptr);
+  });
+  dispatcher.add("cleanLegacyLibrary", [&library](const Arguments&) -> Result<Json> {
+    TAVRIN_TRY(library.cleanLegacyLibrary());
+    return Json(nullptr);
+  });
+}
+
+}  // namespace tavrin::api
