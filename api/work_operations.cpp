@@ -1,0 +1,75 @@
+// The Writing and Speaking session store, the essay word count and the essay
+// export. Every session operation answers the store's state {hydrated,
+// session}, so a screen can draw the result of its own call at once; other
+// screens follow `work.watch`.
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "api/dispatcher.hpp"
+#include "core/engine.hpp"
+#include "core/productive/essay_export.hpp"
+#include "core/productive/word_count.hpp"
+
+namespace tavrin::api {
+
+namespace {
+
+constexpr auto kLongPollTimeout = std::chrono::seconds(25);
+
+Result<std::string> textArgument(const Arguments& arguments, std::string_view name) {
+  Json value = TAVRIN_TRY(arguments.required(name));
+  if (!value.is_string()) return Failure::error("The argument " + std::string(name) + " must be text.");
+  return value.get<std::string>();
+}
+
+// An omitted options object is an empty one.
+Json optionsArgument(const Arguments& arguments) {
+  const Json* options = arguments.optional("options");
+  return options && !options->is_null() ? *options : Json::object();
+}
+
+}  // namespace
+
+void registerWorkOperations(Dispatcher& dispatcher, Engine& engine) {
+  productive::WorkStore& work = engine.work();
+  dispatcher.add("work.startWriting", [&work](const Arguments& arguments) -> Result<Json> {
+    return work.startWriting(TAVRIN_TRY(arguments.required("paper")), optionsArgument(arguments));
+  });
+  dispatcher.add("work.startSpeaking", [&work](const Arguments& arguments) -> Result<Json> {
+    return work.startSpeaking(TAVRIN_TRY(arguments.required("paper")), optionsArgument(arguments));
+  });
+  dispatcher.add("work.update", [&work](const Arguments& arguments) -> Result<Json> {
+    return work.update(TAVRIN_TRY(arguments.required("patch")));
+  });
+  dispatcher.add("work.pause", [&work](const Arguments&) -> Result<Json> { return work.pause(); });
+  dispatcher.add("work.finish", [&work](const Arguments&) -> Result<Json> { return work.finish(); });
+  dispatcher.add("work.state", [&work](const Arguments&) -> Result<Json> { return work.state(); });
+  dispatcher.add("hydrateWorkSession", [&work](const Arguments&) -> Result<Json> { return work.hydrateWorkSession(); });
+  // Answers {version, state} as soon as a state newer than `after` is
+  // published (at once when one already is), else after 25 s with the current one.
+  dispatcher.add(
+      "work.watch",
+      [&work](const Arguments& arguments) -> Result<Json> {
+        const Json* after = arguments.optional("after");
+        if (after && !after->is_number_unsigned() && !(after->is_number_integer() && after->get<int64_t>() >= 0))
+          return Failure::error("The argument after must be a version number.");
+        uint64_t version = after ? after->get<uint64_t>() : 0;
+        return toJson(work.published().waitNewer(version, kLongPollTimeout));
+      },
+      OperationOptions{.serialised = false});
+
+  dispatcher.add("countWords", [](const Arguments& arguments) -> Result<Json> {
+    return Json(productive::countWords(TAVRIN_TRY(textArgument(arguments, "text"))));
+  });
+  // The file is text, so it travels as {name, type, text}; the interface
+  // makes the bytes and hands them with the name to its save dialog.
+  dispatcher.add("exportEssays", [](const Arguments& arguments) -> Result<Json> {
+    Json session = TAVRIN_TRY(arguments.required("session"));
+    productive::ExportedFile file =
+        TAVRIN_TRY(productive::exportEssays(session, TAVRIN_TRY(textArgument(arguments, "format"))));
+    return Json{{"name", file.name}, {"type", file.type}, {"text", file.text}};
+  });
+}
+
+}  // namespace tavrin::api
