@@ -1,0 +1,174 @@
+// The operations of the Listening and Reading session store, under "exam.".
+// Each change answers {version, state}: the state it left and the version
+// under which it was published, so a screen can draw it at once and then
+// wait with exam.watch for anything newer.
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "api/dispatcher.hpp"
+#include "core/content/key_schema.hpp"
+#include "core/content/paper_schema.hpp"
+#include "core/content/schema_reader.hpp"
+#include "core/engine.hpp"
+#include "core/objective/responses.hpp"
+#include "core/objective/stored_session_problems.hpp"
+#include "core/objective/validate_stored_session.hpp"
+
+namespace tavrin::api {
+
+namespace {
+
+using objective::ExamStore;
+
+constexpr auto kWatchTimeout = std::chrono::seconds(25);
+
+Failure mustBe(std::string_view name, std::string_view rule) {
+  return Failure::error("The argument " + std::string(name) + " must be " + std::string(rule) + ".");
+}
+
+Result<std::int64_t> wholeNumber(const Arguments& arguments, std::string_view name) {
+  std::optional<std::int64_t> n = content::wholeNumber(TAVRIN_TRY(arguments.required(name)));
+  if (!n) return mustBe(name, "a whole number");
+  return *n;
+}
+
+Result<double> number(const Arguments& arguments, std::string_view name) {
+  Json value = TAVRIN_TRY(arguments.required(name));
+  if (!objective::isFiniteNumber(value)) return mustBe(name, "a number");
+  return value.get<double>();
+}
+
+Result<std::string> text(const Arguments& arguments, std::string_view name) {
+  Json value = TAVRIN_TRY(arguments.required(name));
+  if (!value.is_string()) return mustBe(name, "text");
+  return value.get<std::string>();
+}
+
+// The documents a session carries must pass their schemas: marking relies on
+// it, and so does loading the session after a restart.
+Result<Json> validDocument(const Arguments& arguments, std::string_view name,
+                           content::ValidationResult (*validate)(const Json&)) {
+  content::ValidationResult result = validate(TAVRIN_TRY(arguments.required(name)));
+  if (!result.ok) return Failure::error(std::string(name) + ": " + result.issues.front().message);
+  return std::move(result.value);
+}
+
+Json answer(const ExamStore::Snapshot& snapshot) { return toJson(snapshot); }
+
+void registerSessionOperations(Dispatcher& dispatcher, ExamStore& exam) {
+  dispatcher.add("exam.start", [&exam](const Arguments& arguments) -> Result<Json> {
+    Json paper = TAVRIN_TRY(validDocument(arguments, "paper", content::validatePaper));
+    Json key = TAVRIN_TRY(validDocument(arguments, "key", content::validateKey));
+    objective::SessionStartOptions options = TAVRIN_TRY(objective::readStartOptions(arguments.optional("options")));
+    return answer(exam.start(paper, key, options));
+  });
+  dispatcher.add("exam.answer", [&exam](const Arguments& arguments) -> Result<Json> {
+    std::int64_t n = TAVRIN_TRY(wholeNumber(arguments, "n"));
+    // An absent value, like null, removes the answer.
+    const Json* value = arguments.optional("value");
+    Json given = value ? *value : Json(nullptr);
+    if (!objective::isResponseValue(given)) return mustBe("value", "a text, a list of texts or null");
+    return answer(exam.answer(n, given));
+  });
+  dispatcher.add("exam.toggleFlag", [&exam](const Arguments& arguments) -> Result<Json> {
+    return answer(exam.toggleFlag(TAVRIN_TRY(wholeNumber(arguments, "n"))));
+  });
+  dispatcher.add("exam.setCurrentQuestion", [&exam](const Arguments& arguments) -> Result<Json> {
+    return answer(exam.setCurrentQuestion(TAVRIN_TRY(wholeNumber(arguments, "n"))));
+  });
+  dispatcher.add("exam.setActivePart", [&exam](const Arguments& arguments) -> Result<Json> {
+    return answer(exam.setActivePart(TAVRIN_TRY(wholeNumber(arguments, "part"))));
+  });
+  dispatcher.add("exam.setAudioPart", [&exam](const Arguments& arguments) -> Result<Json> {
+    return answer(exam.setAudioPart(TAVRIN_TRY(wholeNumber(arguments, "part"))));
+  });
+  dispatcher.add("exam.audioProgress", [&exam](const Arguments& arguments) -> Result<Json> {
+    std::int64_t index = TAVRIN_TRY(wholeNumber(arguments, "index"));
+    return answer(exam.audioProgress(index, TAVRIN_TRY(number(arguments, "offset"))));
+  });
+  dispatcher.add("exam.checkpoint", [&exam](const Arguments&) -> Result<Json> { return answer(exam.checkpoint()); });
+  dispatcher.add("exam.togglePause", [&exam](const Arguments&) -> Result<Json> { return answer(exam.togglePause()); });
+  dispatcher.add("exam.setVolume", [&exam](const Arguments& arguments) -> Result<Json> {
+    double volume = TAVRIN_TRY(number(arguments, "volume"));
+    if (volume < 0 || volume > 1) return mustBe("volume", "a number from 0 to 1");
+    return answer(exam.setVolume(volume));
+  });
+  dispatcher.add("exam.submit", [&exam](const Arguments& arguments) -> Result<Json> {
+    std::string endedBy = TAVRIN_TRY(text(arguments, "endedBy"));
+    if (endedBy != "time" && endedBy != "manual") return mustBe("endedBy", "\"time\" or \"manual\"");
+    return answer(exam.submit(endedBy));
+  });
+  dispatcher.add("exam.reset", [&exam](const Arguments&) -> Result<Json> { return answer(exam.reset()); });
+  dispatcher.add("exam.state", [&exam](const Arguments&) -> Result<Json> { return answer(exam.state()); });
+}
+
+void registerMarkOperations(Dispatcher& dispatcher, ExamStore& exam) {
+  dispatcher.add("exam.addHighlightRange", [&exam](const Arguments& arguments) -> Result<Json> {
+    std::int64_t start = TAVRIN_TRY(wholeNumber(arguments, "start"));
+    return answer(exam.addHighlightRange(start, TAVRIN_TRY(wholeNumber(arguments, "end"))));
+  });
+  dispatcher.add("exam.dropHighlightAt", [&exam](const Arguments& arguments) -> Result<Json> {
+    return answer(exam.dropHighlightAt(TAVRIN_TRY(wholeNumber(arguments, "word"))));
+  });
+  // Answers {id, version, state}.
+  dispatcher.add("exam.addNoteRange", [&exam](const Arguments& arguments) -> Result<Json> {
+    std::int64_t start = TAVRIN_TRY(wholeNumber(arguments, "start"));
+    auto [id, snapshot] = exam.addNoteRange(start, TAVRIN_TRY(wholeNumber(arguments, "end")));
+    Json out = Json::object();
+    out["id"] = id;
+    for (auto& [name, value] : toJson(snapshot).items()) out[name] = value;
+    return out;
+  });
+  dispatcher.add("exam.editNote", [&exam](const Arguments& arguments) -> Result<Json> {
+    std::string id = TAVRIN_TRY(text(arguments, "id"));
+    return answer(exam.editNote(id, TAVRIN_TRY(text(arguments, "text"))));
+  });
+  dispatcher.add("exam.dropNote", [&exam](const Arguments& arguments) -> Result<Json> {
+    return answer(exam.dropNote(TAVRIN_TRY(text(arguments, "id"))));
+  });
+}
+
+void registerPreferenceOperations(Dispatcher& dispatcher, ExamStore& exam) {
+  dispatcher.add("exam.setContrast", [&exam](const Arguments& arguments) -> Result<Json> {
+    return answer(exam.setContrast(TAVRIN_TRY(text(arguments, "contrast"))));
+  });
+  dispatcher.add("exam.setTextSize", [&exam](const Arguments& arguments) -> Result<Json> {
+    return answer(exam.setTextSize(TAVRIN_TRY(text(arguments, "textSize"))));
+  });
+  dispatcher.add("exam.setSplitRatio", [&exam](const Arguments& arguments) -> Result<Json> {
+    return answer(exam.setSplitRatio(TAVRIN_TRY(number(arguments, "splitRatio"))));
+  });
+}
+
+}  // namespace
+
+void registerExamOperations(Dispatcher& dispatcher, Engine& engine) {
+  ExamStore& exam = engine.exam();
+  registerSessionOperations(dispatcher, exam);
+  registerMarkOperations(dispatcher, exam);
+  registerPreferenceOperations(dispatcher, exam);
+  dispatcher.add("hydrateExamStore", [&exam](const Arguments&) -> Result<Json> {
+    return answer(TAVRIN_TRY(exam.hydrate()));
+  });
+  dispatcher.add("validateStoredSession", [](const Arguments& arguments) -> Result<Json> {
+    Json value = TAVRIN_TRY(arguments.required("value"));
+    std::string kind = TAVRIN_TRY(text(arguments, "kind"));
+    TAVRIN_TRY(objective::validateStoredSession(value, kind));
+    return Json(nullptr);
+  });
+  // Answers as soon as the published version passes `after`, else after the
+  // time limit with the current state; outside the serial order, so other
+  // calls run while it waits.
+  dispatcher.add(
+      "exam.watch",
+      [&exam](const Arguments& arguments) -> Result<Json> {
+        std::int64_t after = TAVRIN_TRY(wholeNumber(arguments, "after"));
+        if (after < 0) return mustBe("after", "a version of 0 or more");
+        return answer(exam.published().waitNewer(static_cast<std::uint64_t>(after), kWatchTimeout));
+      },
+      OperationOptions{.serialised = false});
+}
+
+}  // namespace tavrin::api

@@ -1,0 +1,327 @@
+#include "core/objective/exam_store.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/content/key_schema.hpp"
+#include "core/content/paper_schema.hpp"
+#include "core/objective/exam_report.hpp"
+#include "core/objective/mark_objective.hpp"
+#include "core/objective/passage_marks.hpp"
+#include "core/objective/validate_stored_session.hpp"
+#include "core/store/random_id.hpp"
+
+namespace tavrin::objective {
+
+namespace {
+
+const char* phaseName(int phase) {
+  static const char* const kNames[] = {"idle", "running", "finished"};
+  return kNames[phase];
+}
+
+// Marking reads validated documents. A session's paper and key were
+// validated when it started or was loaded, so this only restores defaults
+// the stored copy may leave implicit.
+Json validated(const Json& document, content::ValidationResult (*validate)(const Json&)) {
+  content::ValidationResult result = validate(document);
+  return result.ok ? std::move(result.value) : document;
+}
+
+}  // namespace
+
+ExamStore::ExamStore(store::LocalStore& store, store::Journal& journal, store::PreferenceStore& preferences,
+                     store::ExamClock& clock, store::TimeSource& time, LibraryCleanup cleanLibrary)
+    : store_(store),
+      journal_(journal),
+      preferenceStore_(preferences),
+      clock_(clock),
+      time_(time),
+      cleanLibrary_(std::move(cleanLibrary)),
+      record_(store, journal, kExamSessionName) {
+  std::lock_guard lock(mutex_);
+  publish();
+}
+
+Json ExamStore::stateJson() const {
+  Json state = Json::object();
+  state["hydrated"] = hydrated_;
+  state["phase"] = phaseName(static_cast<int>(phase_));
+  state["session"] = session_ ? *session_ : Json(nullptr);
+  state["report"] = report_;
+  state["endedBy"] = endedBy_;
+  state["contrast"] = preferences_.contrast;
+  state["textSize"] = preferences_.textSize;
+  state["splitRatio"] = preferences_.splitRatio;
+  return state;
+}
+
+ExamStore::Snapshot ExamStore::publish() {
+  published_.publish(stateJson());
+  return published_.current();
+}
+
+void ExamStore::waitForSubmission(std::unique_lock<std::mutex>& lock) {
+  submissionEnded_.wait(lock, [this] { return !submitting_; });
+}
+
+std::int64_t ExamStore::markStamp() {
+  lastStamp_ = std::max(time_.wallMilliseconds(), lastStamp_ + 1);
+  return lastStamp_;
+}
+
+// Hydration ----------------------------------------------------------------
+
+Result<ExamStore::Snapshot> ExamStore::hydrate() {
+  {
+    std::lock_guard once(hydrationMutex_);
+    if (!hydration_) hydration_ = loadStored();
+  }
+  if (!hydration_->ok()) return hydration_->failure();
+  return state();
+}
+
+Result<Unit> ExamStore::loadStored() {
+  // A failed clean-up fails loading at once: the stored session may be one
+  // the clean-up was about to remove.
+  TAVRIN_TRY(cleanLibrary_());
+  Preferences preferences = loadPreferences(preferenceStore_);
+
+  std::unique_lock lock(mutex_);
+  waitForSubmission(lock);
+  auto restore = [&]() -> Result<Unit> {
+    // The journal is written before the database and therefore wins.
+    std::optional<Json> stored = TAVRIN_TRY(record_.load());
+    std::optional<Json> lastResult = TAVRIN_TRY(store_.getRecord(kLastResultKey));
+    if (stored && !stored->is_null()) {
+      TAVRIN_TRY(validateStoredSession(*stored, "objective"));
+      Json session = std::move(*stored);
+      bool rolledBack = clock_.reanchorClock(std::llround(session["lastSeen"].get<double>()));
+      // A mock must not gain the time the clock was set back by; it ends now
+      // and the next checkpoint stores the change.
+      if (rolledBack && session["mode"] == "mock") {
+        session["endsAt"] = clock_.clockNow();
+        session["incident"] = kRollbackIncident;
+      }
+      session_ = std::move(session);
+      phase_ = Phase::running;
+      return Unit{};
+    }
+    if (lastResult && !lastResult->is_null()) {
+      const Json& last = *lastResult;
+      Json session = last.is_object() && last.contains("session") ? last["session"] : Json();
+      TAVRIN_TRY(validateStoredSession(session, "objective"));
+      session_ = std::move(session);
+      report_ = last.value("report", Json());
+      endedBy_ = last.value("endedBy", Json());
+      phase_ = Phase::finished;
+    }
+    return Unit{};
+  };
+  Result<Unit> outcome = restore();
+  // Even a refused load shows the candidate's own preferences.
+  preferences_ = preferences;
+  hydrated_ = true;
+  publish();
+  return outcome;
+}
+
+// Starting and changing the session -----------------------------------------
+
+ExamStore::Snapshot ExamStore::start(const Json& paper, const Json& key, const SessionStartOptions& options) {
+  std::unique_lock lock(mutex_);
+  waitForSubmission(lock);
+  double volume = loadPreferences(preferenceStore_).volume;
+  Json session = newExamSession(paper, key, options, store::randomUuid(), clock_.clockNow(), volume);
+  record_.save(session);
+  session_ = std::move(session);
+  phase_ = Phase::running;
+  report_ = nullptr;
+  endedBy_ = nullptr;
+  return publish();
+}
+
+template <typename Edit>
+ExamStore::Snapshot ExamStore::changeSession(Edit edit) {
+  std::lock_guard lock(mutex_);
+  if (!running()) return published_.current();
+  Json next = *session_;
+  if (!edit(next)) return published_.current();
+  record_.save(next);
+  session_ = std::move(next);
+  return publish();
+}
+
+ExamStore::Snapshot ExamStore::answer(std::int64_t n, const Json& value) {
+  return changeSession([&](Json& s) { return objective::setResponse(s, n, value); });
+}
+
+ExamStore::Snapshot ExamStore::toggleFlag(std::int64_t n) {
+  return changeSession([&](Json& s) { return objective::toggleFlag(s, n); });
+}
+
+ExamStore::Snapshot ExamStore::setCurrentQuestion(std::int64_t n) {
+  return changeSession([&](Json& s) { return setField(s, "currentQuestion", n); });
+}
+
+ExamStore::Snapshot ExamStore::setActivePart(std::int64_t part) {
+  return changeSession([&](Json& s) { return setField(s, "activePart", part); });
+}
+
+ExamStore::Snapshot ExamStore::setAudioPart(std::int64_t part) {
+  return changeSession([&](Json& s) { return setField(s, "audioPart", part); });
+}
+
+ExamStore::Snapshot ExamStore::audioProgress(std::int64_t index, double offset) {
+  return changeSession([&](Json& s) {
+    bool indexChanged = setField(s, "audioIndex", index);
+    return setField(s, "audioOffset", offset) || indexChanged;
+  });
+}
+
+ExamStore::Snapshot ExamStore::checkpoint() {
+  return changeSession([&](Json& s) { return setField(s, "lastSeen", clock_.clockNow()); });
+}
+
+ExamStore::Snapshot ExamStore::togglePause() {
+  return changeSession([&](Json& s) { return objective::togglePause(s, clock_.clockNow()); });
+}
+
+ExamStore::Snapshot ExamStore::addHighlightRange(std::int64_t start, std::int64_t end) {
+  return changeSession([&](Json& s) {
+    objective::addHighlightRange(s, std::min(start, end), std::max(start, end), markStamp());
+    return true;
+  });
+}
+
+ExamStore::Snapshot ExamStore::dropHighlightAt(std::int64_t word) {
+  return changeSession([&](Json& s) { return objective::dropHighlightAt(s, word); });
+}
+
+std::pair<std::string, ExamStore::Snapshot> ExamStore::addNoteRange(std::int64_t start, std::int64_t end) {
+  std::int64_t from = std::min(start, end), to = std::max(start, end);
+  std::int64_t stamp;
+  {
+    std::lock_guard lock(mutex_);
+    stamp = markStamp();
+  }
+  Snapshot snapshot = changeSession([&](Json& s) {
+    objective::addNoteRange(s, from, to, stamp);
+    return true;
+  });
+  return {noteId(from, to, stamp), std::move(snapshot)};
+}
+
+ExamStore::Snapshot ExamStore::editNote(const std::string& id, const std::string& text) {
+  return changeSession([&](Json& s) { return objective::editNote(s, id, text); });
+}
+
+ExamStore::Snapshot ExamStore::dropNote(const std::string& id) {
+  return changeSession([&](Json& s) { return objective::dropNote(s, id); });
+}
+
+// Preferences ----------------------------------------------------------------
+
+ExamStore::Snapshot ExamStore::savePreferences(std::function<void(Preferences&)> change) {
+  std::lock_guard lock(mutex_);
+  Preferences next = preferences_;
+  // The volume is the held session's (running or just finished), else the stored one.
+  const Json* volume = session_ ? &(*session_)["volume"] : nullptr;
+  next.volume = volume && volume->is_number() ? volume->get<double>() : loadPreferences(preferenceStore_).volume;
+  change(next);
+  objective::savePreferences(preferenceStore_, next);
+  bool shown = next.contrast != preferences_.contrast || next.textSize != preferences_.textSize ||
+               next.splitRatio != preferences_.splitRatio;
+  preferences_ = next;
+  return shown ? publish() : published_.current();
+}
+
+ExamStore::Snapshot ExamStore::setContrast(std::string contrast) {
+  return savePreferences([&](Preferences& p) { p.contrast = std::move(contrast); });
+}
+
+ExamStore::Snapshot ExamStore::setTextSize(std::string textSize) {
+  return savePreferences([&](Preferences& p) { p.textSize = std::move(textSize); });
+}
+
+ExamStore::Snapshot ExamStore::setSplitRatio(double splitRatio) {
+  return savePreferences([&](Preferences& p) { p.splitRatio = splitRatio; });
+}
+
+ExamStore::Snapshot ExamStore::setVolume(double volume) {
+  Snapshot saved = savePreferences([&](Preferences& p) { p.volume = volume; });
+  Snapshot changed = changeSession([&](Json& s) { return setField(s, "volume", volume); });
+  return changed.version >= saved.version ? changed : saved;
+}
+
+// Submission and reset -------------------------------------------------------
+
+Result<Unit> ExamStore::writeSubmission(const Json& session, const Json& report, const std::string& endedBy) {
+  const std::string& id = session["id"].get_ref<const std::string&>();
+  Json entry = Json::object();
+  entry["id"] = id;
+  entry["section"] = session["test"]["type"];
+  entry["date"] = time_.wallMilliseconds();
+  entry["session"] = session;
+  entry["report"] = report;
+  entry["endedBy"] = endedBy;
+  TAVRIN_TRY(store_.putRecord("history:" + id, entry));
+
+  Json lastResult = Json::object();
+  lastResult["session"] = session;
+  lastResult["report"] = report;
+  lastResult["endedBy"] = endedBy;
+  TAVRIN_TRY(store_.putRecord(kLastResultKey, lastResult));
+  // The database copy becomes null before the journal entry goes.
+  return record_.clear();
+}
+
+ExamStore::Snapshot ExamStore::submit(const std::string& endedBy) {
+  std::unique_lock lock(mutex_);
+  if (!running()) return published_.current();
+  submitting_ = true;
+  Json session = *session_;
+  lock.unlock();
+
+  // The report is fixed here, before any write.
+  Json report = toJson(markObjective(validated(session["test"], content::validatePaper),
+                                     validated(session["key"], content::validateKey), session["responses"]));
+  Result<Unit> written = writeSubmission(session, report, endedBy);
+
+  lock.lock();
+  submitting_ = false;
+  submissionEnded_.notify_all();
+  if (!written.ok()) return published_.current();
+  phase_ = Phase::finished;
+  report_ = std::move(report);
+  endedBy_ = endedBy;
+  return publish();
+}
+
+ExamStore::Snapshot ExamStore::reset() {
+  std::unique_lock lock(mutex_);
+  waitForSubmission(lock);
+  store_.putRecordInBackground(kExamSessionName, Json(nullptr));
+  journal_.remove(kExamSessionName);
+  phase_ = Phase::idle;
+  session_.reset();
+  report_ = nullptr;
+  endedBy_ = nullptr;
+  return publish();
+}
+
+Result<ExamStore::Snapshot> ExamStore::restage(std::int64_t startedAt, std::int64_t endsAt) {
+  std::lock_guard lock(mutex_);
+  if (!running()) return Failure::error("No exam session is running.");
+  Json session = *session_;
+  session["startedAt"] = startedAt;
+  session["endsAt"] = endsAt;
+  session_ = session;
+  Snapshot snapshot = publish();
+  // Awaited under the lock, so no later change can be queued before it.
+  journal_.put(kExamSessionName, session);
+  TAVRIN_TRY(store_.putRecord(kExamSessionName, session));
+  return snapshot;
+}
+
+}  // namespace tavrin::objective

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "core/common/json.hpp"
+#include "core/common/published_state.hpp"
+#include "core/common/result.hpp"
+#include "core/objective/exam_session.hpp"
+#include "core/objective/preferences.hpp"
+#include "core/store/exam_clock.hpp"
+#include "core/store/journal.hpp"
+#include "core/store/local_store.hpp"
+#include "core/store/preference_store.hpp"
+#include "core/store/running_session_record.hpp"
+#include "core/store/time_source.hpp"
+
+namespace tavrin::objective {
+
+inline constexpr const char* kExamSessionName = "borvan.session";
+inline constexpr const char* kLastResultKey = "borvan.lastResult";
+inline constexpr const char* kRollbackIncident = "System clock moved backwards; Mock ended to preserve timing.";
+
+// The one owner of the Listening or Reading test being sat, of its marked
+// result and of the display preferences. Screens read its published state
+// {hydrated, phase, session, report, endedBy, contrast, textSize, splitRatio}
+// and change it only through these operations.
+//
+// Every change of the running session is written to the journal
+// synchronously and its database write queued, never awaited, before it
+// becomes the state: a change whose call returned survives a crash, and a
+// keystroke never waits for the database. A change that alters nothing is
+// neither stored nor published. Each operation answers the snapshot of the
+// state it leaves, with the version under which that state was published.
+class ExamStore {
+ public:
+  using Snapshot = PublishedState::Snapshot;
+  // The library's one-time clean-up, which loading must let run first: it
+  // may remove a session that belonged to a retired built-in test.
+  using LibraryCleanup = std::function<Result<Unit>()>;
+
+  ExamStore(store::LocalStore& store, store::Journal& journal, store::PreferenceStore& preferences,
+            store::ExamClock& clock, store::TimeSource& time, LibraryCleanup cleanLibrary);
+
+  // Loads the stored state once per engine; every later call, from any
+  // caller, receives the outcome of that one run, a failure included.
+  Result<Snapshot> hydrate();
+
+  // `paper` and `key` are validated documents. Allowed in every phase.
+  Snapshot start(const Json& paper, const Json& key, const SessionStartOptions& options);
+  // A null value removes the answer.
+  Snapshot answer(std::int64_t n, const Json& value);
+  Snapshot toggleFlag(std::int64_t n);
+  Snapshot setCurrentQuestion(std::int64_t n);
+  Snapshot setActivePart(std::int64_t part);
+  Snapshot setAudioPart(std::int64_t part);
+  Snapshot audioProgress(std::int64_t index, double offset);
+  Snapshot checkpoint();
+  Snapshot togglePause();
+  Snapshot setVolume(double volume);
+  Snapshot addHighlightRange(std::int64_t start, std::int64_t end);
+  Snapshot dropHighlightAt(std::int64_t word);
+  // The new note's id is answered even when no session is running.
+  std::pair<std::string, Snapshot> addNoteRange(std::int64_t start, std::int64_t end);
+  Snapshot editNote(const std::string& id, const std::string& text);
+  Snapshot dropNote(const std::string& id);
+  Snapshot setContrast(std::string contrast);
+  Snapshot setTextSize(std::string textSize);
+  Snapshot setSplitRatio(double splitRatio);
+  // `endedBy` is "time" or "manual". A failed write leaves the session
+  // running and stored (the save state shows why); submitting again retries.
+  Snapshot submit(const std::string& endedBy);
+  Snapshot reset();
+  Snapshot state() const { return published_.current(); }
+
+  // The full mock places a new section on its own timeline: the running
+  // session takes the stage's start and end, and the record write is awaited.
+  Result<Snapshot> restage(std::int64_t startedAt, std::int64_t endsAt);
+
+  PublishedState& published() { return published_; }
+
+ private:
+  enum class Phase { idle, running, finished };
+
+  Result<Unit> loadStored();
+  // Runs `edit` on a copy of the running session; when it reports a change,
+  // the copy is journalled, queued and made the state. Nothing happens
+  // outside the running phase or while a submission is writing.
+  template <typename Edit>
+  Snapshot changeSession(Edit edit);
+  Result<Unit> writeSubmission(const Json& session, const Json& report, const std::string& endedBy);
+  Snapshot savePreferences(std::function<void(Preferences&)> change);
+  // Callers hold mutex_.
+  Json stateJson() const;
+  Snapshot publish();
+  bool running() const { return phase_ == Phase::running && session_.has_value() && !submitting_; }
+  void waitForSubmission(std::unique_lock<std::mutex>& lock);
+  std::int64_t markStamp();
+
+  store::LocalStore& store_;
+  store::Journal& journal_;
+  store::PreferenceStore& preferenceStore_;
+  store::ExamClock& clock_;
+  store::TimeSource& time_;
+  LibraryCleanup cleanLibrary_;
+  store::RunningSessionRecord record_;
+
+  mutable std::mutex mutex_;
+  // Held for the whole of a submission's writes: a second submit, and any
+  // session change that arrives meanwhile, does nothing, so the session is
+  // never stored again after submission cleared it.
+  bool submitting_ = false;
+  std::condition_variable submissionEnded_;
+  bool hydrated_ = false;
+  Phase phase_ = Phase::idle;
+  std::optional<Json> session_;
+  Json report_;   // null when none
+  Json endedBy_;  // null when none
+  Preferences preferences_;
+  // Mark ids carry wall-clock milliseconds; two marks made within one
+  // millisecond still get different ids.
+  std::int64_t lastStamp_ = 0;
+
+  std::mutex hydrationMutex_;
+  std::optional<Result<Unit>> hydration_;
+
+  PublishedState published_;
+};
+
+}  // namespace tavrin::objective
