@@ -8,8 +8,9 @@ type PreferencesFrom = "engine" | "page";
 async function mountChrome(page: Page, address: string, withShellHarness: (page: Page) => Promise<void>) {
   await page.goto(address);
   await withShellHarness(page);
+  // Loading the store is the start-up's duty; the chrome only shows it.
   const from: PreferencesFrom = await page.evaluate(() =>
-    window.shellHarness.callEngine("exam.state").then(
+    window.shellHarness.callEngine("hydrateExamStore").then(
       () => "engine" as const,
       () => "page" as const,
     ),
@@ -96,7 +97,10 @@ test.describe("display preferences and exam chrome", () => {
       // The store saved both choices: a new page starts with them.
       await page.reload();
       await withShellHarness(page);
-      await page.evaluate(() => window.shellHarness.mountExamChrome("engine"));
+      await page.evaluate(async () => {
+        await window.shellHarness.callEngine("hydrateExamStore");
+        window.shellHarness.mountExamChrome("engine");
+      });
       await expect(html).toHaveAttribute("data-contrast", "yb");
       await expect(html).toHaveAttribute("data-textsize", "xlarge");
     }

@@ -1,7 +1,8 @@
 // The interface's view of the engine's exam store: its published state, read
 // once and then followed through a long-poll, and the operations that change
-// it. Every screen that shows the store subscribes here, so one long-poll
-// serves them all.
+// it. Every operation answers with the store's version and state, so a
+// change shows as soon as its own answer arrives. Every screen that shows the
+// store subscribes here, so one long-poll serves them all.
 import { callEngine, watchEngine } from "../shell/engine";
 
 export type Contrast = "bw" | "wb" | "yb";
@@ -16,62 +17,62 @@ export interface ExamStoreState {
   [field: string]: unknown;
 }
 
-interface ExamStateSnapshot {
+export interface ExamStateSnapshot {
   version: number;
   state: ExamStoreState;
 }
 
 export type ExamStateListener = (state: ExamStoreState) => void;
 
-export function readExamState(): Promise<ExamStoreState> {
-  return callEngine<ExamStoreState>("exam.state");
-}
-
-export function setContrast(contrast: Contrast): Promise<unknown> {
-  return callEngine("exam.setContrast", { contrast });
-}
-
-export function setTextSize(textSize: TextSize): Promise<unknown> {
-  return callEngine("exam.setTextSize", { textSize });
-}
-
 const listeners = new Set<ExamStateListener>();
-let latest: ExamStoreState | undefined;
+let latest: ExamStateSnapshot | undefined;
 let stopFollowing: (() => void) | undefined;
 
-function publish(state: ExamStoreState): void {
-  latest = state;
-  for (const listener of listeners) listener(state);
+// Answers may arrive in any order (the long-poll runs beside the ordered
+// calls); only a newer version than the one shown replaces it.
+function accept(snapshot: ExamStateSnapshot): ExamStateSnapshot {
+  if (latest !== undefined && snapshot.version <= latest.version) return snapshot;
+  latest = snapshot;
+  for (const listener of listeners) listener(snapshot.state);
+  return snapshot;
+}
+
+function storeCall(operation: string, args: object = {}): Promise<ExamStateSnapshot> {
+  return callEngine<ExamStateSnapshot>(operation, args).then(accept);
+}
+
+export function readExamState(): Promise<ExamStateSnapshot> {
+  return storeCall("exam.state");
+}
+
+export function setContrast(contrast: Contrast): Promise<ExamStateSnapshot> {
+  return storeCall("exam.setContrast", { contrast });
+}
+
+export function setTextSize(textSize: TextSize): Promise<ExamStateSnapshot> {
+  return storeCall("exam.setTextSize", { textSize });
 }
 
 const firstRetryMs = 500;
 const lastRetryMs = 8000;
 
 // Reads the state once, then asks for every version newer than the last one
-// seen. The first read goes through the ordered queue, so it already holds
-// every change asked for before it; once a watch has answered, the watch's
-// version decides and a late first read is ignored.
+// shown.
 function follow(): () => void {
   const abandon = new AbortController();
   let stopped = false;
-  let version = 0;
 
-  readExamState()
-    .then((state) => {
-      if (!stopped && version === 0) publish(state);
-    })
-    .catch(() => {});
+  readExamState().catch(() => {});
 
   const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
   void (async () => {
     let retryMs = firstRetryMs;
     while (!stopped) {
       try {
-        const snapshot = await watchEngine<ExamStateSnapshot>("exam.watch", { after: version }, abandon.signal);
+        const after = latest?.version ?? 0;
+        const snapshot = await watchEngine<ExamStateSnapshot>("exam.watch", { after }, abandon.signal);
         retryMs = firstRetryMs;
-        if (stopped || snapshot.version <= version) continue;
-        version = snapshot.version;
-        publish(snapshot.state);
+        if (!stopped) accept(snapshot);
       } catch {
         // An engine that is restarting or an operation it lacks: try again
         // later, more slowly each time, without troubling the screen.
@@ -92,7 +93,7 @@ function follow(): () => void {
 // every change, until the returned function is called.
 export function subscribeExamState(listener: ExamStateListener): () => void {
   listeners.add(listener);
-  if (latest !== undefined) listener(latest);
+  if (latest !== undefined) listener(latest.state);
   if (stopFollowing === undefined) stopFollowing = follow();
   return () => {
     if (!listeners.delete(listener) || listeners.size > 0) return;

@@ -50,7 +50,7 @@ it("shows the defaults, then the store's state, then every newer version it publ
   expect([shown.contrast, shown.textSize]).toEqual(["bw", "regular"]);
   expect(waiting("exam.watch").map((call) => call.args)).toEqual([{ after: 0 }]);
 
-  waiting("exam.state")[0].answer(200, { value: state("wb", "large") });
+  waiting("exam.state")[0].answer(200, { value: { version: 1, state: state("wb", "large") } });
   await settle();
   expect([shown.contrast, shown.textSize]).toEqual(["wb", "large"]);
 
@@ -67,7 +67,7 @@ it("shows the defaults, then the store's state, then every newer version it publ
 });
 
 it("shows a choice at once, keeps it over an older publication, and drops it when the engine refuses it", async () => {
-  waiting("exam.state")[0].answer(200, { value: state("bw") });
+  waiting("exam.state")[0].answer(200, { value: { version: 1, state: state("bw") } });
   await settle();
 
   act(() => shown.setContrast("yb"));
@@ -76,11 +76,15 @@ it("shows a choice at once, keeps it over an older publication, and drops it whe
   const [save] = waiting("exam.setContrast");
   expect(save.args).toEqual({ contrast: "yb" });
 
-  waiting("exam.watch")[0].answer(200, { value: { version: 2, state: state("bw") } });
+  // The long-poll answers with what the store held before the choice.
+  waiting("exam.watch")[0].answer(200, { value: { version: 1, state: state("bw") } });
   await settle();
   expect(shown.contrast).toBe("yb");
-  save.answer(200, { value: null });
-  waiting("exam.watch")[1].answer(200, { value: { version: 3, state: state("yb") } });
+  save.answer(200, { value: { version: 2, state: state("yb") } });
+  await settle();
+  expect(shown.contrast).toBe("yb");
+  // The long-poll catching up with the same version changes nothing.
+  waiting("exam.watch")[1].answer(200, { value: { version: 2, state: state("yb") } });
   await settle();
   expect(shown.contrast).toBe("yb");
 
