@@ -45,6 +45,8 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
                                                  [this] { return library_->cleanLegacyLibrary(); });
 }
 
-Engine::~Engine() = default;
+// Queued writes refer to the record store, which goes before the queue does;
+// they must all have landed before any member is taken down.
+Engine::~Engine() { queue_->waitForEarlierWrites(); }
 
 }  // namespace tavrin

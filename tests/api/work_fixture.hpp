@@ -1,0 +1,97 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tests/core/store/store_fixture.hpp"
+
+namespace tavrin::testing {
+
+// A clock the test moves by hand: the wall clock anywhere, the monotonic
+// timer only forward.
+class ManualTime final : public store::TimeSource {
+ public:
+  int64_t wall = 1'700'000'000'000;
+  int64_t monotonic = 5'000;
+  int64_t wallMilliseconds() override { return wall; }
+  int64_t monotonicMilliseconds() override { return monotonic; }
+  void pass(int64_t ms) {
+    wall += ms;
+    monotonic += ms;
+  }
+};
+
+inline Json writingPaper(int durationSeconds = 1800, std::string title = "Test 1: Essays") {
+  return {{"title", title},
+          {"durationSeconds", durationSeconds},
+          {"tasks", {{{"prompt", "Describe the chart."}, {"minWords", 150}},
+                     {{"prompt", "Discuss both views."}, {"minWords", 250}}}}};
+}
+
+inline Json speakingPaper() {
+  return {{"title", "Speaking 1"},
+          {"part1", {"Where do you live?", "Do you work or study?"}},
+          {"cueCard", "Describe a place you like.\nYou should say where it is"},
+          {"part3", {"Why do people travel?"}}};
+}
+
+// The work-session operations on a real engine and data folder, with the
+// engine's clock in the test's hands; `restart` is a new engine on the same
+// folder, as after the application was closed or killed.
+class WorkFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { open(); }
+  void open() {
+    dispatcher_.reset();
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(folder_.path(), EngineSettings{&time_, faults_});
+    dispatcher_ = std::make_unique<api::Dispatcher>(*engine_);
+  }
+  void restart() { open(); }
+
+  Answer call(const std::string& operation, const Json& arguments = Json::object()) {
+    return toAnswer(dispatcher_->handle(api::Request{operation, arguments.dump(), {}}));
+  }
+  Json value(const std::string& operation, const Json& arguments = Json::object()) {
+    Answer answer = call(operation, arguments);
+    EXPECT_TRUE(answer.ok()) << operation << ": " << answer.error();
+    return answer.value;
+  }
+  Answer callRaw(const std::string& operation, std::string body, std::map<std::string, std::string> query) {
+    return toAnswer(dispatcher_->handle(api::Request{operation, std::move(body), std::move(query)}));
+  }
+  Json session() { return value("work.state")["session"]; }
+  Json stored() { return value("getRecord", {{"key", "work.session"}}); }
+  Json journal() { return value("readJournal", {{"name", "work.session"}}); }
+
+  // A recording header as the recorder creates it, with no block stored yet.
+  Json recordingHeader(const std::string& id, const std::string& examSessionId, double startedAt,
+                       const std::string& question = "Where do you live?") {
+    return {{"sessionId", id},  {"examSessionId", examSessionId}, {"part", 1},     {"questionId", "1:0"},
+            {"question", question}, {"startedAt", startedAt},     {"updatedAt", startedAt},
+            {"status", "recording"}, {"mimeType", "audio/wav"},   {"sampleRate", 24000},
+            {"timeslice", 500},     {"lastSequence", -1},         {"duration", 0},  {"bytes", 0}};
+  }
+  // Appends half-second blocks `first` … `first + count - 1`; answers the last header.
+  Json appendBlocks(const std::string& id, int first, int count) {
+    Answer answer;
+    for (int sequence = first; sequence < first + count; ++sequence) {
+      answer = callRaw("appendRecordingChunk", std::string(24000, static_cast<char>(sequence)),
+                       {{"sessionId", id},
+                        {"sequence", std::to_string(sequence)},
+                        {"timestamp", std::to_string(1'700'000'000'000 + 500 * sequence)},
+                        {"duration", "0.5"},
+                        {"endTime", std::to_string(0.5 * (sequence + 1))}});
+      EXPECT_TRUE(answer.ok()) << answer.error();
+    }
+    return answer.value;
+  }
+
+  TempFolder folder_;
+  ManualTime time_;
+  std::shared_ptr<store::StorageFaults> faults_ = std::make_shared<store::StorageFaults>();
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<api::Dispatcher> dispatcher_;
+};
+
+}  // namespace tavrin::testing

@@ -1,0 +1,98 @@
+// A Writing or Speaking session driven through the engine's operations until
+// the process is killed. It prints a number once the operation that stored it
+// has returned, so the crash test knows exactly what the engine promised.
+// Usage: tavrin_work_child DATA_FOLDER writing   — prints n after update n of the essay
+//        tavrin_work_child DATA_FOLDER speaking  — prints "id <session id>", then
+//                                                  the sequence of each stored block
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "api/dispatcher.hpp"
+#include "core/common/json_reader.hpp"
+#include "core/engine.hpp"
+#include "tests/core/productive/work_essay.hpp"
+#include "tests/core/store/recording_blocks.hpp"
+
+namespace {
+
+using tavrin::Json;
+
+tavrin::api::Dispatcher* dispatcher = nullptr;
+
+Json call(const std::string& operation, const Json& arguments, std::string body = "",
+          std::map<std::string, std::string> query = {}) {
+  tavrin::api::Request request{operation, body.empty() ? arguments.dump() : std::move(body), std::move(query)};
+  tavrin::api::Response response = dispatcher->handle(request);
+  if (response.status != 200) {
+    std::fprintf(stderr, "%s: %s\n", operation.c_str(), response.body.c_str());
+    std::exit(1);
+  }
+  return tavrin::readJson(response.body).value()["value"];
+}
+
+Json writingPaper() {
+  return {{"title", "Crash"}, {"tasks", {{{"prompt", "One"}}, {{"prompt", "Two"}}}}};
+}
+
+Json speakingPaper() {
+  return {{"title", "Crash"}, {"part1", {"Where do you live?"}}, {"cueCard", "Describe a place."}, {"part3", {"Why?"}}};
+}
+
+void write() {
+  call("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "mock"}}}});
+  for (int n = 0; n < 1'000'000; ++n) {
+    call("work.update", {{"patch", {{"essays", {tavrin::testing::essayAfter(n), "Task two " + std::to_string(n)}}}}});
+    std::printf("%d\n", n);
+    std::fflush(stdout);
+  }
+}
+
+// What the recorder does: the header, the session's note of the recording in
+// progress, then each block followed by the updated entry.
+void speak() {
+  Json session = call("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
+  std::string id = session["id"];
+  std::string recording = "recording-of-" + id;
+  double startedAt = 1'700'000'000'000;
+  call("createRecording", {{"header", {{"sessionId", recording}, {"examSessionId", id}, {"part", 1},
+                                       {"questionId", "1:0"}, {"question", "Where do you live?"},
+                                       {"startedAt", startedAt}, {"updatedAt", startedAt}, {"status", "recording"},
+                                       {"mimeType", "audio/wav"}, {"sampleRate", 24000}, {"timeslice", 500},
+                                       {"lastSequence", -1}, {"duration", 0}, {"bytes", 0}}}});
+  call("work.update", {{"patch", {{"recordingStartedAt", startedAt}, {"recordingId", recording}}}});
+  std::printf("id %s\n", id.c_str());
+  std::fflush(stdout);
+  for (int sequence = 0; sequence < 1'000'000; ++sequence) {
+    Json header = call("appendRecordingChunk", Json(), tavrin::testing::pcmBlock(sequence),
+                       {{"sessionId", recording},
+                        {"sequence", std::to_string(sequence)},
+                        {"timestamp", std::to_string(startedAt + 500 * (sequence + 1))},
+                        {"duration", "0.5"},
+                        {"endTime", std::to_string(0.5 * (sequence + 1))}});
+    Json entry = {{"id", recording}, {"asset", "recording:" + recording}, {"part", header["part"]},
+                  {"question", header["question"]}, {"startedAt", header["startedAt"]}, {"duration", header["duration"]}};
+    call("work.update", {{"patch", {{"recordings", {entry}}}}});
+    std::printf("%d\n", sequence);
+    std::fflush(stdout);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: tavrin_work_child DATA_FOLDER writing|speaking\n");
+    return 2;
+  }
+  tavrin::Engine engine(argv[1]);
+  tavrin::api::Dispatcher operations(engine);
+  dispatcher = &operations;
+  if (std::string(argv[2]) == "writing") {
+    write();
+  } else {
+    speak();
+  }
+  return 0;
+}
