@@ -118,7 +118,8 @@ void registerMarkOperations(Dispatcher& dispatcher, ExamStore& exam) {
     auto [id, snapshot] = exam.addNoteRange(start, TAVRIN_TRY(wholeNumber(arguments, "end")));
     Json out = Json::object();
     out["id"] = id;
-    for (auto& [name, value] : toJson(snapshot).items()) out[name] = value;
+    out["version"] = snapshot.version;
+    out["state"] = std::move(snapshot.state);
     return out;
   });
   dispatcher.add("exam.editNote", [&exam](const Arguments& arguments) -> Result<Json> {

@@ -180,7 +180,12 @@ ExamStore::Snapshot ExamStore::audioProgress(std::int64_t index, double offset) 
 }
 
 ExamStore::Snapshot ExamStore::checkpoint() {
-  return changeSession([&](Json& s) { return setField(s, "lastSeen", clock_.clockNow()); });
+  // Always stored, even when the clock has not moved: the next checkpoint is
+  // what stores a change made while loading (a mock ended by a clock set back).
+  return changeSession([&](Json& s) {
+    s["lastSeen"] = clock_.clockNow();
+    return true;
+  });
 }
 
 ExamStore::Snapshot ExamStore::togglePause() {

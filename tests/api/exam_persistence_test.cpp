@@ -1,0 +1,320 @@
+// Submission, loading after a restart, preferences and stored-data checks of
+// the exam store, on real SQLite files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "tests/api/exam_fixture.hpp"
+
+namespace tavrin::testing {
+namespace {
+
+using ExamPersistence = ExamFixture;
+
+constexpr const char* kInvalid =
+    "Stored exam data is invalid. Your local data has been kept. Close this window and restore a backup or contact "
+    "support before starting another exam. ";
+
+TEST_F(ExamPersistence, SubmissionStoresHistoryAndLastResultThenClearsTheSession) {
+  Json s = start();
+  value("exam.answer", {{"n", 1}, {"value", "Dance"}});
+  value("exam.answer", {{"n", 3}, {"value", {"C", "A"}}});
+  s = session();
+  Json st = state("exam.submit", {{"endedBy", "manual"}});
+  EXPECT_EQ(st["phase"], "finished");
+  EXPECT_EQ(st["endedBy"], "manual");
+  EXPECT_EQ(st["session"], s);  // kept for the results screen
+  EXPECT_EQ(st["report"]["raw"], 3);
+  EXPECT_EQ(st["report"]["total"], 6);
+
+  Json entry = record("history:" + s["id"].get<std::string>());
+  EXPECT_EQ(entry, Json({{"id", s["id"]}, {"section", "reading"}, {"date", time_.wall}, {"session", s},
+                         {"report", st["report"]}, {"endedBy", "manual"}}));
+  EXPECT_EQ(record("borvan.lastResult"), Json({{"session", s}, {"report", st["report"]}, {"endedBy", "manual"}}));
+  EXPECT_EQ(record("borvan.session"), nullptr);
+  EXPECT_EQ(journal(), nullptr);
+
+  // A second submit, as when the countdown fires while "Submit now" is confirmed.
+  int64_t version = value("exam.state")["version"];
+  EXPECT_EQ(value("exam.submit", {{"endedBy", "time"}})["version"], version);
+  EXPECT_EQ(value("listRecords", {{"prefix", "history:"}}).size(), 1u);
+  EXPECT_EQ(record("borvan.lastResult")["endedBy"], "manual");
+}
+
+TEST_F(ExamPersistence, AFailedSubmissionLeavesTheSessionRunningAndStored) {
+  Json s = start();
+  value("exam.answer", {{"n", 2}, {"value", "way"}});
+  faults_->failWrites = true;
+  Json st = state("exam.submit", {{"endedBy", "time"}});
+  faults_->failWrites = false;
+  EXPECT_EQ(st["phase"], "running");
+  EXPECT_EQ(journal()["responses"]["2"], "way");
+  EXPECT_TRUE(value("saveState").contains("error"));
+  // The candidate submits again, and this time it lands.
+  EXPECT_EQ(state("exam.submit", {{"endedBy", "manual"}})["phase"], "finished");
+  EXPECT_EQ(value("listRecords", {{"prefix", "history:"}}).size(), 1u);
+  EXPECT_EQ(journal(), nullptr);
+}
+
+TEST_F(ExamPersistence, ChangesArrivingDuringSubmissionNeverStoreTheSessionAgain) {
+  start();
+  value("exam.answer", {{"n", 1}, {"value", "dance"}});
+  // Hold the write queue so the submission stays in its writes.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> holding;
+  engine_->writeQueue().enqueue([&, released]() -> Result<Unit> {
+    holding.set_value();
+    released.wait();
+    return Unit{};
+  });
+  holding.get_future().wait();
+  objective::ExamStore& exam = engine_->exam();
+  std::thread submitter([&] { exam.submit("manual"); });
+  // Answers are taken until the submission begins; from then on none is.
+  std::string probe;
+  for (int i = 0;; ++i) {
+    probe = "probe " + std::to_string(i);
+    if (exam.answer(2, probe).state["session"]["responses"]["2"] != probe) break;
+  }
+  // A checkpoint, a playback report, more edits and a second submit, all
+  // while the submission's writes wait: each does nothing and returns.
+  exam.audioProgress(1, 4.5);
+  exam.answer(2, "late");
+  exam.addHighlightRange(1, 1);
+  exam.submit("time");
+  EXPECT_EQ(exam.state().state["phase"], "running");
+  release.set_value();
+  submitter.join();
+  Json st = state("exam.state");
+  EXPECT_EQ(st["phase"], "finished");
+  EXPECT_EQ(st["endedBy"], "manual");
+  EXPECT_NE(st["session"]["responses"]["2"], "late");
+  EXPECT_EQ(st["session"]["audioOffset"], 0);
+  EXPECT_EQ(st["session"]["highlights"], Json::array());
+  EXPECT_EQ(record("borvan.session"), nullptr);
+  EXPECT_EQ(journal(), nullptr);
+  EXPECT_EQ(value("listRecords", {{"prefix", "history:"}}).size(), 1u);
+}
+
+TEST_F(ExamPersistence, TheJournalWinsOverTheDatabaseRecord) {
+  Json s = start();
+  value("exam.answer", {{"n", 1}, {"value", "old"}});
+  ASSERT_TRUE(engine_->store().flushWrites().ok());
+  Json newer = session();
+  newer["responses"]["1"] = "journalled";
+  engine_->journal().put("borvan.session", newer);
+  Answer loaded = restart();
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  EXPECT_EQ(loaded.value["state"]["phase"], "running");
+  EXPECT_EQ(loaded.value["state"]["hydrated"], true);
+  EXPECT_EQ(session()["responses"]["1"], "journalled");
+}
+
+TEST_F(ExamPersistence, AfterResetARestartShowsTheLastResultAgain) {
+  start();
+  value("exam.answer", {{"n", 5}, {"value", "TRUE"}});
+  Json finished = state("exam.submit", {{"endedBy", "time"}});
+  Json idle = state("exam.reset");
+  EXPECT_EQ(idle["phase"], "idle");
+  EXPECT_EQ(idle["session"], nullptr);
+  EXPECT_EQ(idle["report"], nullptr);
+  ASSERT_TRUE(engine_->store().flushWrites().ok());
+
+  Json loaded = restart().value["state"];
+  EXPECT_EQ(loaded["phase"], "finished");
+  EXPECT_EQ(loaded["session"], finished["session"]);
+  EXPECT_EQ(loaded["report"], finished["report"]);
+  EXPECT_EQ(loaded["endedBy"], "time");
+}
+
+TEST_F(ExamPersistence, ResetOfARunningSessionForgetsIt) {
+  start();
+  value("exam.reset");
+  EXPECT_EQ(journal(), nullptr);
+  EXPECT_EQ(record("borvan.session"), nullptr);
+  Json loaded = restart().value["state"];
+  EXPECT_EQ(loaded["phase"], "idle");
+  EXPECT_EQ(loaded["hydrated"], true);
+}
+
+TEST_F(ExamPersistence, AnEndThatPassedWhileClosedLoadsAsRunning) {
+  Json s = start();
+  close();
+  time_.pass(3'600'000);
+  Json loaded = restart().value["state"];
+  EXPECT_EQ(loaded["phase"], "running");
+  EXPECT_EQ(loaded["session"], s);
+}
+
+TEST_F(ExamPersistence, AClockSetBackEndsAMockButOnlyReanchorsPractice) {
+  for (const char* mode : {"mock", "practice"}) {
+    SCOPED_TRACE(mode);
+    Json s = start({{"mode", mode}});
+    time_.pass(60'000);
+    value("exam.checkpoint");
+    close();
+    time_.wall -= 3'600'000;  // an hour back while closed
+    Json loaded = restart().value["state"]["session"];
+    int64_t lastSeen = s["startedAt"].get<int64_t>() + 60'000;
+    EXPECT_EQ(engine_->clock().clockNow(), lastSeen);  // exam time continues from the stored time
+    if (std::string(mode) == "mock") {
+      EXPECT_EQ(loaded["endsAt"], lastSeen);
+      EXPECT_EQ(loaded["incident"], "System clock moved backwards; Mock ended to preserve timing.");
+      // Stored by the next checkpoint, then submitted by time as the screen opens.
+      value("exam.checkpoint");
+      EXPECT_EQ(journal()["incident"], loaded["incident"]);
+    } else {
+      EXPECT_EQ(loaded["endsAt"], s["endsAt"]);
+      EXPECT_FALSE(loaded.contains("incident"));
+    }
+    value("exam.reset");
+    time_.wall += 3'600'000;
+  }
+}
+
+TEST_F(ExamPersistence, InvalidStoredDataStopsLoadingAndIsKept) {
+  Json bad = start();
+  bad["mode"] = "exam";
+  bad["test"]["parts"][0]["groups"] = Json::array();
+  bad["highlights"] = Json::parse(R"([{"id": "h", "start": 1, "end": "2"}])");
+  engine_->journal().put("borvan.session", bad);
+  Answer loaded = restart();
+  EXPECT_EQ(loaded.status, 400);
+  EXPECT_EQ(loaded.message, std::string(kInvalid) + "mode, test.parts.0.groups, highlights.0.end");
+  Json st = state("exam.state");
+  EXPECT_EQ(st["hydrated"], true);
+  EXPECT_EQ(st["phase"], "idle");
+  EXPECT_EQ(journal(), bad);  // nothing deleted or rewritten
+
+  // Every later call gets the same outcome, even once the data is mended.
+  engine_->journal().remove("borvan.session");
+  EXPECT_EQ(call("hydrateExamStore").message, loaded.message);
+}
+
+TEST_F(ExamPersistence, AnInvalidLastResultStopsLoadingToo) {
+  ASSERT_TRUE(engine_->store().putRecord("borvan.lastResult", Json({{"session", {{"id", 4}}}, {"report", nullptr}})).ok());
+  Answer loaded = restart();
+  EXPECT_EQ(loaded.message.substr(std::string(kInvalid).size(), 12), "id, mode, st");
+}
+
+TEST_F(ExamPersistence, LoadingRunsTheLibraryCleanUpFirst) {
+  // A session of a retired built-in test whose library entry is gone.
+  start({{"libraryId", "qa-five-2"}});
+  ASSERT_TRUE(engine_->store().flushWrites().ok());
+  Json loaded = restart().value["state"];
+  EXPECT_EQ(loaded["phase"], "idle");
+  EXPECT_EQ(record("meta:library-legacy-cleanup-v2"), "done");
+  EXPECT_EQ(journal(), nullptr);
+}
+
+TEST_F(ExamPersistence, HydrationRunsOncePerEngine) {
+  start();
+  Json first = value("hydrateExamStore");
+  value("exam.answer", {{"n", 1}, {"value", "kept"}});
+  engine_->journal().put("borvan.session", readingKey());  // would fail validation if read again
+  Json second = value("hydrateExamStore");
+  EXPECT_EQ(second["state"]["session"]["responses"]["1"], "kept");
+  EXPECT_GT(second["version"], first["version"]);
+}
+
+TEST_F(ExamPersistence, PreferencesAreLaidOverTheDefaultsAndSavedWhole) {
+  struct Case {
+    const char* stored;
+    Json state;
+  };
+  const Case cases[] = {
+      {R"({"contrast": "wb"})", {{"contrast", "wb"}, {"textSize", "regular"}, {"splitRatio", 0.5}}},
+      {R"({"contrast": "yb", "textSize": "xlarge", "splitRatio": 0.7})", {{"contrast", "yb"}, {"textSize", "xlarge"}, {"splitRatio", 0.7}}},
+      {"not json", {{"contrast", "bw"}, {"textSize", "regular"}, {"splitRatio", 0.5}}},
+      {"[1, 2]", {{"contrast", "bw"}, {"textSize", "regular"}, {"splitRatio", 0.5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ASSERT_TRUE(engine_->preferences().put("borvan.prefs", c.stored).ok());
+    Json loaded = restart().value["state"];
+    for (const auto& [field, expected] : c.state.items()) EXPECT_EQ(loaded[field], expected) << field;
+  }
+
+  // Without a session the stored volume is kept; with one, the session's is written.
+  ASSERT_TRUE(engine_->preferences().put("borvan.prefs", R"({"volume": 0.25})").ok());
+  restart();
+  EXPECT_EQ(state("exam.setContrast", {{"contrast", "yb"}})["contrast"], "yb");
+  EXPECT_EQ(storedPreferences(), Json({{"contrast", "yb"}, {"textSize", "regular"}, {"splitRatio", 0.5}, {"volume", 0.25}}));
+  start();
+  value("exam.setVolume", {{"volume", 0.6}});
+  value("exam.setTextSize", {{"textSize", "large"}});
+  value("exam.setSplitRatio", {{"splitRatio", 0.3}});
+  EXPECT_EQ(storedPreferences(), Json({{"contrast", "yb"}, {"textSize", "large"}, {"splitRatio", 0.3}, {"volume", 0.6}}));
+  Json loaded = restart().value["state"];
+  EXPECT_EQ(loaded["textSize"], "large");
+  EXPECT_EQ(loaded["session"]["volume"], 0.6);
+
+  // The volume is saved even with no session running, and a new session starts with it.
+  value("exam.reset");
+  value("exam.setVolume", {{"volume", 0.9}});
+  EXPECT_EQ(storedPreferences()["volume"], 0.9);
+  EXPECT_EQ(start()["volume"], 0.9);
+}
+
+TEST_F(ExamPersistence, ValidateStoredSessionNamesEveryFaultyPlace) {
+  Json good = start();
+  EXPECT_EQ(call("validateStoredSession", {{"value", good}, {"kind", "objective"}}).value, nullptr);
+  struct Case {
+    const char* field;
+    Json value;
+    const char* locations;
+  };
+  const Case cases[] = {
+      {"mode", "exam", "mode"},
+      {"id", nullptr, "id"},
+      {"endsAt", "soon", "endsAt"},
+      {"untimed", 0, "untimed"},
+      {"responses", {{"1", 3}, {"2", {"a", 4}}, {"3", nullptr}}, "responses.1, responses.2"},
+      {"flagged", {1, "2"}, "flagged.1"},
+      {"notes", Json::parse(R"([{"id": "n", "start": -1, "end": -1}])"), "notes.0.text"},
+      {"highlights", Json::parse(R"([3, {"id": "h", "start": 1, "end": 2, "part": "2"}])"), "highlights.0, highlights.1.part"},
+      {"key", Json::parse(R"({"formatVersion": 2, "answers": {"1": ""}})"), "key.formatVersion, key.answers.1"},
+      {"volume", "loud", "volume"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    Json bad = good;
+    bad[c.field] = c.value;
+    Answer answer = call("validateStoredSession", {{"value", bad}, {"kind", "objective"}});
+    EXPECT_EQ(answer.message, std::string(kInvalid) + c.locations);
+  }
+  Json missing = good;
+  missing.erase("currentQuestion");
+  missing["libraryId"] = 5;  // not checked, kept as stored
+  EXPECT_EQ(call("validateStoredSession", {{"value", missing}, {"kind", "objective"}}).message,
+            std::string(kInvalid) + "currentQuestion");
+  EXPECT_EQ(call("validateStoredSession", {{"value", "text"}, {"kind", "objective"}}).message, std::string(kInvalid) + "(root)");
+}
+
+TEST_F(ExamPersistence, WatchAnswersWhenTheStateMovesOn) {
+  int64_t version = value("exam.state")["version"];
+  Json past = value("exam.watch", {{"after", version - 1}});
+  EXPECT_EQ(past["version"], version);
+
+  auto waiting = std::async(std::launch::async, [&] {
+    return toAnswer(dispatcher_->handle(api::Request{"exam.watch", Json({{"after", version}}).dump(), {}}));
+  });
+  Json started = value("exam.start", {{"paper", readingPaper()}, {"key", readingKey()}});
+  Answer seen = waiting.get();
+  ASSERT_TRUE(seen.ok());
+  EXPECT_GT(seen.value["version"], version);
+  EXPECT_EQ(seen.value["state"]["phase"], "running");
+  EXPECT_FALSE(dispatcher_->isSerialised("exam.watch"));
+
+  // A front closing releases the waiters at once.
+  auto released = std::async(std::launch::async, [&] {
+    return toAnswer(dispatcher_->handle(api::Request{"exam.watch", Json({{"after", started["version"]}}).dump(), {}}));
+  });
+  engine_->releaseWaiters();
+  EXPECT_EQ(released.get().value["version"], started["version"]);
+}
+
+}  // namespace
+}  // namespace tavrin::testing
