@@ -291,6 +291,8 @@ TEST_F(ExamPersistence, ValidateStoredSessionNamesEveryFaultyPlace) {
   EXPECT_EQ(call("validateStoredSession", {{"value", missing}, {"kind", "objective"}}).message,
             std::string(kInvalid) + "currentQuestion");
   EXPECT_EQ(call("validateStoredSession", {{"value", "text"}, {"kind", "objective"}}).message, std::string(kInvalid) + "(root)");
+  // The work store's own rules answer for kind "work", with the same message.
+  EXPECT_TRUE(call("validateStoredSession", {{"value", good}, {"kind", "work"}}).message.starts_with(kInvalid));
 }
 
 TEST_F(ExamPersistence, WatchAnswersWhenTheStateMovesOn) {
