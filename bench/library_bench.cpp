@@ -1,0 +1,157 @@
+// Listing the test library: 500 full packages (Reading with three long
+// passages, Listening with four parts, Writing and Speaking) listed through
+// listLibrary — clean-up check, read and full validation of every package —
+// against a bare listRecords of the same records, which only reads and parses
+// them. Both run alternately in the same process on the same file.
+// The data folder is $TAVRIN_BENCH_DIR, else a fresh folder under /var/tmp.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/content/package.hpp"
+#include "core/engine.hpp"
+
+namespace {
+
+using tavrin::Json;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPackages = 500;
+constexpr int kRounds = 15;
+
+std::filesystem::path freshFolder(const std::string& name) {
+  const char* base = std::getenv("TAVRIN_BENCH_DIR");
+  std::filesystem::path folder = std::filesystem::path(base ? base : "/var/tmp") / ("tavrin-bench-" + name);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::string sentence(int seed) {
+  static const char* const kWords[] = {"the",    "river",  "survey", "recorded", "a",      "steady",  "decline",
+                                       "in",     "salmon", "after",  "dams",     "were",   "built",   "across",
+                                       "upland", "valleys", "while", "farmers",  "argued", "that",    "water"};
+  std::string text;
+  for (int i = 0; i < 18; ++i) {
+    if (i) text += ' ';
+    text += kWords[(seed * 7 + i * 3) % 21];
+  }
+  return text + ".";
+}
+
+// A gap group of questions first..first+count-1 whose body holds every gap.
+Json gapGroup(int first, int count) {
+  Json lines = Json::array();
+  Json questions = Json::array();
+  for (int n = first; n < first + count; ++n) {
+    lines.push_back("Item " + std::to_string(n) + ": the visitor asks about {{" + std::to_string(n) + "}} today");
+    questions.push_back({{"n", n}});
+  }
+  return {{"instructions", "Questions " + std::to_string(first) + "-" + std::to_string(first + count - 1)},
+          {"questionType", "note-completion"},
+          {"body", {{"kind", "text"}, {"lines", lines}}},
+          {"type", "gap"},
+          {"limit", "ONE WORD AND/OR A NUMBER"},
+          {"questions", questions}};
+}
+
+Json objectiveSection(const std::string& type, int parts, int perPart) {
+  Json paperParts = Json::array();
+  Json audio = Json::array();
+  Json answers = Json::object();
+  for (int p = 0; p < parts; ++p) {
+    int first = p * perPart + 1;
+    Json part = {{"part", p + 1}, {"heading", "Part " + std::to_string(p + 1)}};
+    if (type == "reading") {
+      Json paragraphs = Json::array();
+      for (int i = 0; i < 7; ++i) {
+        std::string text;
+        for (int s = 0; s < 7; ++s) text += sentence(p * 50 + i * 7 + s) + " ";
+        paragraphs.push_back({{"label", std::string(1, static_cast<char>('A' + i))}, {"text", text}});
+      }
+      part["passage"] = {{"title", "Passage " + std::to_string(p + 1)}, {"paragraphs", paragraphs}};
+    } else {
+      audio.push_back({{"part", p + 1}, {"url", "asset:audio-" + std::to_string(p + 1)}});
+    }
+    part["groups"] = Json::array({gapGroup(first, perPart)});
+    paperParts.push_back(part);
+    for (int n = first; n < first + perPart; ++n) answers[std::to_string(n)] = Json::array({"word", "words"});
+  }
+  Json paper = {{"formatVersion", 1}, {"type", type}, {"title", type}, {"durationSeconds", 3600}};
+  if (!audio.empty()) paper["audio"] = audio;
+  paper["parts"] = paperParts;
+  return {{"paper", paper}, {"key", {{"formatVersion", 1}, {"answers", answers}}}};
+}
+
+Json fullPackage(int i) {
+  Json sections = {
+      {"listening", objectiveSection("listening", 4, 10)},
+      {"reading", objectiveSection("reading", 4, 10)},
+      {"writing",
+       {{"title", "Writing"},
+        {"durationSeconds", 3600},
+        {"tasks", {{{"prompt", sentence(i)}, {"image", "asset:chart"}, {"minWords", 150}},
+                   {{"prompt", sentence(i + 1)}, {"minWords", 250}}}}}},
+      {"speaking",
+       {{"title", "Speaking"},
+        {"part1", {sentence(1), sentence(2), sentence(3), sentence(4), sentence(5)}},
+        {"cueCard", sentence(6) + "\n" + sentence(7)},
+        {"part3", {sentence(8), sentence(9), sentence(10), sentence(11)}}}}};
+  Json package = {{"formatVersion", 2},  {"id", "pkg-" + std::to_string(i)}, {"book", "Quellmoor Borvan " + std::to_string(i / 4 + 1)},
+                  {"test", i % 4 + 1},   {"module", "Academic"},              {"title", "Test " + std::to_string(i % 4 + 1)},
+                  {"createdAt", 1767225600000 + i}, {"sections", sections}};
+  return tavrin::content::validatePackage(package).value();
+}
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+void ListLibraryOfFiveHundredPackages(benchmark::State& state) {
+  std::filesystem::path folder = freshFolder("library");
+  tavrin::Engine engine(folder);
+  double bytes = 0;
+  for (int i = 0; i < kPackages; ++i) {
+    Json package = fullPackage(i);
+    bytes += static_cast<double>(package.dump().size());
+    engine.store().putRecordInBackground("library:" + package["id"].get<std::string>(), package);
+  }
+  if (!engine.store().flushWrites().ok()) state.SkipWithError("cannot store the packages");
+
+  for (auto _ : state) {
+    std::vector<double> listings, bare;
+    for (int round = 0; round < kRounds; ++round) {
+      auto start = Clock::now();
+      auto listed = engine.library().listLibrary();
+      listings.push_back(millisecondsSince(start));
+      if (!listed.ok() || listed.value().size() != kPackages) state.SkipWithError("listing failed");
+
+      start = Clock::now();
+      auto records = engine.store().listRecords("library:");
+      bare.push_back(millisecondsSince(start));
+      if (!records.ok() || records.value().size() != kPackages) state.SkipWithError("listRecords failed");
+    }
+    state.counters["packages"] = kPackages;
+    state.counters["package_KB"] = bytes / kPackages / 1024.0;
+    state.counters["listLibrary_ms"] = median(listings);
+    state.counters["listRecords_ms"] = median(bare);
+    state.counters["ratio"] = median(listings) / median(bare);
+    state.counters["under_1s"] = median(listings) < 1000.0 ? 1 : 0;
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(ListLibraryOfFiveHundredPackages)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
