@@ -121,3 +121,5 @@ void ExamAnswerAgainstGetRecord(benchmark::State& state) {
 BENCHMARK(ExamAnswerAgainstGetRecord)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
