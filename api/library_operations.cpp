@@ -53,14 +53,16 @@ void registerLibraryOperations(Dispatcher& dispatcher, Engine& engine) {
     library.staging().discard();
     return Json(nullptr);
   });
+  // A save that cannot even start still drops what was staged for it: the
+  // interface stages again before it retries.
   dispatcher.add("saveToLibraryWithAssets", [&library](const Arguments& arguments) -> Result<Json> {
-    Json value = TAVRIN_TRY(arguments.required("value"));
-    Result<std::vector<std::string>> refs = assetRefs(arguments);
+    Result<Json> value = arguments.required("value");
+    Result<std::vector<std::string>> refs = value.ok() ? assetRefs(arguments) : value.failure();
     if (!refs.ok()) {
       library.staging().discard();
       return refs.failure();
     }
-    TAVRIN_TRY(library.saveStagedToLibrary(value, refs.value()));
+    TAVRIN_TRY(library.saveStagedToLibrary(value.value(), refs.value()));
     return Json(nullptr);
   });
   dispatcher.add("cleanLegacyLibrary", [&library](const Arguments&) -> Result<Json> {

@@ -137,6 +137,11 @@ TEST_F(LibrarySave, DiscardedStagingIsGone) {
   ASSERT_TRUE(call("discardStagedAssets").ok());
   EXPECT_EQ(saveWithAssets(listeningPackage("l1"), {"asset:track-1"}).message, "Missing staged file: asset:track-1");
   EXPECT_EQ(callRaw("stageAsset", "x", {}).message, "Missing argument: ref");
+
+  // A save that cannot start drops the staging all the same.
+  ASSERT_TRUE(stage("asset:track-1", "m4a").ok());
+  EXPECT_EQ(call("saveToLibraryWithAssets", {{"assets", {"asset:track-1"}}}).message, "Missing argument: value");
+  EXPECT_EQ(saveWithAssets(listeningPackage("l1"), {"asset:track-1"}).message, "Missing staged file: asset:track-1");
 }
 
 }  // namespace
