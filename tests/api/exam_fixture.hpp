@@ -12,20 +12,6 @@
 
 namespace tavrin::testing {
 
-// A clock the test moves by hand: the wall clock can be set anywhere, the
-// monotonic timer only forward.
-class ManualTime final : public store::TimeSource {
- public:
-  int64_t wall = 1'700'000'000'000;
-  int64_t monotonic = 5'000;
-  int64_t wallMilliseconds() override { return wall; }
-  int64_t monotonicMilliseconds() override { return monotonic; }
-  void pass(int64_t ms) {
-    wall += ms;
-    monotonic += ms;
-  }
-};
-
 // An engine on a private data folder with a hand-moved clock, and the
 // dispatcher in front of it: the exam store is driven exactly as the
 // interface drives it, and reopening the folder is a restart.

@@ -7,20 +7,6 @@
 
 namespace tavrin::testing {
 
-// A clock the test moves by hand: the wall clock anywhere, the monotonic
-// timer only forward.
-class ManualTime final : public store::TimeSource {
- public:
-  int64_t wall = 1'700'000'000'000;
-  int64_t monotonic = 5'000;
-  int64_t wallMilliseconds() override { return wall; }
-  int64_t monotonicMilliseconds() override { return monotonic; }
-  void pass(int64_t ms) {
-    wall += ms;
-    monotonic += ms;
-  }
-};
-
 inline Json writingPaper(int durationSeconds = 1800, std::string title = "Test 1: Essays") {
   return {{"title", title},
           {"durationSeconds", durationSeconds},

@@ -2,22 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/store/store_fixture.hpp"
+
 namespace tavrin::store {
 namespace {
 
-// A clock the test moves by hand: the wall clock can be set anywhere, the
-// monotonic timer only forward.
-class ManualTime final : public TimeSource {
- public:
-  int64_t wall = 1'700'000'000'000;
-  int64_t monotonic = 5'000;
-  int64_t wallMilliseconds() override { return wall; }
-  int64_t monotonicMilliseconds() override { return monotonic; }
-  void pass(int64_t ms) {
-    wall += ms;
-    monotonic += ms;
-  }
-};
+using tavrin::testing::ManualTime;
 
 TEST(ExamClock, SettingTheWallClockBackDoesNotStopExamTime) {
   ManualTime time;

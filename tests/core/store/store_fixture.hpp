@@ -34,6 +34,20 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// A clock the test moves by hand: the wall clock can be set anywhere, the
+// monotonic timer only forward.
+class ManualTime final : public store::TimeSource {
+ public:
+  int64_t wall = 1'700'000'000'000;
+  int64_t monotonic = 5'000;
+  int64_t wallMilliseconds() override { return wall; }
+  int64_t monotonicMilliseconds() override { return monotonic; }
+  void pass(int64_t ms) {
+    wall += ms;
+    monotonic += ms;
+  }
+};
+
 // SQLite's own verdict on a database file, read through a connection of its own.
 inline std::string integrityCheck(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
