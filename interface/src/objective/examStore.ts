@@ -4,17 +4,21 @@
 // change shows as soon as its own answer arrives. Every screen that shows the
 // store subscribes here, so one long-poll serves them all.
 import { callEngine, watchEngine } from "../shell/engine";
+import type { ExamPhase, ExamSession, Response } from "./session";
 
 export type Contrast = "bw" | "wb" | "yb";
 export type TextSize = "regular" | "large" | "xlarge";
 
-// Only the fields the chrome reads are named; the screens that show a
-// session name theirs.
 export interface ExamStoreState {
+  hydrated: boolean;
+  phase: ExamPhase;
+  session: ExamSession | null;
+  // The marked result; the results screen names its fields.
+  report: unknown;
+  endedBy: "time" | "manual" | null;
   contrast: string;
   textSize: string;
   splitRatio: number;
-  [field: string]: unknown;
 }
 
 export interface ExamStateSnapshot {
@@ -52,6 +56,33 @@ export function setContrast(contrast: Contrast): Promise<ExamStateSnapshot> {
 export function setTextSize(textSize: TextSize): Promise<ExamStateSnapshot> {
   return storeCall("exam.setTextSize", { textSize });
 }
+
+export function setSplitRatio(splitRatio: number): Promise<ExamStateSnapshot> {
+  return storeCall("exam.setSplitRatio", { splitRatio });
+}
+
+// The session's operations. Each answers the state it left, which is shown
+// at once; the screens never keep a copy of the session of their own.
+export const examActions = {
+  start: (paper: unknown, key: unknown, options: object = {}) => storeCall("exam.start", { paper, key, options }),
+  answer: (n: number, value: Response | null) => storeCall("exam.answer", { n, value }),
+  toggleFlag: (n: number) => storeCall("exam.toggleFlag", { n }),
+  setCurrentQuestion: (n: number) => storeCall("exam.setCurrentQuestion", { n }),
+  setActivePart: (part: number) => storeCall("exam.setActivePart", { part }),
+  togglePause: () => storeCall("exam.togglePause"),
+  checkpoint: () => storeCall("exam.checkpoint"),
+  addHighlightRange: (start: number, end: number) => storeCall("exam.addHighlightRange", { start, end }),
+  dropHighlightAt: (word: number) => storeCall("exam.dropHighlightAt", { word }),
+  addNoteRange: (start: number, end: number) =>
+    callEngine<ExamStateSnapshot & { id: string }>("exam.addNoteRange", { start, end }).then((answer) => {
+      accept(answer);
+      return answer.id;
+    }),
+  editNote: (id: string, text: string) => storeCall("exam.editNote", { id, text }),
+  dropNote: (id: string) => storeCall("exam.dropNote", { id }),
+  submit: (endedBy: "time" | "manual") => storeCall("exam.submit", { endedBy }),
+  reset: () => storeCall("exam.reset"),
+};
 
 const firstRetryMs = 500;
 const lastRetryMs = 8000;
