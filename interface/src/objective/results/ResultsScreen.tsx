@@ -1,0 +1,4 @@
+// Placeholder until the results screen lands.
+export function ResultsScreen() {
+  return <main />;
+}

@@ -1,0 +1,4 @@
+// Placeholder until the test screen lands.
+export function TestScreen() {
+  return <main />;
+}
