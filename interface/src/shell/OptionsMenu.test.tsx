@@ -127,6 +127,18 @@ describe("OptionsMenu", () => {
     expect(menu()).not.toBeNull();
   });
 
+  it("closes on an Escape that comes before the next paint", async () => {
+    // Outside act(), effects wait for an animation frame; the menu has
+    // only been drawn when the key arrives.
+    optionsButton().click();
+    await Promise.resolve();
+    await Promise.resolve();
+    expect(menu()).not.toBeNull();
+    optionsButton().dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+    await act(async () => {});
+    expect(menu()).toBeNull();
+  });
+
   it.each([
     ["Test Instructions", onShowInstructions],
     ["Submit test", onSubmit],

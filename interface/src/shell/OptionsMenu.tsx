@@ -1,4 +1,4 @@
-import { useContext, useEffect, useId, useLayoutEffect, useRef, useState } from "preact/hooks";
+import { useContext, useId, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { contrastChoices, PreferencesContext, textSizeChoices } from "./preferences";
 
 interface OptionsMenuProps {
@@ -56,7 +56,9 @@ export function OptionsMenu({ onShowInstructions, onSubmit }: OptionsMenuProps) 
     focusAfterDraw.current = null;
   }, [open, page]);
 
-  useEffect(() => {
+  // Installed as soon as the menu is drawn, not after the next paint: an
+  // Escape or a press outside that comes at once must already close it.
+  useLayoutEffect(() => {
     if (!open) return;
     const onPress = (event: MouseEvent) => {
       const target = event.target as Node | null;
