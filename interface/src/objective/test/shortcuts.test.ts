@@ -1,0 +1,45 @@
+// @vitest-environment happy-dom
+import { afterEach, describe, expect, it } from "vitest";
+import { examShortcutFor } from "./shortcuts";
+
+afterEach(() => {
+  document.body.innerHTML = "";
+});
+
+function pressOn(html: string, init: KeyboardEventInit): ReturnType<typeof examShortcutFor> {
+  document.body.innerHTML = html;
+  const target = document.getElementById("target")!;
+  let seen: ReturnType<typeof examShortcutFor> = null;
+  target.addEventListener("keydown", (event) => (seen = examShortcutFor(event as KeyboardEvent)));
+  target.dispatchEvent(new KeyboardEvent("keydown", { bubbles: true, ...init }));
+  return seen;
+}
+
+describe("examShortcutFor", () => {
+  const button = '<button id="target">Go</button>';
+  const cases: [string, string, KeyboardEventInit, string | null][] = [
+    ["Alt+F on a button flags", button, { code: "KeyF", key: "f", altKey: true }, "flag"],
+    ["Option+F on a Mac types ƒ and still flags", button, { code: "KeyF", key: "ƒ", altKey: true }, "flag"],
+    ["Alt+N steps forward", button, { code: "KeyN", key: "n", altKey: true }, "next"],
+    ["Alt+P steps back", button, { code: "KeyP", key: "p", altKey: true }, "previous"],
+    ["F without Alt is nothing", button, { code: "KeyF", key: "f" }, null],
+    ["Ctrl+Alt+F is left to the system", button, { code: "KeyF", key: "f", altKey: true, ctrlKey: true }, null],
+    ["a layout whose F key sits elsewhere goes by the physical key", button, { code: "KeyY", key: "f", altKey: true }, null],
+    ["Alt+F in a gap's text field types", '<input id="target" type="text">', { code: "KeyF", altKey: true }, null],
+    ["Alt+N in a field of another text type", '<input id="target" type="search">', { code: "KeyN", altKey: true }, null],
+    ["Alt+F in a text area", '<textarea id="target"></textarea>', { code: "KeyF", altKey: true }, null],
+    ["Alt+P on a drop-down list", '<select id="target"><option>A</option></select>', { code: "KeyP", altKey: true }, null],
+    [
+      "Alt+F inside an editable element",
+      '<div contenteditable="true"><span id="target" tabindex="0">x</span></div>',
+      { code: "KeyF", altKey: true },
+      null,
+    ],
+    ["Alt+F on a radio button flags", '<input id="target" type="radio">', { code: "KeyF", altKey: true }, "flag"],
+    ["Alt+N on a check box steps", '<input id="target" type="checkbox">', { code: "KeyN", altKey: true }, "next"],
+  ];
+
+  it.each(cases)("%s", (_name, html, init, expected) => {
+    expect(pressOn(html, init)).toBe(expected);
+  });
+});
