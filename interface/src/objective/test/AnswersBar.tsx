@@ -1,0 +1,19 @@
+import type { AnswerKey } from "../paper";
+
+// The practice run's answer key, all of it, in question order.
+export function AnswersBar({ answerKey }: { answerKey: AnswerKey }) {
+  const entries = Object.entries(answerKey.answers)
+    .map(([n, answer]) => ({ n, answer: Array.isArray(answer) ? answer.join(" / ") : answer }))
+    .sort((a, b) => Number(a.n) - Number(b.n));
+  return (
+    <section class="notice answers-bar" aria-label="Answers">
+      <ul>
+        {entries.map(({ n, answer }) => (
+          <li key={n}>
+            {n}: {answer}
+          </li>
+        ))}
+      </ul>
+    </section>
+  );
+}
