@@ -23,21 +23,33 @@ function keptToken(): string | null {
   }
 }
 
-async function send<T>(operation: string, args: object, signal?: AbortSignal): Promise<T> {
+function post(address: string, args: object, signal?: AbortSignal): Promise<Response> {
   const headers: Record<string, string> = { "Content-Type": "application/json" };
   const token = keptToken();
   if (token !== null) headers.Authorization = "Bearer " + token;
-  const response = await fetch("/api/" + operation, {
-    method: "POST",
-    headers,
-    body: JSON.stringify(args),
-    signal,
-  });
+  return fetch(address, { method: "POST", headers, body: JSON.stringify(args), signal });
+}
+
+function failureOf(response: Response, answer: ErrorAnswer, what: string): Error {
+  const { kind, message } = answer.error ?? {};
+  if (typeof kind === "string" && typeof message === "string") return engineFailure(kind, message);
+  return engineFailure("Error", `The engine could not run "${what}" (status ${response.status}).`);
+}
+
+async function send<T>(operation: string, args: object, signal?: AbortSignal): Promise<T> {
+  const response = await post("/api/" + operation, args, signal);
   const answer = (await response.json().catch(() => ({}))) as { value?: T } & ErrorAnswer;
   if (response.ok && "value" in answer) return answer.value as T;
-  const { kind, message } = answer.error ?? {};
-  if (typeof kind === "string" && typeof message === "string") throw engineFailure(kind, message);
-  throw engineFailure("Error", `The engine could not run "${operation}" (status ${response.status}).`);
+  throw failureOf(response, answer, operation);
+}
+
+// Media bytes at an engine address (what assetUrl answers). Like a download,
+// it goes beside the ordered queue: a large file must not hold up answers.
+export async function fetchEngineBlob(address: string): Promise<Blob> {
+  const response = await post(address, {});
+  if (response.ok) return response.blob();
+  const answer = (await response.json().catch(() => ({}))) as ErrorAnswer;
+  throw failureOf(response, answer, address);
 }
 
 // Calls leave one at a time, in call order: two requests in flight could

@@ -1,10 +1,111 @@
+import { useContext, useEffect, useRef, useState } from "preact/hooks";
+import { examActions } from "../examStore";
+import type { ExamNote } from "../session";
+import { ExamSessionContext } from "../test/context";
+import { settle } from "./settle";
+import "./groups.css";
+
 interface NotesPanelProps {
   openId: string;
   onClose: () => void;
   onSelect: (id: string) => void;
 }
 
-// Placeholder until the notes panel lands.
-export function NotesPanel(_props: NotesPanelProps) {
-  return <aside class="notes-panel" />;
+// Notes of every part in one order: by their first word, general notes
+// (which start at −1) first.
+function inNoteOrder(notes: readonly ExamNote[]): ExamNote[] {
+  return [...notes].sort((a, b) => a.start - b.start);
+}
+
+// The text of one note, saved on every change. While the field has the
+// focus it keeps what was typed; answers to earlier keystrokes may still be
+// arriving.
+function NoteText({ note }: { note: ExamNote }) {
+  const field = useRef<HTMLTextAreaElement>(null);
+  const [typed, setTyped] = useState(note.text);
+  useEffect(() => {
+    setTyped(note.text);
+    field.current?.focus();
+  }, [note.id]);
+  useEffect(() => {
+    if (document.activeElement !== field.current) setTyped(note.text);
+  }, [note.text]);
+  return (
+    <textarea
+      ref={field}
+      class="note-text"
+      aria-label="Note text"
+      placeholder="Write your notes here. They save automatically."
+      value={typed}
+      onInput={(event) => {
+        const text = event.currentTarget.value;
+        setTyped(text);
+        settle(examActions.editNote(note.id, text));
+      }}
+      onBlur={() => setTyped(field.current!.value)}
+    />
+  );
+}
+
+// The open note beside the working area, with a way to every other note.
+export function NotesPanel({ openId, onClose, onSelect }: NotesPanelProps) {
+  const notes = inNoteOrder(useContext(ExamSessionContext)?.notes ?? []);
+  const note = notes.find((each) => each.id === openId);
+  // The note a deletion was asked for; another note asks afresh.
+  const [confirming, setConfirming] = useState<string | null>(null);
+
+  useEffect(() => {
+    if (note === undefined) onClose();
+  }, [note === undefined]);
+
+  if (note === undefined) return null;
+  return (
+    <aside class="notes-panel" aria-label="Notes">
+      <div class="notes-panel-head">
+        <h2>Notes</h2>
+        <button type="button" class="notes-panel-close" aria-label="Hide notes" onClick={onClose}>
+          ×
+        </button>
+      </div>
+      {notes.length > 1 && (
+        <div class="notes-panel-list">
+          {notes.map((each, i) => (
+            <button
+              key={each.id}
+              type="button"
+              class={each.id === openId ? "note-number current" : "note-number"}
+              aria-pressed={each.id === openId}
+              onClick={() => onSelect(each.id)}
+            >
+              {i + 1}
+            </button>
+          ))}
+        </div>
+      )}
+      <NoteText key={note.id} note={note} />
+      <div class="notes-panel-foot">
+        {confirming === note.id ? (
+          <>
+            <button
+              type="button"
+              class="button-primary"
+              onClick={() => {
+                setConfirming(null);
+                settle(examActions.dropNote(note.id));
+              }}
+            >
+              Confirm deleting
+            </button>
+            <button type="button" onClick={() => setConfirming(null)}>
+              Cancel
+            </button>
+          </>
+        ) : (
+          <button type="button" onClick={() => setConfirming(note.id)}>
+            Delete
+          </button>
+        )}
+      </div>
+    </aside>
+  );
 }

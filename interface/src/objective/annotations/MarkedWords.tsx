@@ -1,0 +1,43 @@
+import type { Token } from "./tokenize";
+import { wordAttribute } from "./selection";
+
+interface MarkedWordsProps {
+  tokens: readonly Token[];
+  // Added to each token's index to give its word number.
+  base: number;
+  highlighted: ReadonlySet<number>;
+  noted: ReadonlySet<number>;
+}
+
+function marks(highlight: boolean, note: boolean): string | undefined {
+  if (highlight && note) return "highlight has-note";
+  if (highlight) return "highlight";
+  if (note) return "has-note";
+  return undefined;
+}
+
+// Words as elements carrying their numbers, marked when highlighted or
+// noted. White space between two marked words takes their mark, so a marked
+// run reads as one stretch.
+export function MarkedWords({ tokens, base, highlighted, noted }: MarkedWordsProps) {
+  return (
+    <>
+      {tokens.map((token, i) => {
+        if (!token.space) {
+          const n = base + token.index;
+          return (
+            <span key={i} {...{ [wordAttribute]: n }} class={marks(highlighted.has(n), noted.has(n))}>
+              {token.text}
+            </span>
+          );
+        }
+        const before = tokens[i - 1];
+        const after = tokens[i + 1];
+        if (before === undefined || after === undefined || before.space || after.space) return token.text;
+        const [left, right] = [base + before.index, base + after.index];
+        const mark = marks(highlighted.has(left) && highlighted.has(right), noted.has(left) && noted.has(right));
+        return mark === undefined ? token.text : <span key={i} class={mark}>{token.text}</span>;
+      })}
+    </>
+  );
+}

@@ -1,0 +1,113 @@
+import { Fragment } from "preact";
+import { AnnotatableText } from "../annotations/AnnotatableText";
+import { bodyLineScope } from "../annotations/wordNumbers";
+import type { GroupBody } from "../paper";
+import { TextAnswer } from "./answers";
+import { splitGapText } from "./gapText";
+
+// A body text with its gaps as answer fields; every line of text between
+// them can be highlighted and noted.
+export function GapText({ text }: { text: string }) {
+  return (
+    <>
+      {splitGapText(text).map((piece, i) =>
+        piece.kind === "gap" ? (
+          <TextAnswer key={i} n={piece.n} inline />
+        ) : (
+          <Fragment key={i}>
+            {piece.text.split("\n").map((line, j) => (
+              <Fragment key={j}>
+                {j > 0 && <br />}
+                {line !== "" && <AnnotatableText text={line} scope={bodyLineScope(text, piece.piece, j)} />}
+              </Fragment>
+            ))}
+          </Fragment>
+        ),
+      )}
+    </>
+  );
+}
+
+// A group's structured text: flow chart, lines, list, notes or table.
+export function BodyView({ body }: { body: GroupBody }) {
+  switch (body.kind) {
+    case "flow":
+      return (
+        <div class="body-flow">
+          {body.steps.map((step, i) => (
+            <Fragment key={i}>
+              {i > 0 && (
+                <div class="body-flow-arrow" aria-hidden="true">
+                  ↓
+                </div>
+              )}
+              <div class="body-flow-step">
+                <GapText text={step} />
+              </div>
+            </Fragment>
+          ))}
+        </div>
+      );
+    case "text":
+      return (
+        <div class="body-text">
+          {body.lines.map((line, i) => (
+            <p key={i}>
+              <GapText text={line} />
+            </p>
+          ))}
+        </div>
+      );
+    case "list": {
+      const items = body.items.map((item, i) => (
+        <li key={i}>
+          <GapText text={item} />
+        </li>
+      ));
+      return body.ordered === true ? <ol class="body-list">{items}</ol> : <ul class="body-list">{items}</ul>;
+    }
+    case "notes":
+      return (
+        <div class="body-notes">
+          {body.heading !== undefined && <p class="body-notes-heading">{body.heading}</p>}
+          {body.items.map((item, i) => (
+            <p key={i} class="body-notes-item" style={{ paddingLeft: `${1.5 * item.indent}rem` }}>
+              {item.indent > 0 && (
+                <span class="body-notes-bullet" aria-hidden="true">
+                  •
+                </span>
+              )}
+              <GapText text={item.text} />
+            </p>
+          ))}
+        </div>
+      );
+    case "table":
+      return (
+        <div class="body-table">
+          <table>
+            <thead>
+              <tr>
+                {body.headers.map((header, i) => (
+                  <th key={i} scope="col">
+                    <GapText text={header} />
+                  </th>
+                ))}
+              </tr>
+            </thead>
+            <tbody>
+              {body.rows.map((row, r) => (
+                <tr key={r}>
+                  {row.map((cell, c) => (
+                    <td key={c}>
+                      <GapText text={cell} />
+                    </td>
+                  ))}
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+      );
+  }
+}

@@ -1,0 +1,68 @@
+import { useContext } from "preact/hooks";
+import { AnnotatableText } from "../../annotations/AnnotatableText";
+import { multiPromptScope } from "../../annotations/wordNumbers";
+import { examActions } from "../../examStore";
+import { ExamSessionContext } from "../../test/context";
+import { chosenLetters, optionLetter, pickHint, toggleLetter } from "../answerRules";
+import { FlagToggle } from "../FlagToggle";
+import { settle } from "../settle";
+
+interface MultiChoiceProps {
+  prompt: string;
+  options: readonly string[];
+  pick: number;
+  range: readonly [number, number];
+}
+
+// Choose several letters for a range of questions; the letters are kept
+// together under the first number.
+export function MultiChoiceQuestions({ prompt, options, pick, range }: MultiChoiceProps) {
+  const [first, last] = range;
+  const chosen = chosenLetters(useContext(ExamSessionContext)?.responses[String(first)]);
+  const numbers: number[] = [];
+  for (let n = first; n <= last; n++) numbers.push(n);
+
+  const onChange = (letter: string, box: HTMLInputElement) => {
+    const change = toggleLetter(chosen, letter, box.checked, pick);
+    if (change.refused) {
+      box.checked = false;
+      return;
+    }
+    settle(examActions.answer(first, change.value));
+  };
+
+  return (
+    <div class="question-block multi-block" id={`q-${first}`}>
+      <strong class="question-number">{`${first}–${last}`}</strong>
+      <div class="question-main">
+        <div class="question-prompt">
+          <AnnotatableText text={prompt} scope={multiPromptScope(first)} />
+        </div>
+        <p class="pick-hint" aria-live="polite">
+          {pickHint(chosen.length, pick)}
+        </p>
+        <div class="choice-list">
+          {options.map((option, i) => {
+            const letter = optionLetter(i);
+            const ticked = chosen.includes(letter);
+            return (
+              <label key={letter} class={ticked ? "choice chosen" : "choice"}>
+                <input type="checkbox" checked={ticked} onChange={(event) => onChange(letter, event.currentTarget)} />
+                <strong class="choice-letter">{letter}</strong>
+                <span>{option}</span>
+              </label>
+            );
+          })}
+        </div>
+      </div>
+      <div class="multi-flags">
+        {numbers.map((n) => (
+          <div key={n} class="multi-flag" id={n === first ? undefined : `q-${n}`}>
+            <span class="multi-flag-number">{n}</span>
+            <FlagToggle n={n} />
+          </div>
+        ))}
+      </div>
+    </div>
+  );
+}
