@@ -1,10 +1,19 @@
 import { render } from "preact";
 import "./shell/theme.css";
-import { StartupView } from "./shell/StartupView";
-import { answerExitRequests } from "./shell/exitAnswer";
-import { hostAvailable } from "./shell/host";
+import { screenFor } from "./routes";
+import { SessionGuard } from "./shell/SessionGuard";
+import { ThemeShell } from "./shell/ThemeShell";
 
-if (hostAvailable()) answerExitRequests();
+// Every path is a page of its own, so the screen is chosen once per load.
+const Screen = screenFor(window.location.pathname);
 
 const root = document.getElementById("app");
-if (root !== null) render(<StartupView />, root);
+if (root !== null)
+  render(
+    <SessionGuard>
+      <ThemeShell>
+        <Screen />
+      </ThemeShell>
+    </SessionGuard>,
+    root,
+  );

@@ -49,6 +49,12 @@ export function readExamState(): Promise<ExamStateSnapshot> {
   return storeCall("exam.state");
 }
 
+// Loads the stored session and preferences once per engine; every later
+// call answers the same outcome, a failure included.
+export function hydrateExamStore(): Promise<ExamStateSnapshot> {
+  return storeCall("hydrateExamStore");
+}
+
 export function setContrast(contrast: Contrast): Promise<ExamStateSnapshot> {
   return storeCall("exam.setContrast", { contrast });
 }

@@ -1,0 +1,21 @@
+import type { ComponentType } from "preact";
+import { ResultsScreen } from "./objective/results/ResultsScreen";
+import { TestScreen } from "./objective/test/TestScreen";
+import { PlaceholderScreen } from "./shell/PlaceholderScreen";
+
+// The screen of each path. A path with no screen of its own yet shows the
+// placeholder, which keeps the navigation working.
+const screens: Record<string, ComponentType> = {
+  "/test": TestScreen,
+  "/results": ResultsScreen,
+};
+
+// "/results/" and "/results/index.html" are the same page as "/results".
+export function normalisePath(pathname: string): string {
+  const path = pathname.replace(/\/index\.html$/, "/").replace(/\.html$/, "");
+  return path.length > 1 ? path.replace(/\/+$/, "") : "/";
+}
+
+export function screenFor(pathname: string): ComponentType {
+  return screens[normalisePath(pathname)] ?? PlaceholderScreen;
+}

@@ -1,0 +1,14 @@
+import { NavBar } from "./NavBar";
+
+// Stands in for the screens that are not built yet (the library, history,
+// mistakes, import and setup pages), so every path still leads somewhere.
+export function PlaceholderScreen() {
+  return (
+    <>
+      <NavBar />
+      <main class="page-column">
+        <p>This screen is not available in this version yet.</p>
+      </main>
+    </>
+  );
+}

@@ -1,0 +1,187 @@
+// @vitest-environment happy-dom
+import { render } from "preact";
+import { act } from "preact/test-utils";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+// fetch is the boundary to the engine process, which a unit test cannot reach.
+// Each operation answers at once, from the table of the case at hand.
+type Answer = { status: number; body: unknown };
+let answers: Record<string, Answer>;
+let called: string[];
+let lastArgs: Record<string, Record<string, unknown>>;
+let root: HTMLElement;
+
+const ok = (value: unknown = null): Answer => ({ status: 200, body: { value } });
+const failed = (kind: string, message: string, status = 400): Answer => ({ status, body: { error: { kind, message } } });
+const examState = { version: 1, state: { hydrated: true, contrast: "bw", textSize: "regular", splitRatio: 0.5 } };
+const settle = () => act(() => new Promise<void>((resolve) => setTimeout(resolve, 0)));
+const advice =
+  "Close the other simulator window, then reload this page. Do not clear site data: it contains your saved work.";
+
+function startingAnswers(): Record<string, Answer> {
+  return {
+    "instance.acquire": ok({ leaseMilliseconds: 75000 }),
+    "instance.release": ok(),
+    hydrateExamStore: ok(examState),
+    hydrateWorkSession: ok({ session: null }),
+    sweepUnreferencedAssets: ok(0),
+  };
+}
+
+async function mountGuard() {
+  const { SessionGuard } = await import("./SessionGuard");
+  act(() =>
+    render(
+      <SessionGuard>
+        <p>the screen</p>
+      </SessionGuard>,
+      root,
+    ),
+  );
+}
+
+beforeEach(() => {
+  vi.resetModules();
+  called = [];
+  lastArgs = {};
+  answers = startingAnswers();
+  sessionStorage.clear();
+  vi.stubGlobal("fetch", async (url: string, init: RequestInit) => {
+    const operation = url.replace("/api/", "");
+    called.push(operation);
+    lastArgs[operation] = JSON.parse(String(init.body));
+    const answer = answers[operation] ?? failed("Error", "Unknown operation: " + operation, 404);
+    return new Response(JSON.stringify(answer.body), { status: answer.status });
+  });
+  root = document.createElement("div");
+  document.body.append(root);
+});
+
+afterEach(() => {
+  act(() => render(null, root));
+  root.remove();
+  vi.unstubAllGlobals();
+});
+
+describe("SessionGuard", () => {
+  it("shows the loading view, then the screen once the lock is held and both stores and the sweep are done", async () => {
+    const hydrated: (() => void)[] = [];
+    vi.stubGlobal("fetch", (url: string) => {
+      const operation = url.replace("/api/", "");
+      called.push(operation);
+      const respond = () => new Response(JSON.stringify(answers[operation].body), { status: 200 });
+      // The two stores answer only when the test lets them.
+      if (operation.startsWith("hydrate")) return new Promise((resolve) => hydrated.push(() => resolve(respond())));
+      return Promise.resolve(respond());
+    });
+    await mountGuard();
+    expect(root.querySelector('[role="status"]')?.textContent).toBe("Opening local exam data…");
+    await settle();
+    // The engine client sends one call at a time; the sweep waits for both stores.
+    expect(called).toEqual(["instance.acquire", "hydrateExamStore"]);
+    hydrated[0]();
+    await settle();
+    expect(called).toEqual(["instance.acquire", "hydrateExamStore", "hydrateWorkSession"]);
+    hydrated[1]();
+    await settle();
+    expect(called).toEqual(["instance.acquire", "hydrateExamStore", "hydrateWorkSession", "sweepUnreferencedAssets"]);
+    expect(root.textContent).toBe("the screen");
+  });
+
+  it.each([
+    {
+      why: "another window holds the lock",
+      answer: ["instance.acquire", failed("Error", "Already open in another window", 409)],
+      text: "Already open in another window",
+      reached: ["instance.acquire"],
+    },
+    {
+      why: "the engine has no lock to give",
+      answer: ["instance.acquire", failed("Error", "Unknown operation: instance.acquire", 404)],
+      text: "This browser does not support safe local session locking. Use current Chrome, Safari, or the macOS App.",
+      reached: ["instance.acquire"],
+    },
+    {
+      why: "a stored session fails validation",
+      answer: ["hydrateExamStore", failed("Error", "Stored exam data is invalid. test.parts: Invalid input")],
+      text: "Error: Stored exam data is invalid. test.parts: Invalid input",
+      reached: ["instance.acquire", "hydrateExamStore", "hydrateWorkSession"],
+    },
+    {
+      why: "the database cannot be read",
+      answer: ["hydrateWorkSession", failed("SQLITE_CANTOPEN", "unable to open database file")],
+      text: "SQLITE_CANTOPEN: unable to open database file",
+      reached: ["instance.acquire", "hydrateExamStore", "hydrateWorkSession"],
+    },
+    {
+      why: "the sweep fails",
+      answer: ["sweepUnreferencedAssets", failed("SQLITE_IOERR", "disk I/O error")],
+      text: "SQLITE_IOERR: disk I/O error",
+      reached: ["instance.acquire", "hydrateExamStore", "hydrateWorkSession", "sweepUnreferencedAssets"],
+    },
+  ])("stops with the failure's text when $why, and never shows the screen", async ({ answer, text, reached }) => {
+    answers[answer[0] as string] = answer[1] as Answer;
+    await mountGuard();
+    await settle();
+    await settle();
+    const alert = root.querySelector('[role="alert"]');
+    expect(alert?.textContent).toBe(text);
+    expect(alert?.nextElementSibling?.textContent).toBe(advice);
+    expect(root.querySelector("h1")?.textContent).toBe("Borvan Simulator");
+    expect(root.textContent).not.toContain("the screen");
+    expect(called.filter((operation) => operation !== "instance.release")).toEqual(reached);
+  });
+
+  it("lets the lock go when it is removed, and the tab's next page asks under the same owner", async () => {
+    await mountGuard();
+    await settle();
+    await settle();
+    expect(root.textContent).toBe("the screen");
+    act(() => render(null, root));
+    await settle();
+    expect(called.at(-1)).toBe("instance.release");
+    const { owner, page } = lastArgs["instance.acquire"];
+    expect(lastArgs["instance.release"]).toEqual({ owner, page });
+    // The next page of this tab asks under the same owner, as a new page.
+    await mountGuard();
+    await settle();
+    expect(lastArgs["instance.acquire"].owner).toBe(owner);
+    expect(lastArgs["instance.acquire"].page).not.toBe(page);
+  });
+
+  it("sets no state after it has been removed mid start-up, and releases the lock it then receives", async () => {
+    let grant = () => {};
+    vi.stubGlobal("fetch", (url: string) => {
+      const operation = url.replace("/api/", "");
+      called.push(operation);
+      const respond = () => new Response(JSON.stringify(answers[operation].body), { status: 200 });
+      if (operation === "instance.acquire") return new Promise((resolve) => (grant = () => resolve(respond())));
+      return Promise.resolve(respond());
+    });
+    await mountGuard();
+    await settle();
+    act(() => render(null, root));
+    grant();
+    await settle();
+    await settle();
+    expect(called).toEqual(["instance.acquire", "instance.release"]);
+    expect(root.innerHTML).toBe("");
+  });
+
+  it("shows the refusal if another tab took the lock after this one's lease lapsed", async () => {
+    vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"] });
+    try {
+      await mountGuard();
+      await settle();
+      await settle();
+      expect(root.textContent).toBe("the screen");
+      answers["instance.acquire"] = failed("Error", "Already open in another window", 409);
+      vi.advanceTimersByTime(5000);
+      await settle();
+      await settle();
+      expect(root.querySelector('[role="alert"]')?.textContent).toBe("Already open in another window");
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});

@@ -1,0 +1,62 @@
+import type { ComponentChildren } from "preact";
+import { useEffect, useState } from "preact/hooks";
+import { hydrateExamStore } from "../objective/examStore";
+import { callEngine } from "./engine";
+import { installExitGuard } from "./exitGuard";
+import { failureText } from "./failureText";
+import { acquireInstanceLock, alreadyOpenMessage, unsupportedMessage, type HeldLock } from "./instanceLock";
+import { StartupView } from "./StartupView";
+
+// "loading", "ready", or the text of the failure that stopped start-up.
+export type StartupState = string;
+
+// The lock is the one failure shown in its own words: the user is told what
+// to do, not what went wrong inside.
+function startupFailure(error: unknown): string {
+  if (error instanceof Error && error.message === alreadyOpenMessage) return alreadyOpenMessage;
+  return failureText(error);
+}
+
+// Brings the local data into memory for exactly one page at a time, and
+// shows the screen only once all of it has loaded. Nothing is retried: a
+// failure stays on screen until the page is reloaded.
+export function SessionGuard({ children }: { children?: ComponentChildren }) {
+  const [state, setState] = useState<StartupState>("loading");
+
+  useEffect(() => {
+    let removed = false;
+    let lock: HeldLock | undefined;
+    const show = (next: StartupState) => {
+      if (!removed) setState(next);
+    };
+    // Installed before anything else, so a close that arrives during
+    // start-up is already answered.
+    const removeExitGuard = installExitGuard();
+
+    void (async () => {
+      try {
+        const acquired = await acquireInstanceLock(() => show(alreadyOpenMessage));
+        if (removed) {
+          acquired.lock?.release();
+          return;
+        }
+        if (acquired.outcome === "unsupported") return show(unsupportedMessage);
+        lock = acquired.lock;
+        await Promise.all([hydrateExamStore(), callEngine("hydrateWorkSession")]);
+        await callEngine("sweepUnreferencedAssets");
+        show("ready");
+      } catch (error) {
+        show(startupFailure(error));
+      }
+    })();
+
+    return () => {
+      removed = true;
+      removeExitGuard();
+      lock?.release();
+    };
+  }, []);
+
+  if (state === "ready") return <>{children}</>;
+  return <StartupView failure={state === "loading" ? undefined : state} />;
+}

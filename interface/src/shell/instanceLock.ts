@@ -1,0 +1,142 @@
+import { callEngine } from "./engine";
+
+// The interface's side of the single-instance lock "borvan-local-session-owner".
+// The engine keeps it: it refuses a second engine on the same data folder
+// outright, and among the pages it serves it grants the lock to one browser
+// tab at a time under a lease the page keeps renewing.
+
+export const alreadyOpenMessage = "Already open in another window";
+export const unsupportedMessage =
+  "This browser does not support safe local session locking. Use current Chrome, Safari, or the macOS App.";
+
+const ownerKey = "tavrin.instance.owner";
+const tokenKey = "tavrin.token";
+const renewEveryMs = 5000;
+
+function randomId(): string {
+  if (typeof crypto.randomUUID === "function") return crypto.randomUUID();
+  const bytes = crypto.getRandomValues(new Uint8Array(16));
+  return Array.from(bytes, (byte) => byte.toString(16).padStart(2, "0")).join("");
+}
+
+// A tab's id survives a reload, so a reloaded page gets its own lock back at
+// once. While a page runs, its id is taken out of the tab's storage and only
+// put back as the page goes: a tab that copies the storage of a running one
+// (a duplicated tab, a link opened in a new tab) then finds no id and makes
+// its own, instead of sharing the running page's lock.
+function claimOwnerId(): string {
+  try {
+    const kept = sessionStorage.getItem(ownerKey);
+    sessionStorage.removeItem(ownerKey);
+    if (kept !== null && kept !== "") return kept;
+  } catch {
+    // Storage refused: this page still gets an id of its own.
+  }
+  return randomId();
+}
+
+function returnOwnerId(owner: string): void {
+  try {
+    sessionStorage.setItem(ownerKey, owner);
+  } catch {
+    // The next page makes a new id and waits out this one's lease.
+  }
+}
+
+export type LockOutcome = "granted" | "unsupported";
+
+export interface HeldLock {
+  // Stops renewing and lets the lock go.
+  release: () => void;
+}
+
+function isRefusal(error: unknown): boolean {
+  return error instanceof Error && error.message === alreadyOpenMessage;
+}
+
+// An engine without the lock operation cannot keep two windows apart.
+function isUnsupported(error: unknown): boolean {
+  return error instanceof Error && error.message === "Unknown operation: instance.acquire";
+}
+
+// Lets go while the page is being unloaded: an ordinary request would be
+// cancelled with the page, so it goes out with keepalive, carrying the run's
+// token itself.
+function releaseOnUnload(owner: string, page: string): void {
+  const headers: Record<string, string> = { "Content-Type": "application/json" };
+  try {
+    const token = sessionStorage.getItem(tokenKey);
+    if (token !== null) headers.Authorization = "Bearer " + token;
+  } catch {
+    // Without the token the release is refused and the lease runs out instead.
+  }
+  fetch("/api/instance.release", { method: "POST", headers, body: JSON.stringify({ owner, page }), keepalive: true }).catch(
+    () => {},
+  );
+}
+
+// Asks for the lock without waiting. Resolves "unsupported" when the engine
+// cannot lock at all and rejects with the engine's failure when the lock is
+// refused; once granted, the lock is renewed until `release` is called or
+// the page goes. `onLost` is called if the lease ever lapsed and another tab
+// took the lock (a tab frozen in the background for longer than the lease).
+export async function acquireInstanceLock(onLost: () => void): Promise<{ outcome: LockOutcome; lock?: HeldLock }> {
+  let owner = claimOwnerId();
+  let page = randomId();
+  const ask = () => callEngine("instance.acquire", { owner, page });
+  try {
+    await ask();
+  } catch (error) {
+    returnOwnerId(owner);
+    if (isUnsupported(error)) return { outcome: "unsupported" };
+    throw error;
+  }
+
+  let held = true;
+  const renew = () => {
+    if (!held) return;
+    ask().catch((error) => {
+      // An engine that is restarting answers nothing for a moment; the next
+      // renewal asks again. Only a refusal means the lock is gone.
+      if (!held || !isRefusal(error)) return;
+      stop();
+      onLost();
+    });
+  };
+  const onVisible = () => {
+    if (document.visibilityState === "visible") renew();
+  };
+  const onPageHide = () => {
+    returnOwnerId(owner);
+    releaseOnUnload(owner, page);
+  };
+  // A page restored from the back-forward cache runs again as a new page.
+  const onPageShow = (event: PageTransitionEvent) => {
+    if (!event.persisted) return;
+    owner = claimOwnerId();
+    page = randomId();
+    renew();
+  };
+  const timer = setInterval(renew, renewEveryMs);
+  document.addEventListener("visibilitychange", onVisible);
+  window.addEventListener("pagehide", onPageHide);
+  window.addEventListener("pageshow", onPageShow);
+  const stop = () => {
+    held = false;
+    clearInterval(timer);
+    document.removeEventListener("visibilitychange", onVisible);
+    window.removeEventListener("pagehide", onPageHide);
+    window.removeEventListener("pageshow", onPageShow);
+  };
+  return {
+    outcome: "granted",
+    lock: {
+      release: () => {
+        if (!held) return;
+        stop();
+        returnOwnerId(owner);
+        callEngine("instance.release", { owner, page }).catch(() => {});
+      },
+    },
+  };
+}
