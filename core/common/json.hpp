@@ -9,3 +9,11 @@ namespace tavrin {
 using Json = nlohmann::ordered_json;
 
 }  // namespace tavrin
+
+namespace tavrin {
+
+// The compact text of a value as it is stored and sent. Text that is not
+// valid UTF-8 is written with replacement characters instead of throwing.
+inline std::string jsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+}  // namespace tavrin

@@ -5,8 +5,10 @@
 namespace tavrin::store {
 
 void Journal::put(std::string_view name, const Json& value) {
-  (void)preferences_.put(key(name), value.dump(-1, ' ', false, Json::error_handler_t::replace));
+  putText(name, jsonText(value));
 }
+
+void Journal::putText(std::string_view name, const std::string& text) { (void)preferences_.put(key(name), text); }
 
 std::optional<Json> Journal::read(std::string_view name) {
   std::optional<std::string> text = rawText(name);

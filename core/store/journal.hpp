@@ -18,6 +18,8 @@ class Journal {
   explicit Journal(PreferenceStore& preferences) : preferences_(preferences) {}
 
   void put(std::string_view name, const Json& value);
+  // The same for a value the caller has already serialised.
+  void putText(std::string_view name, const std::string& text);
   // Nothing for a missing entry, an unusable store or text that is not JSON.
   std::optional<Json> read(std::string_view name);
   void remove(std::string_view name);

@@ -10,8 +10,6 @@ namespace tavrin::store {
 
 namespace {
 
-std::string serialise(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
 Result<Json> parseStored(const std::string& text) {
   Result<Json> parsed = readJson(text);
   if (!parsed.ok()) return Failure::error("A stored record is damaged: " + parsed.failure().message);
@@ -33,8 +31,9 @@ const char* const kJournalledRecords[] = {"borvan.session", "work.session"};
 
 }  // namespace
 
-std::shared_ptr<WriteQueue::Ticket> LocalStore::queueRecordWrite(const std::string& key, const Json& value) {
-  return queue_.enqueue([this, key, text = serialise(value)]() -> Result<Unit> {
+std::shared_ptr<WriteQueue::Ticket> LocalStore::queueRecordWrite(const std::string& key, std::string text,
+                                                                 bool replacing) {
+  return queue_.enqueueReplacing(replacing ? "record:" + key : std::string(), [this, key, text = std::move(text)]() -> Result<Unit> {
     Connection* db = TAVRIN_TRY(database_.connection());
     return db->transaction(Durability::Normal, [&]() -> Result<Unit> {
       Query query = TAVRIN_TRY(db->query("INSERT OR REPLACE INTO records (key, value) VALUES (?1, ?2)"));
@@ -44,10 +43,16 @@ std::shared_ptr<WriteQueue::Ticket> LocalStore::queueRecordWrite(const std::stri
 }
 
 Result<Unit> LocalStore::putRecord(const std::string& key, const Json& value) {
-  return queue_.wait(queueRecordWrite(key, value));
+  return queue_.wait(queueRecordWrite(key, jsonText(value)));
 }
 
-void LocalStore::putRecordInBackground(const std::string& key, const Json& value) { queueRecordWrite(key, value); }
+void LocalStore::putRecordInBackground(const std::string& key, const Json& value) {
+  queueRecordWrite(key, jsonText(value));
+}
+
+void LocalStore::putRecordTextInBackground(const std::string& key, std::string text) {
+  queueRecordWrite(key, std::move(text), true);
+}
 
 Result<std::optional<Json>> LocalStore::getRecord(const std::string& key) {
   queue_.waitForEarlierWrites();

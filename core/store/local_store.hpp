@@ -26,6 +26,10 @@ class LocalStore {
   Result<Unit> putRecord(const std::string& key, const Json& value);
   // Queued; a failure shows only in the save state.
   void putRecordInBackground(const std::string& key, const Json& value);
+  // The same for a value already serialised by the caller, who needs its
+  // text for the journal too. A newer copy replaces one of the same record
+  // that is still waiting in the queue.
+  void putRecordTextInBackground(const std::string& key, std::string text);
   // Sees every write queued before it, whatever their outcome.
   Result<std::optional<Json>> getRecord(const std::string& key);
   // Values of the keys that begin with `prefix`, in ascending key order.
@@ -48,7 +52,7 @@ class LocalStore {
   auto transaction(Body&& body) -> decltype(body(std::declval<StoreTransaction&>()));
 
  private:
-  std::shared_ptr<WriteQueue::Ticket> queueRecordWrite(const std::string& key, const Json& value);
+  std::shared_ptr<WriteQueue::Ticket> queueRecordWrite(const std::string& key, std::string text, bool replacing = false);
 
   LocalDatabase& database_;
   WriteQueue& queue_;

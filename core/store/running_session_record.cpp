@@ -3,8 +3,10 @@
 namespace tavrin::store {
 
 void RunningSessionRecord::save(const Json& session) {
-  journal_.put(name_, session);
-  store_.putRecordInBackground(name_, session);
+  // A session carries its whole paper, so it is serialised once for both copies.
+  std::string text = jsonText(session);
+  journal_.putText(name_, text);
+  store_.putRecordTextInBackground(name_, std::move(text));
 }
 
 Result<std::optional<Json>> RunningSessionRecord::load() {

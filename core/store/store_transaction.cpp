@@ -21,7 +21,7 @@ Result<bool> StoreTransaction::hasRecord(const std::string& key) {
 
 Result<Unit> StoreTransaction::putRecord(const std::string& key, const Json& value) {
   Query query = TAVRIN_TRY(db_.query("INSERT OR REPLACE INTO records (key, value) VALUES (?1, ?2)"));
-  return query.bind(1, key).bind(2, value.dump(-1, ' ', false, Json::error_handler_t::replace)).run();
+  return query.bind(1, key).bind(2, jsonText(value)).run();
 }
 
 Result<Unit> StoreTransaction::deleteRecord(const std::string& key) {

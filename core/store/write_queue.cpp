@@ -4,6 +4,7 @@ namespace tavrin::store {
 
 struct WriteQueue::Ticket {
   Write write;
+  std::string replaceKey;  // empty: never replaced
   bool finished = false;
   std::optional<Failure> failure;
 };
@@ -19,11 +20,19 @@ WriteQueue::~WriteQueue() {
   writer_.join();
 }
 
-std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueue(Write write) {
+std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueue(Write write) { return enqueueReplacing({}, std::move(write)); }
+
+std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueueReplacing(const std::string& key, Write write) {
   auto ticket = std::make_shared<Ticket>();
   ticket->write = std::move(write);
+  ticket->replaceKey = key;
   {
     std::lock_guard lock(mutex_);
+    // A ticket still in the queue has not started: the writer takes it out first.
+    if (!key.empty() && !queue_.empty() && queue_.back()->replaceKey == key) {
+      queue_.back()->write = std::move(ticket->write);
+      return queue_.back();
+    }
     queue_.push_back(ticket);
     last_ = ticket;
     ++state_.pending;

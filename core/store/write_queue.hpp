@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "core/common/result.hpp"
@@ -31,6 +32,12 @@ class WriteQueue {
 
   // Counts the write as pending at once and queues it.
   std::shared_ptr<Ticket> enqueue(Write write);
+  // A write of the whole record under `key`: when the write last queued is
+  // one for the same key that has not started, it is replaced and its ticket
+  // answered. Nothing lies between the two, so the order of writes is kept
+  // and only a copy that would be overwritten at once is skipped; quick
+  // typing on a slow disk then queues one copy, not hundreds.
+  std::shared_ptr<Ticket> enqueueReplacing(const std::string& key, Write write);
   // Waits for that write and gives its outcome.
   Result<Unit> wait(const std::shared_ptr<Ticket>& ticket);
 
