@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/common/json_reader.hpp"
+#include "core/engine.hpp"
 
 namespace tavrin::api {
 
@@ -40,6 +41,13 @@ Dispatcher::Dispatcher() {
 Dispatcher::Dispatcher(Engine& engine) {
   registerContentOperations(*this);
   registerObjectiveOperations(*this);
+  registerInstanceOperations(*this, engine);
+  // The stores of a refused engine were never opened; their operations are
+  // not registered at all, so none can reach them.
+  if (!engine.ownsDataFolder()) {
+    refusal_ = *engine.lockRefusal();
+    return;
+  }
   registerStoreOperations(*this, engine);
   registerExamOperations(*this, engine);
   registerWorkOperations(*this, engine);
@@ -77,7 +85,10 @@ bool Dispatcher::isSerialised(std::string_view operation) const {
 
 Response Dispatcher::handle(const Request& request) {
   auto it = operations_.find(request.operation);
-  if (it == operations_.end()) return failure(404, Failure::error("Unknown operation: " + request.operation));
+  if (it == operations_.end()) {
+    if (refusal_) return failure(409, *refusal_);
+    return failure(404, Failure::error("Unknown operation: " + request.operation));
+  }
 
   const Entry& entry = it->second;
   Json arguments = Json::object();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,7 +71,8 @@ class Dispatcher {
  public:
   // Only the operations that need no engine (content rules).
   Dispatcher();
-  // Every operation, the stored-data ones running on `engine`.
+  // Every operation, the stored-data ones running on `engine`. When another
+  // instance holds the engine's folder, those answer the engine's refusal.
   explicit Dispatcher(Engine& engine);
 
   void add(std::string name, Operation operation, OperationOptions options = {});
@@ -89,6 +91,9 @@ class Dispatcher {
   };
   std::map<std::string, Entry, std::less<>> operations_;
   std::mutex serial_;
+  // Set when the engine may not touch its data folder: every operation that
+  // would have needed it answers this instead.
+  std::optional<Failure> refusal_;
 };
 
 // Each subsystem registers its operations through one of these.
@@ -98,5 +103,6 @@ void registerStoreOperations(Dispatcher& dispatcher, Engine& engine);
 void registerExamOperations(Dispatcher& dispatcher, Engine& engine);
 void registerWorkOperations(Dispatcher& dispatcher, Engine& engine);
 void registerLibraryOperations(Dispatcher& dispatcher, Engine& engine);
+void registerInstanceOperations(Dispatcher& dispatcher, Engine& engine);
 
 }  // namespace tavrin::api

@@ -14,6 +14,11 @@ void preparePrivateFolder(const std::filesystem::path& folder) {
   ::chmod(folder.c_str(), 0700);
 }
 
+// A page renews its lease every few seconds while it runs. A browser may
+// slow a hidden tab's timers to one a minute, so the lease outlasts that;
+// a page that closes normally lets go at once and never waits this out.
+constexpr int64_t kPageLeaseMilliseconds = 75'000;
+
 }  // namespace
 
 std::filesystem::path Engine::databaseFile(const std::filesystem::path& dataFolder) {
@@ -25,8 +30,16 @@ std::filesystem::path Engine::preferenceFile(const std::filesystem::path& dataFo
 }
 
 Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
-    : dataFolder_(dataFolder), time_(settings.time ? *settings.time : store::systemTimeSource()) {
+    : dataFolder_(dataFolder),
+      time_(settings.time ? *settings.time : store::systemTimeSource()),
+      pageLock_(kPageLeaseMilliseconds) {
   preparePrivateFolder(dataFolder_);
+  Result<store::InstanceLock> lock = store::InstanceLock::acquire(dataFolder_);
+  if (!lock.ok()) {
+    lockRefusal_ = lock.failure();
+    return;
+  }
+  folderLock_.emplace(std::move(lock).value());
   if (settings.faults) faultVfs_ = std::make_unique<store::FaultVfs>(settings.faults);
   std::string vfs = faultVfs_ ? faultVfs_->name() : std::string();
   database_ = std::make_unique<store::LocalDatabase>(databaseFile(dataFolder_), vfs);
@@ -47,6 +60,8 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
 
 // Queued writes refer to the record store, which goes before the queue does;
 // they must all have landed before any member is taken down.
-Engine::~Engine() { queue_->waitForEarlierWrites(); }
+Engine::~Engine() {
+  if (queue_) queue_->waitForEarlierWrites();
+}
 
 }  // namespace tavrin

@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "core/content/library.hpp"
 #include "core/objective/exam_store.hpp"
 #include "core/productive/work_store.hpp"
 #include "core/store/exam_clock.hpp"
+#include "core/store/instance_lock.hpp"
+#include "core/store/instance_lock_holder.hpp"
 #include "core/store/journal.hpp"
 #include "core/store/local_database.hpp"
 #include "core/store/local_store.hpp"
@@ -31,6 +34,10 @@ struct EngineSettings {
 // journal, the write queue, the recording store and the exam clock. Opening
 // never throws: a database that cannot be opened is remembered, and every
 // operation that needs it fails with that error.
+//
+// Only one engine works on a folder at a time. An engine that finds the
+// folder locked by another opens none of its files: it keeps the refusal,
+// and its stores must not be reached (ownsDataFolder() is false).
 class Engine {
  public:
   explicit Engine(const std::filesystem::path& dataFolder, EngineSettings settings = {});
@@ -39,6 +46,11 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
+  bool ownsDataFolder() const { return !lockRefusal_.has_value(); }
+  // Why this engine may not touch the folder ("Already open in another window").
+  const std::optional<Failure>& lockRefusal() const { return lockRefusal_; }
+  // Which page of the interface holds the instance lock.
+  store::InstanceLockHolder& pageLock() { return pageLock_; }
   static std::filesystem::path databaseFile(const std::filesystem::path& dataFolder);
   static std::filesystem::path preferenceFile(const std::filesystem::path& dataFolder);
 
@@ -59,6 +71,7 @@ class Engine {
   // Answers every pending and later long-poll at once; the first step of
   // shutting a front down.
   void releaseWaiters() {
+    if (!ownsDataFolder()) return;
     queue_->releaseWaiters();
     work_->published().releaseWaiters();
     exam_->published().releaseWaiters();
@@ -67,6 +80,11 @@ class Engine {
  private:
   std::filesystem::path dataFolder_;
   store::TimeSource& time_;
+  // Taken before any file of the folder is opened and given up after all of
+  // them are closed.
+  std::optional<store::InstanceLock> folderLock_;
+  std::optional<Failure> lockRefusal_;
+  store::InstanceLockHolder pageLock_;
   // Declared in the order of construction; destruction runs backwards, so the
   // queue drains its last writes while the database is still open.
   std::unique_ptr<store::FaultVfs> faultVfs_;

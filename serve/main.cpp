@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   tavrin::Engine engine(options.value().dataDir);
+  // Still served: the pages must be able to tell the user why nothing opens.
+  if (!engine.ownsDataFolder())
+    std::cerr << "tavrin-serve: " << options.value().dataDir.string() << " is in use by another instance; every page will show \""
+              << engine.lockRefusal()->message << "\"\n";
   tavrin::api::Dispatcher dispatcher(engine);
   std::string token = options.value().token.empty() ? randomToken() : options.value().token;
   tavrin::serve::LoopbackServer server(dispatcher, token);

@@ -18,4 +18,6 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/time_source.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exam_clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/running_session_record.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/instance_lock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/instance_lock_holder.cpp
 )
