@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
   std::thread signalWaiter([&] {
     int received = 0;
     sigwait(&signals, &received);
+    // A page's long-poll would otherwise hold the server's stop for its
+    // whole time limit.
+    engine.releaseWaiters();
     server.stop();
   });
   server.run();

@@ -46,19 +46,33 @@ function firstLine(child: ChildProcess): Promise<string> {
   });
 }
 
-async function startServe(): Promise<{ app: ServedApp; stop: () => Promise<void> }> {
-  const data = await mkdtemp(join(tmpdir(), "tavrin-e2e-"));
-  const child = spawn(servePath, ["--data", data, "--port", "0"], { stdio: ["ignore", "pipe", "pipe"] });
+export interface RunningServe {
+  app: ServedApp;
+  // The data folder it works on.
+  data: string;
+  // What it wrote to its standard error.
+  errors: () => string;
+  stop: () => Promise<void>;
+}
+
+// Starts tavrin-serve on `data`, or on a fresh folder that stop() removes.
+export async function startServe(data?: string): Promise<RunningServe> {
+  const folder = data ?? (await mkdtemp(join(tmpdir(), "tavrin-e2e-")));
+  const child = spawn(servePath, ["--data", folder, "--port", "0"], { stdio: ["ignore", "pipe", "pipe"] });
+  let errors = "";
+  child.stderr?.on("data", (chunk) => (errors += chunk));
   const address = await firstLine(child);
   const url = new URL(address);
   return {
     app: { address, origin: url.origin, token: url.searchParams.get("token") ?? "" },
+    data: folder,
+    errors: () => errors,
     stop: async () => {
       if (child.exitCode === null) {
         child.kill("SIGTERM");
         await once(child, "exit");
       }
-      await rm(data, { recursive: true, force: true });
+      if (data === undefined) await rm(folder, { recursive: true, force: true });
     },
   };
 }
