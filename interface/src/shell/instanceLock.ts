@@ -59,17 +59,21 @@ function isUnsupported(error: unknown): boolean {
   return error instanceof Error && error.message === "Unknown operation: instance.acquire";
 }
 
-// Lets go while the page is being unloaded: an ordinary request would be
-// cancelled with the page, so it goes out with keepalive, carrying the run's
-// token itself.
-function releaseOnUnload(owner: string, page: string): void {
-  const headers: Record<string, string> = { "Content-Type": "application/json" };
+// The run's token as the lock was granted under it, kept for the release.
+function grantedToken(): string | null {
   try {
-    const token = sessionStorage.getItem(tokenKey);
-    if (token !== null) headers.Authorization = "Bearer " + token;
+    return sessionStorage.getItem(tokenKey);
   } catch {
-    // Without the token the release is refused and the lease runs out instead.
+    return null;
   }
+}
+
+// Lets go while the page is being unloaded: an ordinary request would be
+// cancelled with the page, so it goes out with keepalive, carrying the token
+// itself.
+function releaseOnUnload(owner: string, page: string, token: string | null): void {
+  const headers: Record<string, string> = { "Content-Type": "application/json" };
+  if (token !== null) headers.Authorization = "Bearer " + token;
   fetch("/api/instance.release", { method: "POST", headers, body: JSON.stringify({ owner, page }), keepalive: true }).catch(
     () => {},
   );
@@ -92,6 +96,7 @@ export async function acquireInstanceLock(onLost: () => void): Promise<{ outcome
     throw error;
   }
 
+  const token = grantedToken();
   let held = true;
   const renew = () => {
     if (!held) return;
@@ -108,7 +113,7 @@ export async function acquireInstanceLock(onLost: () => void): Promise<{ outcome
   };
   const onPageHide = () => {
     returnOwnerId(owner);
-    releaseOnUnload(owner, page);
+    releaseOnUnload(owner, page, token);
   };
   // A page restored from the back-forward cache runs again as a new page.
   const onPageShow = (event: PageTransitionEvent) => {
