@@ -21,8 +21,10 @@ struct SignalExit {
 
 }  // namespace
 
-Application::Application(std::string dataFolder)
-    : application_(gtk_application_new(kApplicationId, G_APPLICATION_DEFAULT_FLAGS)), dataFolder_(std::move(dataFolder)) {
+Application::Application(std::string dataFolder, EngineSettings settings)
+    : application_(gtk_application_new(kApplicationId, G_APPLICATION_DEFAULT_FLAGS)),
+      dataFolder_(std::move(dataFolder)),
+      settings_(std::move(settings)) {
   g_signal_connect(application_, "startup", G_CALLBACK(&Application::onStartup), this);
   g_signal_connect(application_, "activate", G_CALLBACK(&Application::onActivate), this);
 }
@@ -52,7 +54,10 @@ Result<int> Application::run(int argc, char** argv) {
 // Only the primary instance starts up; a second launch just activates it.
 void Application::onStartup(GApplication* application, gpointer self) {
   auto* host = static_cast<Application*>(self);
-  host->engine_ = std::make_unique<Engine>(host->dataFolder_);
+  host->engine_ = std::make_unique<Engine>(host->dataFolder_, host->settings_);
+  // A folder held by another engine (a tavrin-serve on the same data) still
+  // opens the window; its page shows the refusal and touches nothing.
+  if (!host->engine_->ownsDataFolder()) hostLog("data-folder locked: " + host->engine_->lockRefusal()->message);
   host->dispatcher_ = std::make_unique<api::Dispatcher>(*host->engine_);
   host->scheme_ = std::make_unique<AppScheme>(*host->dispatcher_);
   host->scheme_->registerOn(webkit_web_context_get_default());

@@ -20,7 +20,8 @@ class Application {
  public:
   // The engine on `dataFolder` is made when this instance turns out to be the
   // primary one; a second launch only brings the running window forward.
-  explicit Application(std::string dataFolder);
+  // `settings` are the engine's test settings; the application passes none.
+  explicit Application(std::string dataFolder, EngineSettings settings = {});
   ~Application();
 
   Application(const Application&) = delete;
@@ -30,6 +31,10 @@ class Application {
   // process status, or the failure that kept the application from starting.
   Result<int> run(int argc, char** argv);
 
+  // For tests that drive the running application: null until started.
+  Engine* engine() { return engine_.get(); }
+  HostWindow* window() { return window_.get(); }
+
  private:
   static void onStartup(GApplication* application, gpointer self);
   static void onActivate(GApplication* application, gpointer self);
@@ -37,6 +42,7 @@ class Application {
 
   GtkApplication* application_;
   std::string dataFolder_;
+  EngineSettings settings_;
   // Declared in the order they are made; they go in reverse.
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<api::Dispatcher> dispatcher_;
