@@ -9,17 +9,9 @@ namespace tavrin::api {
 
 namespace {
 
-std::string serialise(const Json& value) {
-  // Strings that came from outside may hold malformed UTF-8; the answer must
-  // still be valid JSON, so such bytes are replaced rather than thrown on.
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-Response success(const Json& value) {
-  Json envelope = Json::object();
-  envelope["value"] = value;
-  return Response{200, "application/json", serialise(envelope)};
-}
+// Written around the value's own text: a session answer carries its whole
+// paper, and copying it into an envelope first would double the work.
+Response success(const Json& value) { return Response{200, "application/json", "{\"value\":" + jsonText(value) + "}"}; }
 
 }  // namespace
 
@@ -75,7 +67,7 @@ Response Dispatcher::failure(int status, const Failure& failure) {
   error["message"] = failure.message;
   Json envelope = Json::object();
   envelope["error"] = error;
-  return Response{status, "application/json", serialise(envelope)};
+  return Response{status, "application/json", jsonText(envelope)};
 }
 
 bool Dispatcher::isSerialised(std::string_view operation) const {
