@@ -29,9 +29,15 @@ export interface ShellHarness {
   chromeEvents: string[];
 }
 
+export interface GroupsHarness {
+  callEngine: <T>(operation: string, args?: object) => Promise<T>;
+  mountSitting: () => void;
+}
+
 declare global {
   interface Window {
     shellHarness: ShellHarness;
+    groupsHarness: GroupsHarness;
   }
 }
 
@@ -77,21 +83,30 @@ export async function startServe(data?: string): Promise<RunningServe> {
   };
 }
 
-async function bundleHarness(): Promise<string> {
+async function bundleHarness(entry = "shellHarness.tsx"): Promise<string> {
   const result = await build({
-    entryPoints: [join(here, "harness/shellHarness.tsx")],
+    entryPoints: [join(here, "harness", entry)],
     bundle: true,
     write: false,
+    outdir: join(here, "test-results/harness"),
     format: "iife",
     jsx: "automatic",
     jsxImportSource: "preact",
     nodePaths: [join(repository, "interface/node_modules")],
     logLevel: "silent",
   });
-  return result.outputFiles[0].text;
+  const script = result.outputFiles.find((file) => file.path.endsWith(".js"))!.text;
+  const styles = result.outputFiles.filter((file) => file.path.endsWith(".css")).map((file) => file.text);
+  if (styles.length === 0) return script;
+  // Inline styles are allowed by the page's policy; inline scripts are not.
+  const sheet = JSON.stringify(styles.join("\n"));
+  return `{ const sheet = document.createElement("style"); sheet.textContent = ${sheet}; document.head.append(sheet); }\n${script}`;
 }
 
-export const test = base.extend<{ withShellHarness: (page: Page) => Promise<void> }, { app: ServedApp; harnessCode: string }>({
+export const test = base.extend<
+  { withShellHarness: (page: Page) => Promise<void>; withGroupsHarness: (page: Page) => Promise<void> },
+  { app: ServedApp; harnessCode: string; groupsHarnessCode: string }
+>({
   app: [
     async ({}, use) => {
       const { app, stop } = await startServe();
@@ -101,11 +116,17 @@ export const test = base.extend<{ withShellHarness: (page: Page) => Promise<void
     { scope: "worker" },
   ],
   harnessCode: [async ({}, use) => use(await bundleHarness()), { scope: "worker" }],
+  groupsHarnessCode: [async ({}, use) => use(await bundleHarness("groupsHarness.tsx")), { scope: "worker" }],
   // Evaluated through the debugging protocol, which the page's content-security
   // policy does not govern; an inline script tag would be refused.
   withShellHarness: async ({ harnessCode }, use) => {
     await use(async (page) => {
       await page.evaluate(harnessCode);
+    });
+  },
+  withGroupsHarness: async ({ groupsHarnessCode }, use) => {
+    await use(async (page) => {
+      await page.evaluate(groupsHarnessCode);
     });
   },
 });

@@ -1,0 +1,146 @@
+import type { Locator, Page } from "@playwright/test";
+import { expect, test } from "./fixtures";
+
+interface StoredRange {
+  start: number;
+  end: number;
+  part?: number;
+}
+
+// Starts the sample Reading paper (its passage image replaced when asked)
+// and draws its first part.
+async function sitSampleReading(page: Page, address: string, withGroupsHarness: (page: Page) => Promise<void>, passageImage?: string) {
+  await page.goto(address);
+  await withGroupsHarness(page);
+  await page.evaluate(async (image) => {
+    const harness = window.groupsHarness;
+    await harness.callEngine("hydrateExamStore").catch(() => {});
+    const paper = await (await fetch("/samples/demo-reading.questions.json")).json();
+    const key = await (await fetch("/samples/demo-reading.answers.json")).json();
+    if (image !== undefined) paper.parts[0].passage.image = image;
+    await harness.callEngine("exam.start", { paper, key, options: { mode: "practice" } });
+    harness.mountSitting();
+  }, passageImage);
+  await expect(page.getByRole("heading", { name: "Thinking Inside the Box" })).toBeVisible();
+}
+
+const stored = (page: Page, field: "highlights" | "notes") =>
+  page.evaluate(
+    (which) =>
+      window.groupsHarness
+        .callEngine<{ state: { session: Record<string, StoredRange[]> } }>("exam.state")
+        .then(({ state }) => state.session[which].map(({ start, end, part }) => ({ start, end, part }))),
+    field,
+  );
+
+const passageWord = (page: Page, n: number) => page.locator(`.passage [data-word="${n}"]`);
+
+// A real drag of the mouse from inside one word to inside another, as a
+// reader selects. Headless Chromium drops a drag that starts exactly on the
+// middle of a character, so the press lands a little left of centre.
+async function dragAcross(page: Page, from: Locator, to: Locator) {
+  await from.scrollIntoViewIfNeeded();
+  const start = (await from.boundingBox())!;
+  const end = (await to.boundingBox())!;
+  await page.mouse.move(start.x + start.width * 0.4, start.y + start.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(end.x + end.width / 2, end.y + end.height / 2, { steps: 8 });
+  await page.mouse.up();
+}
+
+const toolbar = (page: Page) => page.getByRole("toolbar");
+
+test.describe("passage and prompt annotations", () => {
+  test("a selection from the middle of one word to the middle of another highlights both and all between, once", async ({
+    page,
+    app,
+    withGroupsHarness,
+  }) => {
+    await sitSampleReading(page, app.address, withGroupsHarness);
+    // "For most of history, loading a ship": words 1 to 4 are "most" … "loading".
+    await dragAcross(page, passageWord(page, 1), passageWord(page, 4));
+    await expect(toolbar(page).getByRole("button")).toHaveText(["Highlight", "Note"]);
+    await page.keyboard.press("Escape");
+    await expect(toolbar(page)).toHaveCount(0);
+    // Escape leaves the selection; a press inside it would drag the text.
+    await passageWord(page, 10).click();
+
+    await dragAcross(page, passageWord(page, 1), passageWord(page, 4));
+    await toolbar(page).getByRole("button", { name: "Highlight" }).click();
+    await expect(toolbar(page)).toHaveCount(0);
+    expect(await stored(page, "highlights")).toEqual([{ start: 1, end: 4, part: 1 }]);
+    for (const n of [1, 2, 3, 4]) await expect(passageWord(page, n)).toHaveClass("highlight");
+    await expect(passageWord(page, 0)).not.toHaveClass("highlight");
+    await expect(passageWord(page, 5)).not.toHaveClass("highlight");
+    // The blanks inside the run are marked too; the ones at its ends are not.
+    expect(await page.locator(".passage-paragraph").first().locator("span.highlight").count()).toBe(7);
+    expect(await page.evaluate(() => window.getSelection()?.isCollapsed)).toBe(true);
+
+    await dragAcross(page, passageWord(page, 2), passageWord(page, 3));
+    await toolbar(page).getByRole("button", { name: "Highlight" }).click();
+    await expect.poll(() => stored(page, "highlights")).toEqual([{ start: 1, end: 4, part: 1 }]);
+    await page.screenshot({ path: test.info().outputPath("passage-highlight.png") });
+  });
+
+  test("a passage word under two notes offers Note 1 and Note 2", async ({ page, app, withGroupsHarness }) => {
+    await sitSampleReading(page, app.address, withGroupsHarness);
+    await dragAcross(page, passageWord(page, 5), passageWord(page, 8));
+    await toolbar(page).getByRole("button", { name: "Note" }).click();
+    const text = page.getByPlaceholder("Write your notes here. They save automatically.");
+    await expect(text).toBeFocused();
+    await text.fill("ships in port");
+
+    await dragAcross(page, passageWord(page, 7), passageWord(page, 10));
+    await toolbar(page).getByRole("button", { name: "Note" }).click();
+    await expect(page.locator(".notes-panel").getByRole("button", { name: "2", exact: true })).toHaveAttribute("aria-pressed", "true");
+    expect(await stored(page, "notes")).toEqual([
+      { start: 5, end: 8, part: 1 },
+      { start: 7, end: 10, part: 1 },
+    ]);
+    await expect(passageWord(page, 9)).toHaveClass("has-note");
+
+    await passageWord(page, 7).click();
+    await expect(toolbar(page).getByRole("button")).toHaveText(["Note 1", "Note 2"]);
+    await toolbar(page).getByRole("button", { name: "Note 1" }).click();
+    await expect(text).toHaveValue("ships in port");
+    await expect(toolbar(page)).toHaveCount(0);
+
+    await passageWord(page, 5).click();
+    await expect(toolbar(page).getByRole("button")).toHaveText(["Open Note"]);
+    await page.screenshot({ path: test.info().outputPath("passage-notes.png") });
+  });
+
+  test("a highlighted prompt word drops its highlight at once; in the passage it asks first", async ({ page, app, withGroupsHarness }) => {
+    await sitSampleReading(page, app.address, withGroupsHarness);
+    // Question 4: "McLean first became frustrated with loose cargo …"
+    const prompt = page.locator("#q-4 .annotatable");
+    await dragAcross(page, prompt.getByText("first", { exact: true }), prompt.getByText("frustrated", { exact: true }));
+    await expect(toolbar(page).getByRole("button")).toHaveText(["Highlight", "Note", "×"]);
+    await expect(toolbar(page).getByRole("button", { name: "Close annotation toolbar" })).toBeVisible();
+    await toolbar(page).getByRole("button", { name: "Highlight" }).click();
+    await expect(prompt.getByText("became", { exact: true })).toHaveClass("highlight");
+    const [inPrompt] = await stored(page, "highlights");
+    expect(inPrompt.end - inPrompt.start).toBe(2);
+    expect(inPrompt.start).toBeGreaterThanOrEqual(100_000);
+
+    await prompt.getByText("became", { exact: true }).click();
+    await expect.poll(() => stored(page, "highlights")).toEqual([]);
+    await expect(toolbar(page)).toHaveCount(0);
+
+    await dragAcross(page, passageWord(page, 20), passageWord(page, 22));
+    await toolbar(page).getByRole("button", { name: "Highlight" }).click();
+    await passageWord(page, 21).click();
+    await expect(toolbar(page).getByRole("button")).toHaveText(["Delete Highlight"]);
+    expect(await stored(page, "highlights")).toEqual([{ start: 20, end: 22, part: 1 }]);
+    await toolbar(page).getByRole("button", { name: "Delete Highlight" }).click();
+    await expect.poll(() => stored(page, "highlights")).toEqual([]);
+    await expect(passageWord(page, 21)).not.toHaveClass("highlight");
+  });
+
+  test("an image stored nowhere says why, and the rest is drawn", async ({ page, app, withGroupsHarness }) => {
+    await sitSampleReading(page, app.address, withGroupsHarness, "asset:no-such-image");
+    await expect(page.getByRole("alert")).toHaveText("Image unavailable: Error: Missing local file: asset:no-such-image");
+    await expect(page.locator("#q-1")).toBeVisible();
+    await expect(passageWord(page, 0)).toHaveText("For");
+  });
+});
