@@ -22,4 +22,11 @@ void InstanceLockHolder::release(const std::string& owner, const std::string& pa
   expiresAt_ = 0;
 }
 
+void InstanceLockHolder::releaseAll() {
+  std::lock_guard lock(mutex_);
+  owner_.clear();
+  page_.clear();
+  expiresAt_ = 0;
+}
+
 }  // namespace tavrin::store

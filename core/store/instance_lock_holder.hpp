@@ -30,6 +30,9 @@ class InstanceLockHolder {
   Result<Unit> acquire(const std::string& owner, const std::string& page, int64_t now);
   // Lets go only when that very page still holds the lock.
   void release(const std::string& owner, const std::string& page);
+  // Lets go whichever page holds it: for a front that knows its one page is
+  // gone (the window's web process ended), so its reload is not refused.
+  void releaseAll();
 
  private:
   std::mutex mutex_;

@@ -93,7 +93,11 @@ void Application::onActivate(GApplication*, gpointer self) {
     host->window_->present();
     return;
   }
-  host->window_ = std::make_unique<HostWindow>(host->application_, Bridge::Hooks{[host] { host->requestExit("confirm_exit"); }});
+  Bridge::Hooks hooks{[host] { host->requestExit("confirm_exit"); }};
+  // The crashed page never released its lock, and the page that replaces it
+  // may not know its tab's id: the one window's lock is simply free again.
+  hooks.pageGone = [host] { host->engine_->pageLock().releaseAll(); };
+  host->window_ = std::make_unique<HostWindow>(host->application_, std::move(hooks));
   host->window_->present();
 }
 

@@ -24,6 +24,9 @@ class Bridge {
     // Raised by confirm_exit once EXIT_READY is set; the application's exit
     // path then lets the request through.
     std::function<void()> requestApplicationExit;
+    // Raised when the page's web process has ended and the page is about to
+    // be loaded afresh: whatever that page held is free again.
+    std::function<void()> pageGone = [] {};
   };
 
   explicit Bridge(Hooks hooks) : hooks_(std::move(hooks)) {}
@@ -46,6 +49,8 @@ class Bridge {
 
   // A new document has asked for nothing yet.
   void documentChanged() { subscriptions_.clear(); }
+  // The page's process ended without unloading it.
+  void pageGone() { hooks_.pageGone(); }
 
  private:
   void run(BridgeCommand command, JSCValue* message, PendingReply reply);

@@ -50,6 +50,7 @@ gboolean onPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, g
 void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer bridge) {
   hostLog("web-process-terminated reason=" + std::to_string(static_cast<int>(reason)) + " reloading");
   static_cast<Bridge*>(bridge)->documentChanged();
+  static_cast<Bridge*>(bridge)->pageGone();
   webkit_web_view_reload(view);
 }
 

@@ -98,6 +98,10 @@ TEST_F(PageLock, OnlyThePageThatHoldsTheLockCanReleaseIt) {
 
   EXPECT_TRUE(release("tab-a", "a2").ok());
   EXPECT_TRUE(acquire("tab-b", "b1").ok());
+
+  // The window's host frees the lock of a page whose process has ended.
+  engine_.pageLock().releaseAll();
+  EXPECT_TRUE(acquire("tab-c", "c1").ok());
 }
 
 TEST_F(PageLock, RefusesIdsThatAreNotShortText) {

@@ -51,7 +51,9 @@ class HostWindowEnvironment : public ::testing::Environment {
     dispatcher_ = std::make_unique<api::Dispatcher>(*engine_);
     scheme_ = std::make_unique<AppScheme>(*dispatcher_);
     scheme_->registerOn(webkit_web_context_get_default());
-    window_ = std::make_unique<HostWindow>(application_, Bridge::Hooks{[] { exitRequests++; }});
+    Bridge::Hooks hooks{[] { exitRequests++; }};
+    hooks.pageGone = [this] { engine_->pageLock().releaseAll(); };  // as the application does
+    window_ = std::make_unique<HostWindow>(application_, std::move(hooks));
     window_->present();
     waitForLoad(window_->view());
   }
@@ -314,6 +316,16 @@ TEST(HostWebView, ReloadsTheInterfaceWhenTheWebProcessDies) {
   webkit_web_view_terminate_web_process(view);
   waitForLoad(view);
   EXPECT_EQ(evaluate("return [document.title, window.__beforeCrash === undefined];"), Json::parse(R"(["Borvan Simulator", true])"));
+  // The reloaded page is the same tab: it gets its own lock back at once,
+  // instead of being refused until the crashed page's lease runs out.
+  Json shown = evaluate(
+      "for (;;) {"
+      "  const alert = document.querySelector('[role=alert]');"
+      "  if (alert) return alert.textContent;"
+      "  if (document.querySelector('nav[aria-label=Screens]')) return 'ready';"
+      "  await new Promise((resolve) => setTimeout(resolve, 50));"
+      "}");
+  EXPECT_EQ(shown, "ready");
 }
 
 }  // namespace
