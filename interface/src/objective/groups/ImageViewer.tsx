@@ -29,6 +29,8 @@ function EnlargedImage({ url, alt, onClose }: { url: string; alt: string; onClos
         event.preventDefault();
         onClose();
       }}
+      // Should the browser close it regardless, the viewer follows.
+      onClose={onClose}
     >
       <div class="image-layer-bar">
         <button type="button" class="button-primary" onClick={onClose}>
