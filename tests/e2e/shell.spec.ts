@@ -10,6 +10,8 @@ test.describe("application shell in a browser", () => {
     const pageErrors: string[] = [];
     page.on("request", (request) => requested.push(request.url()));
     page.on("pageerror", (error) => pageErrors.push(String(error)));
+    // The lock is never answered, so start-up stays on its loading view.
+    await page.route("**/api/instance.acquire", () => {});
     await page.goto(app.address);
 
     await expect(page.getByRole("heading", { name: "Borvan Simulator" })).toBeVisible();
