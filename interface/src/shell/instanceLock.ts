@@ -1,4 +1,4 @@
-import { callEngine } from "./engine";
+import { watchEngine } from "./engine";
 
 // The interface's side of the single-instance lock "borvan-local-session-owner".
 // The engine keeps it: it refuses a second engine on the same data folder
@@ -87,7 +87,9 @@ function releaseOnUnload(owner: string, page: string, token: string | null): voi
 export async function acquireInstanceLock(onLost: () => void): Promise<{ outcome: LockOutcome; lock?: HeldLock }> {
   let owner = claimOwnerId();
   let page = randomId();
-  const ask = () => callEngine("instance.acquire", { owner, page });
+  // Beside the ordered queue, as the engine runs it: a long operation queued
+  // ahead must not let the lease lapse.
+  const ask = () => watchEngine("instance.acquire", { owner, page });
   try {
     await ask();
   } catch (error) {
@@ -140,7 +142,7 @@ export async function acquireInstanceLock(onLost: () => void): Promise<{ outcome
         if (!held) return;
         stop();
         returnOwnerId(owner);
-        callEngine("instance.release", { owner, page }).catch(() => {});
+        watchEngine("instance.release", { owner, page }).catch(() => {});
       },
     },
   };
