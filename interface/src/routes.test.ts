@@ -1,0 +1,21 @@
+import { expect, it } from "vitest";
+import { ResultsScreen } from "./objective/results/ResultsScreen";
+import { TestScreen } from "./objective/test/TestScreen";
+import { screenFor } from "./routes";
+import { PlaceholderScreen } from "./shell/PlaceholderScreen";
+
+it.each([
+  ["/test", TestScreen],
+  ["/test/", TestScreen],
+  ["/test/index.html", TestScreen],
+  ["/results", ResultsScreen],
+  ["/results/index.html", ResultsScreen],
+  ["/", PlaceholderScreen],
+  ["/index.html", PlaceholderScreen],
+  ["/history", PlaceholderScreen],
+  ["/setup/reading", PlaceholderScreen],
+  ["/testing", PlaceholderScreen],
+  ["/no/such/page", PlaceholderScreen],
+])("%s shows its screen", (path, screen) => {
+  expect(screenFor(path)).toBe(screen);
+});
