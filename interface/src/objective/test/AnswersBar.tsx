@@ -6,7 +6,8 @@ export function AnswersBar({ answerKey }: { answerKey: AnswerKey }) {
     .map(([n, answer]) => ({ n, answer: Array.isArray(answer) ? answer.join(" / ") : answer }))
     .sort((a, b) => Number(a.n) - Number(b.n));
   return (
-    <section class="notice answers-bar" aria-label="Answers">
+    // Focusable, so that a long key scrolls from the keyboard too.
+    <section class="notice answers-bar" aria-label="Answers" tabIndex={0}>
       <ul>
         {entries.map(({ n, answer }) => (
           <li key={n}>

@@ -58,7 +58,9 @@ export function PassageSplit({ ratio, onRatio, passage, questions, onQuestionsFo
 
   return (
     <div class="test-split" ref={area}>
-      <div class="test-pane passage-pane" style={{ width: `${ratio * 100}%` }}>
+      {/* Focusable, so that a keyboard alone can scroll a passage that holds
+          nothing else to focus. */}
+      <div class="test-pane passage-pane" role="region" aria-label="Passage" tabIndex={0} style={{ width: `${ratio * 100}%` }}>
         {passage}
       </div>
       <div

@@ -16,6 +16,7 @@ import { goToQuestion } from "./goToQuestion";
 import { InstructionsDialog } from "./InstructionsDialog";
 import { PassageSplit } from "./PassageSplit";
 import { PauseCover } from "./PauseCover";
+import { questionOfElement } from "./questionElement";
 import { QuestionNavigator } from "./QuestionNavigator";
 import { answeredQuestions, questionOrder, stepQuestion, unansweredCount, type OrderedQuestion } from "./questionProgress";
 import { examShortcutFor } from "./shortcuts";
@@ -39,15 +40,6 @@ function leaveFor(state: ExamStoreState | undefined): string | null {
 function activePartOf(session: ExamSession): PaperPart | undefined {
   const parts = session.test.parts;
   return parts.find((part) => part.part === session.activePart) ?? parts[0];
-}
-
-// The question a focused control belongs to: the nearest block carrying
-// "q-" + number.
-function questionOfElement(target: EventTarget | null): number | null {
-  if (!(target instanceof Element)) return null;
-  const block = target.closest('[id^="q-"]');
-  const n = block === null ? NaN : Number(block.id.slice(2));
-  return Number.isInteger(n) ? n : null;
 }
 
 export function TestScreen() {

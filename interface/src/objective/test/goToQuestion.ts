@@ -1,11 +1,12 @@
 import { examActions } from "../examStore";
+import { questionElement } from "./questionElement";
 
 // Scrolls question n into the middle of its pane once it is shown. The part
 // it belongs to may only just have been asked for, so the scroll waits for
 // the store's answer and then for the frame that draws it.
 function scrollToQuestion(n: number, framesLeft = 2): void {
   requestAnimationFrame(() => {
-    const block = document.getElementById("q-" + n);
+    const block = questionElement(n);
     if (block !== null) block.scrollIntoView({ block: "center", inline: "nearest" });
     else if (framesLeft > 0) scrollToQuestion(n, framesLeft - 1);
   });

@@ -1,0 +1,418 @@
+import AxeBuilder from "@axe-core/playwright";
+import type { Locator, Page, TestInfo } from "@playwright/test";
+import { expect, test, type ServedApp } from "./fixtures";
+
+interface StoredNote {
+  start: number;
+  end: number;
+  text: string;
+}
+
+interface StoredState {
+  phase: string;
+  endedBy: string | null;
+  splitRatio: number;
+  session: {
+    responses: Record<string, string | string[]>;
+    flagged: number[];
+    highlights: { start: number; end: number }[];
+    notes: StoredNote[];
+    endsAt: number;
+  } | null;
+  report: { raw: number; total: number; questions: { n: number; correct: boolean }[] } | null;
+}
+
+// An engine call from inside the page, with the token the page kept.
+function engine<T>(page: Page, operation: string, args: object = {}): Promise<T> {
+  return page.evaluate(
+    async ({ operation, args }) => {
+      const response = await fetch("/api/" + operation, {
+        method: "POST",
+        headers: { "Content-Type": "application/json", Authorization: "Bearer " + sessionStorage.getItem("tavrin.token") },
+        body: JSON.stringify(args),
+      });
+      const answer = await response.json();
+      if (!response.ok) throw new Error(`${operation}: ${JSON.stringify(answer.error)}`);
+      return answer.value;
+    },
+    { operation, args },
+  );
+}
+
+const storedNoteTexts = (page: Page) =>
+  storedState(page).then((state) => state.session?.notes.map((note) => note.text) ?? []);
+
+const storedState = (page: Page) => engine<{ state: StoredState }>(page, "exam.state").then(({ state }) => state);
+
+// Starts the sample Reading paper in practice mode from the start page, as
+// the setup page would, with the display preferences back at their defaults.
+async function startSampleReading(page: Page, app: ServedApp, durationSeconds?: number): Promise<void> {
+  await page.goto(app.address);
+  await engine(page, "hydrateExamStore");
+  await engine(page, "exam.setContrast", { contrast: "bw" });
+  await engine(page, "exam.setTextSize", { textSize: "regular" });
+  await engine(page, "exam.setSplitRatio", { splitRatio: 0.5 });
+  const [paper, key] = await page.evaluate(() =>
+    Promise.all(
+      ["/samples/demo-reading.questions.json", "/samples/demo-reading.answers.json"].map((path) =>
+        fetch(path).then((response) => response.json()),
+      ),
+    ),
+  );
+  if (durationSeconds !== undefined) paper.durationSeconds = durationSeconds;
+  await engine(page, "exam.start", { paper, key, options: { mode: "practice" } });
+}
+
+async function openTestScreen(page: Page, app: ServedApp): Promise<void> {
+  await page.goto(app.origin + "/test");
+  await expect(page.getByText("READING · Part 1", { exact: true })).toBeVisible();
+}
+
+// Serious and critical findings only. The brand mark's colour is fixed by the
+// design and is a logotype, which the contrast rules exempt; everything else
+// is checked in full.
+async function accessibilityFindings(page: Page): Promise<string[]> {
+  const tags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
+  const everythingButContrast = await new AxeBuilder({ page }).withTags(tags).disableRules(["color-contrast"]).analyze();
+  const contrast = await new AxeBuilder({ page }).withRules(["color-contrast"]).exclude(".brand-mark").analyze();
+  return [...everythingButContrast.violations, ...contrast.violations]
+    .filter((violation) => violation.impact === "serious" || violation.impact === "critical")
+    .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`);
+}
+
+async function chooseOption(page: Page, menuPage: "Contrast" | "Text Size", choice: string): Promise<void> {
+  await page.getByRole("button", { name: "Options" }).click();
+  await page.getByRole("menuitem", { name: menuPage }).click();
+  await page.getByRole("menuitemradio", { name: choice }).click();
+  await page.keyboard.press("Escape");
+}
+
+// A drag from inside one word to inside another, as a reader selects. Not
+// from a word's exact middle: a press that lands on the boundary between two
+// letters of a short word sometimes starts no selection in Chromium.
+async function dragAcross(page: Page, from: Locator, to: Locator): Promise<void> {
+  const start = (await from.boundingBox())!;
+  const end = (await to.boundingBox())!;
+  await page.mouse.move(start.x + start.width * 0.3, start.y + start.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(end.x + end.width / 2, end.y + end.height / 2, { steps: 8 });
+  await page.mouse.up();
+}
+
+async function screenshot(page: Page, testInfo: TestInfo, name: string): Promise<void> {
+  const path = testInfo.outputPath(name);
+  await page.screenshot({ path });
+  await testInfo.attach(name, { path, contentType: "image/png" });
+}
+
+const navQuestion = (page: Page, label: string) => page.getByRole("button", { name: label, exact: true });
+const currentStep = (page: Page) => page.locator('.question-nav [aria-current="step"]');
+
+test.describe("sitting the sample Reading paper", () => {
+  test.use({ viewport: { width: 1280, height: 800 } });
+
+  // The engine grants its lock to one page at a time and a page lets it go
+  // as it unloads; a page merely closed would hold it until its lease ran
+  // out, and the next test's screen would be refused.
+  test.afterEach(async ({ page }) => {
+    await page.goto("about:blank");
+  });
+
+  test("a candidate answers, flags, annotates, adjusts the screen and submits through the dialog", async ({
+    page,
+    app,
+  }, testInfo) => {
+    test.setTimeout(180_000);
+    await startSampleReading(page, app);
+    await openTestScreen(page, app);
+
+    // The header, in one row.
+    const header = page.locator("header.test-header");
+    await expect(header.locator(".brand-mark")).toHaveText("Borvan");
+    const timer = page.getByRole("timer");
+    await expect(timer).toHaveAttribute("title", "Time remaining");
+    await expect(timer).toHaveText(/^Time remaining(15:00|14:5\d)$/);
+    await expect(timer).toHaveAttribute("aria-live", "off");
+    await expect(header.getByRole("button", { name: "New note" })).toHaveAttribute("title", "Create a general note");
+    await expect(header.getByRole("button", { name: /^Notes/ })).toHaveCount(0);
+    await expect(header.getByRole("button", { name: "Pause" })).toBeVisible();
+    await expect(header.getByRole("button", { name: "Answers" })).toBeVisible();
+    const navigator = page.getByRole("navigation", { name: "Question navigation" });
+    await expect(navigator.getByRole("button", { name: "Passage 1" })).toBeVisible();
+    await expect(navigator.getByRole("button", { name: "Previous passage" })).toBeDisabled();
+    await expect(navigator.getByRole("button", { name: "Next passage" })).toBeDisabled();
+    await expect(currentStep(page)).toHaveText("1");
+    // The layout fills the window: the page itself never scrolls.
+    expect(await page.evaluate(() => document.documentElement.scrollHeight <= window.innerHeight)).toBe(true);
+    expect(await accessibilityFindings(page)).toEqual([]);
+    await screenshot(page, testInfo, "test-screen-bw.png");
+
+    // Leaving full screen is reported and undone from the bar.
+    await page.evaluate(() => (document.fullscreenElement !== null ? document.exitFullscreen() : undefined));
+    const fullscreenBar = page.getByText("You have left fullscreen. The timer is still running.");
+    await expect(fullscreenBar).toBeVisible();
+    await page.getByRole("button", { name: "Return to fullscreen" }).click();
+    await expect(fullscreenBar).toBeHidden();
+
+    // An early look at the submit dialog: nothing answered yet.
+    await page.getByRole("button", { name: "Options" }).click();
+    await page.getByRole("menuitem", { name: "Submit test" }).click();
+    const dialog = page.getByRole("dialog", { name: "Submit test" });
+    await expect(dialog).toContainText("You have 12 unanswered questions. They will be marked incorrect.");
+    await expect(dialog).toContainText(
+      "Your answers will be saved. A full mock continues to the next section; scores are revealed only after Writing.",
+    );
+    await dialog.getByRole("button", { name: "Keep working" }).click();
+    await expect(dialog).toBeHidden();
+
+    await page.getByRole("button", { name: "Options" }).click();
+    await page.getByRole("menuitem", { name: "Test Instructions" }).click();
+    const instructions = page.getByRole("dialog", { name: "Test Instructions" });
+    await expect(instructions).toContainText("A short Reading test: one passage and 12 questions. You have 15 minutes.");
+    await instructions.getByRole("button", { name: "Close" }).click();
+    await expect(instructions).toBeHidden();
+
+    // Every question type.
+    await page.getByLabel("Answer for question 1", { exact: true }).selectOption("D");
+    await page.getByLabel("Answer for question 2", { exact: true }).selectOption("E");
+    await page.getByLabel("Answer for question 3", { exact: true }).selectOption("A");
+    await expect(navQuestion(page, "Go to question 3, answered")).toBeVisible();
+    await page.locator("#q-4").getByRole("radio", { name: "TRUE" }).click();
+    await page.locator("#q-5").getByRole("radio", { name: "FALSE" }).click();
+    await page.locator("#q-6").getByRole("radio", { name: "NOT GIVEN" }).click();
+    await expect(navQuestion(page, "Go to question 6, answered")).toBeVisible();
+
+    // Focus on a choice makes its question current; Alt+F flags it there.
+    await expect(currentStep(page)).toHaveText("6");
+    await page.keyboard.press("Alt+KeyF");
+    await expect(navQuestion(page, "Go to question 6, answered, flagged")).toBeVisible();
+    await page.keyboard.press("Alt+KeyF");
+    await expect(navQuestion(page, "Go to question 6, answered")).toBeVisible();
+
+    const gap7 = page.getByLabel("Answer for question 7", { exact: true });
+    await gap7.fill("tanker");
+    await expect(currentStep(page)).toHaveText("7");
+    // In a text field the keys belong to the field.
+    await page.keyboard.press("Alt+KeyF");
+    await page.getByLabel("Answer for question 8", { exact: true }).fill("Houston");
+    await expect(navQuestion(page, "Go to question 8, answered")).toBeVisible();
+    await expect(navQuestion(page, "Go to question 7, answered")).toBeVisible();
+    await expect(gap7).toHaveValue("tanker");
+
+    await page.getByRole("radio", { name: /how important containers were/ }).click();
+    await page.getByRole("checkbox", { name: /Goods were frequently stolen/ }).click();
+    await expect(page.getByText("Choose 1 more.")).toBeVisible();
+    // One letter of the two asked for answers neither question.
+    await expect(navQuestion(page, "Go to question 11, not answered")).toBeVisible();
+    await expect(navQuestion(page, "Go to question 12, not answered")).toBeVisible();
+    await page.getByRole("checkbox", { name: /Ships spent a long time in port/ }).click();
+    await expect(navQuestion(page, "Go to question 11, answered")).toBeVisible();
+    await expect(navQuestion(page, "Go to question 12, answered")).toBeVisible();
+
+    await page.getByRole("button", { name: "Flag question 5", exact: true }).click();
+    await expect(navQuestion(page, "Go to question 5, answered, flagged")).toHaveAttribute(
+      "title",
+      "Question 5 — answered — flagged",
+    );
+
+    // The navigator and the step shortcuts.
+    await navQuestion(page, "Go to question 1, answered").click();
+    await expect(currentStep(page)).toHaveText("1");
+    await page.keyboard.press("Alt+KeyN");
+    await expect(currentStep(page)).toHaveText("2");
+    await page.keyboard.press("Alt+KeyP");
+    await expect(currentStep(page)).toHaveText("1");
+    await page.keyboard.press("Alt+KeyP");
+    await page.keyboard.press("Alt+KeyN");
+    await expect(currentStep(page)).toHaveText("2");
+    await navQuestion(page, "Go to question 12, answered").click();
+    await expect(currentStep(page)).toHaveText("12");
+    await page.keyboard.press("Alt+KeyN");
+    await expect(currentStep(page)).toHaveText("12");
+    await page.keyboard.press("Alt+KeyP");
+    await expect(currentStep(page)).toHaveText("11");
+    await navQuestion(page, "Go to question 7, answered").click();
+    await expect(gap7).toBeInViewport();
+
+    await page.getByRole("button", { name: "Options" }).click();
+    await page.getByRole("menuitem", { name: "Submit test" }).click();
+    await expect(dialog).toContainText("You have 1 unanswered question. They will be marked incorrect.");
+    await page.keyboard.press("Escape");
+    await expect(dialog).toBeHidden();
+
+    // A highlight across words of the passage, and a note on others.
+    const word = (n: number) => page.locator(`.passage [data-word="${n}"]`);
+    await dragAcross(page, word(1), word(4));
+    await page.getByRole("toolbar").getByRole("button", { name: "Highlight" }).click();
+    await expect(word(2)).toHaveClass(/highlight/);
+    await dragAcross(page, word(10), word(12));
+    await page.getByRole("toolbar").getByRole("button", { name: "Note" }).click();
+    const noteText = page.getByPlaceholder("Write your notes here. They save automatically.");
+    await expect(noteText).toBeFocused();
+    await page.keyboard.type("ships in port");
+    // Each keystroke is stored on its own; a person glances at the header
+    // before going on, by which time the last one has been.
+    await expect.poll(() => storedNoteTexts(page)).toEqual(["ships in port"]);
+    await expect(header.getByRole("button", { name: "Notes (1)" })).toHaveAttribute("title", "Show notes");
+
+    await header.getByRole("button", { name: "New note" }).click();
+    await expect(noteText).toHaveValue("");
+    await expect(noteText).toBeFocused();
+    await page.keyboard.type("check paragraph C");
+    await expect.poll(() => storedNoteTexts(page)).toEqual(["check paragraph C", "ships in port"]);
+    await expect(header.getByRole("button", { name: "Notes (2)" })).toBeVisible();
+    // The general note comes first; the passage note is the second.
+    await page.getByRole("complementary", { name: "Notes" }).getByRole("button", { name: "2", exact: true }).click();
+    await expect(noteText).toHaveValue("ships in port");
+    await noteText.fill("ships waited in port");
+    await page.getByRole("button", { name: "Hide notes" }).click();
+    await expect(noteText).toBeHidden();
+    await header.getByRole("button", { name: "Notes (2)" }).click();
+    await expect(noteText).toHaveValue("check paragraph C");
+
+    // The practice tools.
+    await header.getByRole("button", { name: "Answers" }).click();
+    const answersBar = page.getByRole("region", { name: "Answers" });
+    await expect(answersBar.getByRole("listitem")).toHaveText([
+      "1: D",
+      "2: E",
+      "3: C",
+      "4: TRUE",
+      "5: FALSE",
+      "6: NOT GIVEN",
+      "7: tanker",
+      "8: Houston",
+      "9: deck",
+      "10: B",
+      "11: A",
+      "12: C",
+    ]);
+    expect(await accessibilityFindings(page)).toEqual([]);
+    await screenshot(page, testInfo, "test-screen-bw-notes-answers.png");
+    await header.getByRole("button", { name: "Answers" }).click();
+    await expect(answersBar).toBeHidden();
+
+    await header.getByRole("button", { name: "Pause" }).click();
+    await expect(page.getByText("Practice paused.")).toBeVisible();
+    await expect(timer).toHaveText("Time remainingPaused");
+    await expect(page.getByRole("heading", { name: "Thinking Inside the Box" })).toBeHidden();
+    await screenshot(page, testInfo, "test-screen-paused.png");
+    await page.locator(".pause-cover").getByRole("button", { name: "Resume" }).click();
+    await expect(page.getByRole("heading", { name: "Thinking Inside the Box" })).toBeVisible();
+    await expect(header.getByRole("button", { name: "Pause" })).toBeVisible();
+
+    // The split: dragged past both edges, then nudged with the keyboard.
+    const separator = page.getByRole("separator", { name: "Resize passage and questions" });
+    await expect(separator).toHaveAttribute("aria-orientation", "vertical");
+    const box = (await separator.boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(1, box.y + 40, { steps: 5 });
+    await expect(page.locator("html")).toHaveClass(/split-dragging/);
+    await expect(separator).toHaveAttribute("aria-valuenow", "20");
+    await page.mouse.move(1279, box.y + 40, { steps: 5 });
+    await expect(separator).toHaveAttribute("aria-valuenow", "80");
+    await page.mouse.up();
+    await expect(page.locator("html")).not.toHaveClass(/split-dragging/);
+    await expect.poll(async () => (await storedState(page)).splitRatio).toBe(0.8);
+    await separator.focus();
+    await page.keyboard.press("ArrowLeft");
+    await expect(separator).toHaveAttribute("aria-valuenow", "78");
+    await expect.poll(async () => (await storedState(page)).splitRatio).toBe(0.78);
+
+    // The three schemes, each checked and looked at.
+    await chooseOption(page, "Contrast", "Yellow on black");
+    await expect(page.locator("html")).toHaveAttribute("data-contrast", "yb");
+    expect(await accessibilityFindings(page)).toEqual([]);
+    await screenshot(page, testInfo, "test-screen-yb.png");
+    await chooseOption(page, "Contrast", "White on black");
+    await expect(page.locator("html")).toHaveAttribute("data-contrast", "wb");
+    await chooseOption(page, "Text Size", "Large");
+    await expect(page.locator("html")).toHaveAttribute("data-textsize", "xlarge");
+    expect(await accessibilityFindings(page)).toEqual([]);
+    await screenshot(page, testInfo, "test-screen-wb-large.png");
+    expect(await page.evaluate(() => document.documentElement.scrollHeight <= window.innerHeight)).toBe(true);
+
+    // The last answer, then the submission.
+    await page.getByLabel("Answer for question 9", { exact: true }).fill("deck");
+    await expect(navQuestion(page, "Go to question 9, answered")).toBeVisible();
+    await page.getByRole("button", { name: "Options" }).click();
+    await page.getByRole("menuitem", { name: "Submit test" }).click();
+    await expect(dialog).toContainText("All questions are answered.");
+    await dialog.getByRole("button", { name: "Submit now" }).click();
+    await expect(page).toHaveURL(app.origin + "/results");
+    await expect(page.getByRole("heading", { name: "Results" })).toBeVisible();
+
+    const state = await storedState(page);
+    expect(state.phase).toBe("finished");
+    expect(state.endedBy).toBe("manual");
+    expect(state.session?.responses).toEqual({
+      "1": "D",
+      "2": "E",
+      "3": "A",
+      "4": "TRUE",
+      "5": "FALSE",
+      "6": "NOT GIVEN",
+      "7": "tanker",
+      "8": "Houston",
+      "9": "deck",
+      "10": "B",
+      "11": ["A", "C"],
+    });
+    expect(state.session?.flagged).toEqual([5]);
+    expect(state.session?.highlights.map(({ start, end }) => ({ start, end }))).toEqual([{ start: 1, end: 4 }]);
+    expect(state.session?.notes.map(({ start, end, text }) => ({ start, end, text }))).toEqual([
+      { start: -1, end: -1, text: "check paragraph C" },
+      { start: 10, end: 12, text: "ships waited in port" },
+    ]);
+    expect(state.report).toMatchObject({ raw: 11, total: 12 });
+    expect(state.report?.questions.filter((row) => !row.correct).map((row) => row.n)).toEqual([3]);
+  });
+
+  test("a session whose time ran out while the screen was closed is submitted as soon as the screen opens", async ({
+    page,
+    app,
+  }, testInfo) => {
+    test.setTimeout(60_000);
+    await startSampleReading(page, app, 10);
+    await openTestScreen(page, app);
+
+    // The whole of a ten-second paper is its final minute.
+    const header = page.locator("header.test-header");
+    await expect(header).toHaveClass(/warning/);
+    const timer = page.getByRole("timer");
+    await expect(timer).toHaveText(/^1 minute left00:(0\d|10)$/);
+    await expect(timer).toHaveAttribute("aria-live", "assertive");
+    await screenshot(page, testInfo, "test-screen-final-minute.png");
+
+    // Away from the screen, the time runs out unseen.
+    await page.goto(app.origin + "/");
+    const { session } = await storedState(page);
+    await expect
+      .poll(async () => (await engine<number>(page, "clockNow")) > session!.endsAt, { timeout: 15_000 })
+      .toBe(true);
+    expect((await storedState(page)).phase).toBe("running");
+
+    await page.goto(app.origin + "/test");
+    await expect(page).toHaveURL(app.origin + "/results");
+    await expect(page.getByRole("dialog")).toHaveCount(0);
+    const state = await storedState(page);
+    expect(state.phase).toBe("finished");
+    expect(state.endedBy).toBe("time");
+    expect(state.report).toMatchObject({ raw: 0, total: 12 });
+  });
+
+  test("the screen shows only a running test: a finished one goes to the results, none to the library", async ({
+    page,
+    app,
+  }) => {
+    await startSampleReading(page, app);
+    await engine(page, "exam.submit", { endedBy: "manual" });
+    await page.goto(app.origin + "/test");
+    await expect(page).toHaveURL(app.origin + "/results");
+
+    await engine(page, "exam.reset");
+    await page.goto(app.origin + "/test");
+    await expect(page).toHaveURL(app.origin + "/");
+  });
+});
