@@ -60,6 +60,10 @@ test.describe("passage and prompt annotations", () => {
     // "For most of history, loading a ship": words 1 to 4 are "most" … "loading".
     await dragAcross(page, passageWord(page, 1), passageWord(page, 4));
     await expect(toolbar(page).getByRole("button")).toHaveText(["Highlight", "Note"]);
+    // The toolbar stays by its words while the pane scrolls under it.
+    const before = (await toolbar(page).boundingBox())!;
+    await page.locator(".passage").evaluate((passage) => (passage.parentElement!.scrollTop = 30));
+    await expect.poll(async () => (await toolbar(page).boundingBox())!.y).toBeCloseTo(before.y - 30, 0);
     await page.keyboard.press("Escape");
     await expect(toolbar(page)).toHaveCount(0);
     // Escape leaves the selection; a press inside it would drag the text.

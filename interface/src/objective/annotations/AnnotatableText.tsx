@@ -6,6 +6,7 @@ import { MarkedWords } from "./MarkedWords";
 import { rangesAt } from "./ranges";
 import { clearSelection, selectionWordRange, wordAttribute } from "./selection";
 import { promptToolbarCorner } from "./toolbarPlacement";
+import { useAnchorBox } from "./useAnchorBox";
 import { tokenizeParagraphs } from "./tokenize";
 import { usePartAnnotations } from "./usePartAnnotations";
 import { wordNumberBase } from "./wordNumbers";
@@ -18,8 +19,7 @@ interface AnnotatableTextProps {
 interface OpenToolbar {
   start: number;
   end: number;
-  left: number;
-  top: number;
+  measure: () => DOMRect;
 }
 
 function wordOf(target: EventTarget | null): number | null {
@@ -36,6 +36,8 @@ export function AnnotatableText({ text, scope }: AnnotatableTextProps) {
   const { highlighted, noted, notes } = usePartAnnotations();
   const container = useRef<HTMLSpanElement>(null);
   const [toolbar, setToolbar] = useState<OpenToolbar | null>(null);
+  const anchor = useAnchorBox(toolbar?.measure ?? null);
+  const corner = anchor === null ? null : promptToolbarCorner(anchor, window.innerWidth);
   const base = useMemo(() => wordNumberBase(scope, text), [scope, text]);
   const tokens = useMemo(() => tokenizeParagraphs([{ text }]).paragraphs[0].tokens, [text]);
 
@@ -43,7 +45,7 @@ export function AnnotatableText({ text, scope }: AnnotatableTextProps) {
     if (session === null) return;
     const selected = selectionWordRange(container.current!);
     if (selected === null) return;
-    setToolbar({ start: selected.start, end: selected.end, ...promptToolbarCorner(selected.box, window.innerWidth) });
+    setToolbar({ start: selected.start, end: selected.end, measure: () => selected.range.getBoundingClientRect() });
   };
 
   const onClick = (event: MouseEvent) => {
@@ -74,11 +76,11 @@ export function AnnotatableText({ text, scope }: AnnotatableTextProps) {
       <span ref={container} class="annotatable" onMouseUp={onMouseUp} onClick={onClick}>
         <MarkedWords tokens={tokens} base={base} highlighted={highlighted} noted={noted} />
       </span>
-      {toolbar !== null && (
+      {corner !== null && (
         <span
           class="annotation-toolbar prompt-toolbar"
           role="toolbar"
-          style={{ left: `${toolbar.left}px`, top: `${toolbar.top}px` }}
+          style={{ left: `${corner.left}px`, top: `${corner.top}px` }}
           // Pressing a button must not drop the selection it acts on.
           onMouseDown={(event) => event.preventDefault()}
         >

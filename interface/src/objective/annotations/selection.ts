@@ -6,6 +6,9 @@ export interface SelectedWords {
   start: number;
   end: number;
   box: DOMRect;
+  // The selected stretch itself, which keeps its place when the text
+  // scrolls and after the selection is cleared.
+  range: Range;
 }
 
 export const wordAttribute = "data-word";
@@ -48,7 +51,7 @@ export function selectionWordRange(container: Element, selection: Selection | nu
   if (first === null || last === null) return null;
   const box = range.getBoundingClientRect();
   if (box.width === 0 && box.height === 0) return null;
-  return { start: Math.min(first, last), end: Math.max(first, last), box };
+  return { start: Math.min(first, last), end: Math.max(first, last), box, range: range.cloneRange() };
 }
 
 export function clearSelection(): void {

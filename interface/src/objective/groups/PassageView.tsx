@@ -3,6 +3,7 @@ import { MarkedWords } from "../annotations/MarkedWords";
 import { rangesAt } from "../annotations/ranges";
 import { clearSelection, selectionWordRange, wordAttribute } from "../annotations/selection";
 import { passageToolbarAnchor, type Box } from "../annotations/toolbarPlacement";
+import { useAnchorBox } from "../annotations/useAnchorBox";
 import { tokenizeParagraphs } from "../annotations/tokenize";
 import { usePartAnnotations } from "../annotations/usePartAnnotations";
 import { examActions } from "../examStore";
@@ -19,8 +20,8 @@ interface PassageViewProps {
 
 type Toolbar =
   | { mode: "closed" }
-  | { mode: "selection"; start: number; end: number; box: Box }
-  | { mode: "existing"; word: number; box: Box };
+  | { mode: "selection"; start: number; end: number; measure: () => Box }
+  | { mode: "existing"; word: number; measure: () => Box };
 
 const closed: Toolbar = { mode: "closed" };
 
@@ -59,7 +60,8 @@ export function PassageView({ passage, onOpenNote }: PassageViewProps) {
   const onMouseUp = () => {
     if (session === null) return;
     const selected = selectionWordRange(paragraphs.current!);
-    if (selected !== null) setToolbar({ mode: "selection", start: selected.start, end: selected.end, box: selected.box });
+    if (selected !== null)
+      setToolbar({ mode: "selection", start: selected.start, end: selected.end, measure: () => selected.range.getBoundingClientRect() });
   };
 
   const onClick = (event: MouseEvent) => {
@@ -67,7 +69,7 @@ export function PassageView({ passage, onOpenNote }: PassageViewProps) {
     const word = event.target instanceof Element ? event.target.closest(`[${wordAttribute}]`) : null;
     if (word === null) return;
     const n = Number(word.getAttribute(wordAttribute));
-    if (highlighted.has(n) || noted.has(n)) setToolbar({ mode: "existing", word: n, box: word.getBoundingClientRect() });
+    if (highlighted.has(n) || noted.has(n)) setToolbar({ mode: "existing", word: n, measure: () => word.getBoundingClientRect() });
   };
 
   const finish = () => {
@@ -132,7 +134,8 @@ export function PassageView({ passage, onOpenNote }: PassageViewProps) {
     );
   }
 
-  const anchor = toolbar.mode === "closed" ? null : passageToolbarAnchor(toolbar.box);
+  const box = useAnchorBox(toolbar.mode === "closed" ? null : toolbar.measure);
+  const anchor = box === null ? null : passageToolbarAnchor(box);
 
   return (
     <article class="passage">
