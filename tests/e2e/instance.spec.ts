@@ -81,7 +81,7 @@ test.describe("single-instance lock", () => {
     const before = await folderState(owner.data);
 
     const intruder = await serve(owner.data);
-    expect(intruder.errors()).toContain(alreadyOpen);
+    await expect.poll(() => intruder.errors()).toContain(alreadyOpen);
     const secondContext = await browser.newContext();
     const second = await secondContext.newPage();
     await second.goto(intruder.app.address);
