@@ -46,7 +46,13 @@ const storedState = (page: Page) => engine<{ state: StoredState }>(page, "exam.s
 
 // Starts the sample Reading paper in practice mode from the start page, as
 // the setup page would, with the display preferences back at their defaults.
-async function startSampleReading(page: Page, app: ServedApp, durationSeconds?: number): Promise<void> {
+interface PaperChanges {
+  durationSeconds?: number;
+  // Moves the groups from this index on into a second part without a passage.
+  splitGroupsAt?: number;
+}
+
+async function startSampleReading(page: Page, app: ServedApp, changes: PaperChanges = {}): Promise<void> {
   await page.goto(app.address);
   await engine(page, "hydrateExamStore");
   await engine(page, "exam.setContrast", { contrast: "bw" });
@@ -59,7 +65,11 @@ async function startSampleReading(page: Page, app: ServedApp, durationSeconds?: 
       ),
     ),
   );
-  if (durationSeconds !== undefined) paper.durationSeconds = durationSeconds;
+  if (changes.durationSeconds !== undefined) paper.durationSeconds = changes.durationSeconds;
+  if (changes.splitGroupsAt !== undefined) {
+    const [first] = paper.parts;
+    paper.parts.push({ part: 2, groups: first.groups.splice(changes.splitGroupsAt) });
+  }
   await engine(page, "exam.start", { paper, key, options: { mode: "practice" } });
 }
 
@@ -374,7 +384,7 @@ test.describe("sitting the sample Reading paper", () => {
     app,
   }, testInfo) => {
     test.setTimeout(60_000);
-    await startSampleReading(page, app, 10);
+    await startSampleReading(page, app, { durationSeconds: 10 });
     await openTestScreen(page, app);
 
     // The whole of a ten-second paper is its final minute.
@@ -400,6 +410,46 @@ test.describe("sitting the sample Reading paper", () => {
     expect(state.phase).toBe("finished");
     expect(state.endedBy).toBe("time");
     expect(state.report).toMatchObject({ raw: 0, total: 12 });
+  });
+
+  test("a second part without a passage: navigation across parts, dimmed buttons, the single column", async ({
+    page,
+    app,
+  }) => {
+    // Questions 1–6 stay with the passage; 7–12 make a part of their own.
+    await startSampleReading(page, app, { splitGroupsAt: 2 });
+    await openTestScreen(page, app);
+    const navigator = page.getByRole("navigation", { name: "Question navigation" });
+    await expect(navigator.getByRole("button", { name: "Previous passage" })).toBeDisabled();
+    await expect(navigator.getByRole("button", { name: "Passage 2" })).toBeVisible();
+    const opacity = (label: string) => navQuestion(page, label).evaluate((button) => getComputedStyle(button).opacity);
+    expect(await opacity("Go to question 6, not answered")).toBe("1");
+    expect(await opacity("Go to question 7, not answered")).toBe("0.55");
+
+    // Going to a question of the other part shows that part, in one column.
+    await navQuestion(page, "Go to question 8, not answered").click();
+    await expect(page.getByText("READING · Part 2", { exact: true })).toBeVisible();
+    await expect(currentStep(page)).toHaveText("8");
+    await expect(page.getByLabel("Answer for question 8", { exact: true })).toBeInViewport();
+    await expect(page.getByRole("separator")).toHaveCount(0);
+    await expect(page.getByRole("heading", { name: "Thinking Inside the Box" })).toHaveCount(0);
+    await expect(navigator.getByRole("button", { name: "Next passage" })).toBeDisabled();
+    expect(await opacity("Go to question 6, not answered")).toBe("0.55");
+    expect(await accessibilityFindings(page)).toEqual([]);
+
+    // Alt+P from the first question of part 2 reaches the last of part 1.
+    await navQuestion(page, "Go to question 7, not answered").click();
+    await expect(currentStep(page)).toHaveText("7");
+    await page.keyboard.press("Alt+KeyP");
+    await expect(page.getByText("READING · Part 1", { exact: true })).toBeVisible();
+    await expect(currentStep(page)).toHaveText("6");
+    await expect(page.locator("#q-6")).toBeInViewport();
+    await expect(page.getByRole("separator", { name: "Resize passage and questions" })).toBeVisible();
+
+    await navigator.getByRole("button", { name: "Next passage" }).click();
+    await expect(page.getByText("READING · Part 2", { exact: true })).toBeVisible();
+    await navigator.getByRole("button", { name: "Passage 1" }).click();
+    await expect(page.getByText("READING · Part 1", { exact: true })).toBeVisible();
   });
 
   test("the screen shows only a running test: a finished one goes to the results, none to the library", async ({
