@@ -115,16 +115,29 @@ test.describe("single-instance lock", () => {
     let page = await context.newPage();
     await page.goto(first.app.address);
     await expectReady(page);
-    // What the options menu asks of the exam store.
+    // The options menu lives on the test screen, which shows a running test.
     await page.evaluate(async (token) => {
-      for (const [operation, args] of [
-        ["exam.setContrast", { contrast: "yb" }],
-        ["exam.setTextSize", { textSize: "xlarge" }],
-      ] as const) {
-        await fetch("/api/" + operation, { method: "POST", headers: { Authorization: "Bearer " + token }, body: JSON.stringify(args) });
-      }
+      const call = (operation: string, args: object) =>
+        fetch("/api/" + operation, { method: "POST", headers: { Authorization: "Bearer " + token }, body: JSON.stringify(args) });
+      const [paper, key] = await Promise.all(
+        ["/samples/demo-reading.questions.json", "/samples/demo-reading.answers.json"].map((path) =>
+          fetch(path).then((response) => response.json()),
+        ),
+      );
+      await call("exam.start", { paper, key, options: { mode: "practice" } });
     }, first.app.token);
+    await page.goto(first.app.origin + "/test");
+    for (const [menuPage, choice] of [
+      ["Contrast", "Yellow on black"],
+      ["Text Size", "Large"],
+    ]) {
+      await page.getByRole("button", { name: "Options" }).click();
+      await page.getByRole("menuitem", { name: menuPage }).click();
+      await page.getByRole("menuitemradio", { name: choice }).click();
+      await page.keyboard.press("Escape");
+    }
     await expect(page.locator("html")).toHaveAttribute("data-contrast", "yb");
+    await expect(page.locator("html")).toHaveAttribute("data-textsize", "xlarge");
     await context.close();
     await first.stop();
 
