@@ -1,9 +1,9 @@
 import { Fragment } from "preact";
 import type { GroupBody, QuestionGroup } from "../paper";
 import { optionLetter } from "./answerRules";
-import { splitGapText } from "./gapText";
+import { splitGapText } from "./gapPieces";
 import { ImageViewer } from "./ImageViewer";
-import { judgementChoices } from "./renderers/JudgementGroup";
+import { judgementChoices } from "./renderers/JudgementQuestions";
 import "./groups.css";
 
 // A body text with each gap shown as its number and a blank to fill.

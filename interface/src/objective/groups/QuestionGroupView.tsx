@@ -1,11 +1,11 @@
 import type { QuestionGroup } from "../paper";
 import { BodyView } from "./BodyView";
 import { ImageViewer } from "./ImageViewer";
-import { GapQuestions } from "./renderers/GapGroup";
-import { JudgementQuestions } from "./renderers/JudgementGroup";
-import { MatchingQuestions } from "./renderers/MatchingGroup";
-import { McqQuestions } from "./renderers/McqGroup";
-import { MultiChoiceQuestions } from "./renderers/MultiChoiceGroup";
+import { GapQuestions } from "./renderers/GapQuestions";
+import { JudgementQuestions } from "./renderers/JudgementQuestions";
+import { MatchingQuestions } from "./renderers/MatchingQuestions";
+import { McqQuestions } from "./renderers/McqQuestions";
+import { MultiChoiceQuestions } from "./renderers/MultiChoiceQuestions";
 import "./groups.css";
 
 function GroupQuestions({ group }: { group: QuestionGroup }) {

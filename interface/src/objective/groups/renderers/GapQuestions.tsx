@@ -1,5 +1,5 @@
 import type { GroupBody, QuestionItem } from "../../paper";
-import { TextAnswer } from "../answers";
+import { TextAnswer } from "../TextAnswer";
 import { BodyView } from "../BodyView";
 import { FlagToggle } from "../FlagToggle";
 import { QuestionBlock } from "../QuestionBlock";

@@ -1,5 +1,5 @@
 import type { GroupBody, MatchingOption, QuestionItem } from "../../paper";
-import { MatchingSelect } from "../answers";
+import { MatchingSelect } from "../MatchingSelect";
 import { BodyView } from "../BodyView";
 import { QuestionBlock } from "../QuestionBlock";
 

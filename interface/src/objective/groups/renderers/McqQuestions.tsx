@@ -1,5 +1,5 @@
 import type { QuestionItem } from "../../paper";
-import { ChoiceList } from "../answers";
+import { ChoiceList } from "../ChoiceList";
 import { QuestionBlock } from "../QuestionBlock";
 
 export function McqQuestions({ questions }: { questions: readonly QuestionItem[] }) {

@@ -1,11 +1,10 @@
-import { useContext } from "preact/hooks";
 import { AnnotatableText } from "../../annotations/AnnotatableText";
 import { multiPromptScope } from "../../annotations/wordNumbers";
 import { examActions } from "../../examStore";
-import { ExamSessionContext } from "../../test/context";
 import { chosenLetters, optionLetter, pickHint, toggleLetter } from "../answerRules";
 import { FlagToggle } from "../FlagToggle";
 import { settle } from "../settle";
+import { useStoredResponse } from "../useStoredResponse";
 
 interface MultiChoiceProps {
   prompt: string;
@@ -18,7 +17,7 @@ interface MultiChoiceProps {
 // together under the first number.
 export function MultiChoiceQuestions({ prompt, options, pick, range }: MultiChoiceProps) {
   const [first, last] = range;
-  const chosen = chosenLetters(useContext(ExamSessionContext)?.responses[String(first)]);
+  const chosen = chosenLetters(useStoredResponse(first));
   const numbers: number[] = [];
   for (let n = first; n <= last; n++) numbers.push(n);
 
