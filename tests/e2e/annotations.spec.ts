@@ -147,4 +147,33 @@ test.describe("passage and prompt annotations", () => {
     await expect(page.locator("#q-1")).toBeVisible();
     await expect(passageWord(page, 0)).toHaveText("For");
   });
+
+  test("a stored image shows through the engine and enlarges until Escape", async ({ page, app, withGroupsHarness }) => {
+    await page.goto(app.address);
+    // A 2 × 1 PNG, stored the way an import stores media.
+    const ref = await page.evaluate(async () => {
+      const png = Uint8Array.from(
+        atob("iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAADklEQVR4nGP4z8AAQv8BD/kD/YURmXYAAAAASUVORK5CYII="),
+        (c) => c.charCodeAt(0),
+      );
+      const response = await fetch("/api/putAsset?type=image%2Fpng", {
+        method: "POST",
+        headers: { Authorization: "Bearer " + sessionStorage.getItem("tavrin.token") },
+        body: png,
+      });
+      return ((await response.json()) as { value: { ref: string } }).value.ref;
+    });
+    await sitSampleReading(page, app.address, withGroupsHarness, ref);
+    const enlarge = page.getByRole("button", { name: "Enlarge Original passage page" });
+    await expect(enlarge.getByRole("img", { name: "Original passage page" })).toHaveJSProperty("naturalWidth", 2);
+    expect(await enlarge.locator("img").getAttribute("src")).toMatch(/^blob:/);
+    await enlarge.click();
+    const layer = page.getByRole("dialog", { name: "Original passage page" });
+    await expect(layer.getByRole("button", { name: "Close image" })).toBeVisible();
+    await page.keyboard.press("Escape");
+    await expect(layer).toHaveCount(0);
+    await enlarge.click();
+    await layer.getByRole("button", { name: "Close image" }).click();
+    await expect(layer).toHaveCount(0);
+  });
 });
