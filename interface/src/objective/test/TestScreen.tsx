@@ -55,7 +55,9 @@ export function TestScreen() {
   if (target !== null || state === undefined || session === null || examTime === null) return null;
   return (
     <ExamTimeContext.Provider value={examTime}>
-      <RunningTest session={session} storedSplitRatio={state.splitRatio} />
+      {/* A new session starts with a fresh view: no open note or dialog of
+          the one before, and a countdown of its own. */}
+      <RunningTest key={session.id} session={session} storedSplitRatio={state.splitRatio} />
     </ExamTimeContext.Provider>
   );
 }
@@ -74,7 +76,7 @@ function RunningTest({ session, storedSplitRatio }: RunningTestProps) {
   const askedForFullscreen = useRef(false);
 
   const paper = session.test;
-  const paused = session.pausedAt !== undefined;
+  const paused = session.pausedAt != null;
   const practice = session.mode === "practice";
   const part = activePartOf(session);
 
