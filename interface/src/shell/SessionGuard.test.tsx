@@ -168,6 +168,26 @@ describe("SessionGuard", () => {
     expect(root.innerHTML).toBe("");
   });
 
+  it("hands the tab's id back and lets go when the page is left while its request is on the way", async () => {
+    let grant = () => {};
+    vi.stubGlobal("fetch", (url: string, init: RequestInit) => {
+      const operation = url.replace("/api/", "");
+      called.push(operation);
+      lastArgs[operation] = JSON.parse(String(init.body));
+      const respond = () => new Response(JSON.stringify(answers[operation].body), { status: 200 });
+      if (operation === "instance.acquire") return new Promise((resolve) => (grant = () => resolve(respond())));
+      return Promise.resolve(respond());
+    });
+    await mountGuard();
+    await settle();
+    const { owner, page } = lastArgs["instance.acquire"];
+    window.dispatchEvent(new Event("pagehide"));
+    grant();
+    await settle();
+    expect(lastArgs["instance.release"]).toEqual({ owner, page });
+    expect(sessionStorage.getItem("tavrin.instance.owner")).toBe(owner);
+  });
+
   it("shows the refusal if another tab took the lock after this one's lease lapsed", async () => {
     vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"] });
     try {

@@ -90,15 +90,24 @@ export async function acquireInstanceLock(onLost: () => void): Promise<{ outcome
   // Beside the ordered queue, as the engine runs it: a long operation queued
   // ahead must not let the lease lapse.
   const ask = () => watchEngine("instance.acquire", { owner, page });
+  const token = grantedToken();
+  // Installed before asking: a page left while its request is on the way
+  // (a link followed during start-up) must still hand its id back and let
+  // go, or the next page of the same tab would be refused for a whole lease.
+  const onPageHide = () => {
+    returnOwnerId(owner);
+    releaseOnUnload(owner, page, token);
+  };
+  window.addEventListener("pagehide", onPageHide);
   try {
     await ask();
   } catch (error) {
+    window.removeEventListener("pagehide", onPageHide);
     returnOwnerId(owner);
     if (isUnsupported(error)) return { outcome: "unsupported" };
     throw error;
   }
 
-  const token = grantedToken();
   let held = true;
   const renew = () => {
     if (!held) return;
@@ -113,10 +122,6 @@ export async function acquireInstanceLock(onLost: () => void): Promise<{ outcome
   const onVisible = () => {
     if (document.visibilityState === "visible") renew();
   };
-  const onPageHide = () => {
-    returnOwnerId(owner);
-    releaseOnUnload(owner, page, token);
-  };
   // A page restored from the back-forward cache runs again as a new page.
   const onPageShow = (event: PageTransitionEvent) => {
     if (!event.persisted) return;
@@ -126,7 +131,6 @@ export async function acquireInstanceLock(onLost: () => void): Promise<{ outcome
   };
   const timer = setInterval(renew, renewEveryMs);
   document.addEventListener("visibilitychange", onVisible);
-  window.addEventListener("pagehide", onPageHide);
   window.addEventListener("pageshow", onPageShow);
   const stop = () => {
     held = false;
