@@ -9,15 +9,35 @@ interface StoredRange {
 
 // Starts the sample Reading paper (its passage image replaced when asked)
 // and draws its first part.
-async function sitSampleReading(page: Page, address: string, withGroupsHarness: (page: Page) => Promise<void>, passageImage?: string) {
+// The passage image: a reference as it stands, or a PNG (base64) that is
+// stored first, the way an import stores media.
+type PassageImage = { ref: string } | { png: string };
+
+async function sitSampleReading(
+  page: Page,
+  address: string,
+  withGroupsHarness: (page: Page) => Promise<void>,
+  passageImage?: PassageImage,
+) {
   await page.goto(address);
+  // The page's start-up sweeps away media nothing refers to yet; an image is
+  // stored only once that is over, and referred to by the session at once.
+  await expect(page.getByText("Opening local exam data…")).toBeHidden();
   await withGroupsHarness(page);
   await page.evaluate(async (image) => {
     const harness = window.groupsHarness;
     await harness.callEngine("hydrateExamStore").catch(() => {});
     const paper = await (await fetch("/samples/demo-reading.questions.json")).json();
     const key = await (await fetch("/samples/demo-reading.answers.json")).json();
-    if (image !== undefined) paper.parts[0].passage.image = image;
+    if (image !== undefined && "ref" in image) paper.parts[0].passage.image = image.ref;
+    if (image !== undefined && "png" in image) {
+      const response = await fetch("/api/putAsset?type=image%2Fpng", {
+        method: "POST",
+        headers: { Authorization: "Bearer " + sessionStorage.getItem("tavrin.token") },
+        body: Uint8Array.from(atob(image.png), (c) => c.charCodeAt(0)),
+      });
+      paper.parts[0].passage.image = ((await response.json()) as { value: { ref: string } }).value.ref;
+    }
     await harness.callEngine("exam.start", { paper, key, options: { mode: "practice" } });
     harness.mountSitting();
   }, passageImage);
@@ -142,28 +162,16 @@ test.describe("passage and prompt annotations", () => {
   });
 
   test("an image stored nowhere says why, and the rest is drawn", async ({ page, app, withGroupsHarness }) => {
-    await sitSampleReading(page, app.address, withGroupsHarness, "asset:no-such-image");
+    await sitSampleReading(page, app.address, withGroupsHarness, { ref: "asset:no-such-image" });
     await expect(page.getByRole("alert")).toHaveText("Image unavailable: Error: Missing local file: asset:no-such-image");
     await expect(page.locator("#q-1")).toBeVisible();
     await expect(passageWord(page, 0)).toHaveText("For");
   });
 
   test("a stored image shows through the engine and enlarges until Escape", async ({ page, app, withGroupsHarness }) => {
-    await page.goto(app.address);
-    // A 2 × 1 PNG, stored the way an import stores media.
-    const ref = await page.evaluate(async () => {
-      const png = Uint8Array.from(
-        atob("iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAADklEQVR4nGP4z8AAQv8BD/kD/YURmXYAAAAASUVORK5CYII="),
-        (c) => c.charCodeAt(0),
-      );
-      const response = await fetch("/api/putAsset?type=image%2Fpng", {
-        method: "POST",
-        headers: { Authorization: "Bearer " + sessionStorage.getItem("tavrin.token") },
-        body: png,
-      });
-      return ((await response.json()) as { value: { ref: string } }).value.ref;
-    });
-    await sitSampleReading(page, app.address, withGroupsHarness, ref);
+    // A 2 × 1 PNG.
+    const png = "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAADklEQVR4nGP4z8AAQv8BD/kD/YURmXYAAAAASUVORK5CYII=";
+    await sitSampleReading(page, app.address, withGroupsHarness, { png });
     const enlarge = page.getByRole("button", { name: "Enlarge Original passage page" });
     await expect(enlarge.getByRole("img", { name: "Original passage page" })).toHaveJSProperty("naturalWidth", 2);
     expect(await enlarge.locator("img").getAttribute("src")).toMatch(/^blob:/);
