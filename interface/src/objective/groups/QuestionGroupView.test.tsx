@@ -7,13 +7,15 @@ import type { ExamSession } from "../session";
 import { QuestionGroupView } from "./QuestionGroupView";
 import { InSession, sessionWith } from "./testing/sessionFixture";
 
-const calls = vi.hoisted(() => ({ answer: [] as unknown[][], toggleFlag: [] as number[] }));
+const calls = vi.hoisted(() => ({ answer: [] as unknown[][], toggleFlag: [] as number[], refuseAnswers: false }));
 
 vi.mock("../examStore", () => ({
   examActions: {
+    // The engine's state is not shown back here: the session stays as the
+    // test renders it, as if every answer were still on its way.
     answer: (n: number, value: unknown) => {
       calls.answer.push([n, value]);
-      return Promise.resolve();
+      return calls.refuseAnswers ? Promise.reject(new Error("refused")) : Promise.resolve();
     },
     toggleFlag: (n: number) => {
       calls.toggleFlag.push(n);
@@ -60,6 +62,7 @@ function radio(label: string): HTMLInputElement {
 beforeEach(() => {
   calls.answer.length = 0;
   calls.toggleFlag.length = 0;
+  calls.refuseAnswers = false;
   root = document.createElement("div");
   document.body.append(root);
 });
@@ -158,6 +161,35 @@ describe("choose-several groups", () => {
     choose(box("B"), true);
     expect(box("B").checked).toBe(false);
     expect(calls.answer).toEqual([]);
+  });
+
+  it("builds each tick on the letters ticked before the engine shows them, and limits the pick by them", async () => {
+    show(multi);
+    choose(box("A"), true);
+    await act(() => Promise.resolve());
+    choose(box("C"), true);
+    expect(calls.answer).toEqual([
+      [10, ["A"]],
+      [10, ["A", "C"]],
+    ]);
+    expect([box("A").checked, box("C").checked, hint()]).toEqual([true, true, "2 of 2 chosen — deselect one to change your answer."]);
+    choose(box("B"), true);
+    expect(box("B").checked).toBe(false);
+    expect(calls.answer).toHaveLength(2);
+    // Every call answered and the engine's state caught up: from then on
+    // the published state is shown, whatever it says.
+    await act(() => Promise.resolve());
+    show(multi, { responses: { "10": ["A", "C"] } });
+    show(multi);
+    expect(hint()).toBe("Choose 2 more.");
+  });
+
+  it("shows the stored letters again when the engine refuses a tick", async () => {
+    show(multi, { responses: { "10": ["D"] } });
+    calls.refuseAnswers = true;
+    choose(box("A"), true);
+    await act(() => Promise.resolve());
+    expect([box("A").checked, box("D").checked, hint()]).toEqual([false, true, "Choose 1 more."]);
   });
 
   it("removes the answer when the last letter is unticked", () => {

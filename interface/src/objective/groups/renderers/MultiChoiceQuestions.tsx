@@ -1,9 +1,10 @@
+import { useState } from "preact/hooks";
 import { AnnotatableText } from "../../annotations/AnnotatableText";
 import { multiPromptScope } from "../../annotations/wordNumbers";
 import { examActions } from "../../examStore";
 import { chosenLetters, optionLetter, pickHint, toggleLetter } from "../answerRules";
 import { FlagToggle } from "../FlagToggle";
-import { settle } from "../settle";
+import { HeldEdits, useHeldValue } from "../heldEdits";
 import { useStoredResponse } from "../useStoredResponse";
 
 interface MultiChoiceProps {
@@ -13,21 +14,27 @@ interface MultiChoiceProps {
   range: readonly [number, number];
 }
 
+const sameLetters = (a: readonly string[], b: readonly string[]) => a.join() === b.join();
+
 // Choose several letters for a range of questions; the letters are kept
-// together under the first number.
+// together under the first number. Boxes ticked in quick succession each
+// build on the letters chosen before, whether or not the engine has shown
+// them back yet, and the pick limit counts those same letters.
 export function MultiChoiceQuestions({ prompt, options, pick, range }: MultiChoiceProps) {
   const [first, last] = range;
-  const chosen = chosenLetters(useStoredResponse(first));
+  const [edits] = useState(() => new HeldEdits<string[]>(sameLetters));
+  const stored = chosenLetters(useStoredResponse(first));
+  const chosen = useHeldValue(edits, "letters", stored);
   const numbers: number[] = [];
   for (let n = first; n <= last; n++) numbers.push(n);
 
   const onChange = (letter: string, box: HTMLInputElement) => {
-    const change = toggleLetter(chosen, letter, box.checked, pick);
+    const change = toggleLetter(edits.shown("letters", stored), letter, box.checked, pick);
     if (change.refused) {
       box.checked = false;
       return;
     }
-    settle(examActions.answer(first, change.value));
+    edits.change("letters", change.value ?? [], () => examActions.answer(first, change.value));
   };
 
   return (
