@@ -4,12 +4,19 @@ import { act } from "preact/test-utils";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ExamNote } from "../session";
 import { NotesPanel } from "./NotesPanel";
+import { makeGeneralNote, newNoteId } from "./noteTexts";
 import { InSession, sessionWith } from "./testing/sessionFixture";
 
 const calls = vi.hoisted(() => [] as unknown[][]);
+// The engine's answer to a new general note, given by the test.
+const making = vi.hoisted(() => ({ answer: (_id: string) => {} }));
 
 vi.mock("../examStore", () => ({
   examActions: {
+    addNoteRange: (start: number, end: number) => {
+      calls.push(["addNoteRange", start, end]);
+      return new Promise<string>((resolve) => (making.answer = resolve));
+    },
     editNote: (id: string, text: string) => {
       calls.push(["editNote", id, text]);
       return Promise.resolve();
@@ -38,6 +45,14 @@ function show(openId: string, shown = notes) {
       root,
     ),
   );
+}
+
+const field = () => root.querySelector("textarea")!;
+function type(text: string) {
+  field().value = text;
+  act(() => {
+    field().dispatchEvent(new Event("input", { bubbles: true }));
+  });
 }
 
 const button = (name: string) => [...root.querySelectorAll("button")].find((each) => each.textContent === name);
@@ -82,6 +97,50 @@ describe("NotesPanel", () => {
       text.dispatchEvent(new Event("input", { bubbles: true }));
     });
     expect(calls).toEqual([["editNote", "general", "remember the date"]]);
+  });
+
+  // The session rendered here stays as it was: every save is still on its
+  // way to the engine, or answered without the new state shown yet.
+  it("shows each note's newest typed text until the engine's state has it, across switches", async () => {
+    const drafts = [note("draft-1", 1, "ships"), note("draft-2", 2)];
+    show("draft-1", drafts);
+    type("ships in port");
+    show("draft-2", drafts);
+    type("check C");
+    show("draft-1", drafts);
+    expect(field().value).toBe("ships in port");
+    expect(document.activeElement).toBe(field());
+    type("ships in port C");
+    show("draft-2", drafts);
+    expect(field().value).toBe("check C");
+    expect(calls).toEqual([
+      ["editNote", "draft-1", "ships in port"],
+      ["editNote", "draft-2", "check C"],
+      ["editNote", "draft-1", "ships in port C"],
+    ]);
+    // Every save answered and the engine's state caught up: from then on the
+    // published text is shown, whatever it says.
+    await act(() => Promise.resolve());
+    const saved = [note("draft-1", 1, "ships in port C"), note("draft-2", 2, "check C")];
+    show("draft-1", saved);
+    show("draft-1", drafts);
+    expect(field().value).toBe("ships");
+  });
+
+  it("takes what is typed into a general note before the engine has made it", async () => {
+    const made = makeGeneralNote();
+    show(newNoteId, []);
+    expect(document.activeElement).toBe(field());
+    expect(footer()).toEqual([]);
+    type("check paragraph C");
+    making.answer("general-2");
+    expect(await made).toBe("general-2");
+    show("general-2", [note("general-2", -1)]);
+    expect(field().value).toBe("check paragraph C");
+    expect(calls).toEqual([
+      ["addNoteRange", -1, -1],
+      ["editNote", "general-2", "check paragraph C"],
+    ]);
   });
 
   it("asks before deleting, and the question belongs to its note", () => {

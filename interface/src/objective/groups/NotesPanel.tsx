@@ -1,7 +1,9 @@
-import { useContext, useEffect, useRef, useState } from "preact/hooks";
+import { useContext, useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { examActions } from "../examStore";
 import type { ExamNote } from "../session";
 import { ExamSessionContext } from "../test/context";
+import { useHeldValue } from "./heldEdits";
+import { newNoteId, saveNoteText, typedNotes } from "./noteTexts";
 import { settle } from "./settle";
 import "./groups.css";
 
@@ -17,40 +19,36 @@ function inNoteOrder(notes: readonly ExamNote[]): ExamNote[] {
   return [...notes].sort((a, b) => a.start - b.start);
 }
 
-// The text of one note, saved on every change. While the field has the
-// focus it keeps what was typed; answers to earlier keystrokes may still be
-// arriving.
+// The text of one note, saved on every change. It takes the keyboard focus
+// as soon as it is shown, with the caret after the text, ready to go on.
 function NoteText({ note }: { note: ExamNote }) {
   const field = useRef<HTMLTextAreaElement>(null);
-  const [typed, setTyped] = useState(note.text);
-  useEffect(() => {
-    setTyped(note.text);
-    field.current?.focus();
+  const text = useHeldValue(typedNotes, note.id, note.text);
+  useLayoutEffect(() => {
+    const shown = field.current;
+    if (shown === null) return;
+    shown.focus();
+    shown.setSelectionRange(shown.value.length, shown.value.length);
   }, [note.id]);
-  useEffect(() => {
-    if (document.activeElement !== field.current) setTyped(note.text);
-  }, [note.text]);
   return (
     <textarea
       ref={field}
       class="note-text"
       aria-label="Note text"
       placeholder="Write your notes here. They save automatically."
-      value={typed}
-      onInput={(event) => {
-        const text = event.currentTarget.value;
-        setTyped(text);
-        settle(examActions.editNote(note.id, text));
-      }}
-      onBlur={() => setTyped(field.current!.value)}
+      value={text}
+      onInput={(event) => saveNoteText(note.id, event.currentTarget.value)}
     />
   );
 }
 
+// A general note asked for, shown before the engine has made it.
+const noteOnItsWay: ExamNote = { id: newNoteId, start: -1, end: -1, text: "" };
+
 // The open note beside the working area, with a way to every other note.
 export function NotesPanel({ openId, onClose, onSelect }: NotesPanelProps) {
   const notes = inNoteOrder(useContext(ExamSessionContext)?.notes ?? []);
-  const note = notes.find((each) => each.id === openId);
+  const note = openId === newNoteId ? noteOnItsWay : notes.find((each) => each.id === openId);
   // The note a deletion was asked for; another note asks afresh.
   const [confirming, setConfirming] = useState<string | null>(null);
 
@@ -83,29 +81,31 @@ export function NotesPanel({ openId, onClose, onSelect }: NotesPanelProps) {
         </div>
       )}
       <NoteText key={note.id} note={note} />
-      <div class="notes-panel-foot">
-        {confirming === note.id ? (
-          <>
-            <button
-              type="button"
-              class="button-primary"
-              onClick={() => {
-                setConfirming(null);
-                settle(examActions.dropNote(note.id));
-              }}
-            >
-              Confirm deleting
+      {note !== noteOnItsWay && (
+        <div class="notes-panel-foot">
+          {confirming === note.id ? (
+            <>
+              <button
+                type="button"
+                class="button-primary"
+                onClick={() => {
+                  setConfirming(null);
+                  settle(examActions.dropNote(note.id));
+                }}
+              >
+                Confirm deleting
+              </button>
+              <button type="button" onClick={() => setConfirming(null)}>
+                Cancel
+              </button>
+            </>
+          ) : (
+            <button type="button" onClick={() => setConfirming(note.id)}>
+              Delete
             </button>
-            <button type="button" onClick={() => setConfirming(null)}>
-              Cancel
-            </button>
-          </>
-        ) : (
-          <button type="button" onClick={() => setConfirming(note.id)}>
-            Delete
-          </button>
-        )}
-      </div>
+          )}
+        </div>
+      )}
     </aside>
   );
 }

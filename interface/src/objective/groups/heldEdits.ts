@@ -47,6 +47,15 @@ export class HeldEdits<T> {
     );
   }
 
+  // Removes the held value of a key and gives it, for handing it to another.
+  take(key: string): T | undefined {
+    const entry = this.held.get(key);
+    if (entry === undefined) return undefined;
+    this.held.delete(key);
+    this.notify();
+    return entry.value;
+  }
+
   subscribe(listener: () => void): () => void {
     this.listeners.add(listener);
     return () => this.listeners.delete(listener);

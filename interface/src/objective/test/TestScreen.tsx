@@ -3,6 +3,7 @@ import { enterFullscreen } from "../../shell/fullscreen";
 import { ExamTimeContext } from "../../store/examTime";
 import { useCountdown } from "../../store/useCountdown";
 import { examActions, type ExamStoreState } from "../examStore";
+import { makeGeneralNote, newNoteId } from "../groups/noteTexts";
 import { NotesPanel } from "../groups/NotesPanel";
 import { PassageView } from "../groups/PassageView";
 import { QuestionGroupView } from "../groups/QuestionGroupView";
@@ -100,7 +101,7 @@ function RunningTest({ session, storedSplitRatio }: RunningTestProps) {
 
   // A deleted note closes the panel that showed it.
   useEffect(() => {
-    if (openId !== null && !session.notes.some((note) => note.id === openId)) setOpenId(null);
+    if (openId !== null && openId !== newNoteId && !session.notes.some((note) => note.id === openId)) setOpenId(null);
   }, [openId, session.notes]);
 
   const openNote = useMemo<OpenNote>(() => ({ openId, open: setOpenId }), [openId]);
@@ -143,11 +144,15 @@ function RunningTest({ session, storedSplitRatio }: RunningTestProps) {
     setOpenId(session.notes[0]?.id ?? null);
   };
 
+  // The panel opens on the new note at once, before the engine has made it,
+  // so that what is typed straight away goes into it.
   const newNote = () => {
-    examActions
-      .addNoteRange(-1, -1)
-      .then(setOpenId)
-      .catch(() => {});
+    setOpenId(newNoteId);
+    const stillWaiting = (then: string | null) => (current: string | null) => (current === newNoteId ? then : current);
+    makeGeneralNote().then(
+      (id) => setOpenId(stillWaiting(id)),
+      () => setOpenId(stillWaiting(null)),
+    );
   };
 
   const submitNow = () => {
