@@ -2,8 +2,15 @@ import { Fragment } from "preact";
 import type { GroupBody } from "../paper";
 import { GapText } from "./GapText";
 
+interface BodyViewProps {
+  body: GroupBody;
+  // Questions answered only in a gap of this text, with no block of their
+  // own: the gap stands for the question.
+  inlineOnly?: readonly number[];
+}
+
 // A group's structured text: flow chart, lines, list, notes or table.
-export function BodyView({ body }: { body: GroupBody }) {
+export function BodyView({ body, inlineOnly = [] }: BodyViewProps) {
   switch (body.kind) {
     case "flow":
       return (
@@ -16,7 +23,7 @@ export function BodyView({ body }: { body: GroupBody }) {
                 </div>
               )}
               <div class="body-flow-step">
-                <GapText text={step} />
+                <GapText text={step} inlineOnly={inlineOnly} />
               </div>
             </Fragment>
           ))}
@@ -27,7 +34,7 @@ export function BodyView({ body }: { body: GroupBody }) {
         <div class="body-text">
           {body.lines.map((line, i) => (
             <p key={i}>
-              <GapText text={line} />
+              <GapText text={line} inlineOnly={inlineOnly} />
             </p>
           ))}
         </div>
@@ -35,7 +42,7 @@ export function BodyView({ body }: { body: GroupBody }) {
     case "list": {
       const items = body.items.map((item, i) => (
         <li key={i}>
-          <GapText text={item} />
+          <GapText text={item} inlineOnly={inlineOnly} />
         </li>
       ));
       return body.ordered === true ? <ol class="body-list">{items}</ol> : <ul class="body-list">{items}</ul>;
@@ -51,7 +58,7 @@ export function BodyView({ body }: { body: GroupBody }) {
                   •
                 </span>
               )}
-              <GapText text={item.text} />
+              <GapText text={item.text} inlineOnly={inlineOnly} />
             </p>
           ))}
         </div>
@@ -64,7 +71,7 @@ export function BodyView({ body }: { body: GroupBody }) {
               <tr>
                 {body.headers.map((header, i) => (
                   <th key={i} scope="col">
-                    <GapText text={header} />
+                    <GapText text={header} inlineOnly={inlineOnly} />
                   </th>
                 ))}
               </tr>
@@ -74,7 +81,7 @@ export function BodyView({ body }: { body: GroupBody }) {
                 <tr key={r}>
                   {row.map((cell, c) => (
                     <td key={c}>
-                      <GapText text={cell} />
+                      <GapText text={cell} inlineOnly={inlineOnly} />
                     </td>
                   ))}
                 </tr>

@@ -219,6 +219,13 @@ describe("gap groups", () => {
     expect(root.querySelector(".flag-row")?.textContent).toBe("Flag:45");
   });
 
+  it("lets a gap with no block of its own stand for its question", () => {
+    show({ type: "gap", body: { kind: "text", lines: ["By {{6}} and by {{7}}"] }, questions: [{ n: 6, prompt: "How?" }, { n: 7 }] });
+    expect(root.querySelector("#q-7 input")).toBe(fields(7)[0]);
+    expect(root.querySelectorAll("#q-6")).toHaveLength(1);
+    expect(root.querySelector("#q-6")?.classList.contains("question-block")).toBe(true);
+  });
+
   it("gives a prompt-less question a block with a field when there is no body", () => {
     show({ type: "gap", questions: [{ n: 7 }] });
     expect(root.querySelector("#q-7 .text-answer")).not.toBeNull();

@@ -7,7 +7,14 @@ import { useStoredResponse } from "./useStoredResponse";
 // A one-line answer stored on every edit exactly as typed. While the field
 // has the focus it keeps what was typed: answers to earlier keystrokes may
 // still be arriving. Another field for the same question follows the store.
-export function TextAnswer({ n, inline = false }: { n: number; inline?: boolean }) {
+interface TextAnswerProps {
+  n: number;
+  inline?: boolean;
+  // An inline gap with no question block around it takes the block's id.
+  standsForQuestion?: boolean;
+}
+
+export function TextAnswer({ n, inline = false, standsForQuestion = false }: TextAnswerProps) {
   const stored = shownText(useStoredResponse(n));
   const field = useRef<HTMLInputElement>(null);
   const [typed, setTyped] = useState(stored);
@@ -36,7 +43,7 @@ export function TextAnswer({ n, inline = false }: { n: number; inline?: boolean 
   );
   if (!inline) return input;
   return (
-    <span class="inline-gap">
+    <span class="inline-gap" id={standsForQuestion ? `q-${n}` : undefined}>
       <span class="gap-badge" aria-hidden="true">
         {n}
       </span>

@@ -10,7 +10,6 @@ describe("questionOfElement", () => {
   const cases: [string, string, number | null][] = [
     ["a control inside a question block", '<div id="q-4"><input id="target" type="radio"></div>', 4],
     ["a flag of an mcq-multi range inside the range's block", '<div id="q-11"><div id="q-12"><button id="target"></button></div></div>', 12],
-    ["a gap field in a group's text, with no block", '<p><input id="target" aria-label="Answer for question 7"></p>', 7],
     ["a control outside every question", '<div id="quiz"><button id="target"></button></div>', null],
   ];
 

@@ -17,10 +17,11 @@ const hasPrompt = (question: QuestionItem) => question.prompt !== undefined && q
 // flags of the whole group sit in one row below.
 export function GapQuestions({ limit, body, questions }: GapGroupProps) {
   const blocks = body === undefined ? questions : questions.filter(hasPrompt);
+  const inlineOnly = body === undefined ? [] : questions.filter((question) => !hasPrompt(question)).map((question) => question.n);
   return (
     <>
       {limit !== undefined && <p class="gap-limit">{`Write ${limit} for each answer`.toUpperCase()}</p>}
-      {body !== undefined && <BodyView body={body} />}
+      {body !== undefined && <BodyView body={body} inlineOnly={inlineOnly} />}
       {blocks.map((question) => (
         <QuestionBlock key={question.n} n={question.n} prompt={question.prompt}>
           <TextAnswer n={question.n} />
