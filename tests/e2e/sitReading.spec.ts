@@ -210,14 +210,26 @@ test.describe("sitting the sample Reading paper", () => {
     await expect(gap7).toHaveValue("tanker");
 
     await page.getByRole("radio", { name: /how important containers were/ }).click();
-    await page.getByRole("checkbox", { name: /Goods were frequently stolen/ }).click();
-    await expect(page.getByText("Choose 1 more.")).toBeVisible();
-    // One letter of the two asked for answers neither question.
-    await expect(navQuestion(page, "Go to question 11, not answered")).toBeVisible();
-    await expect(navQuestion(page, "Go to question 12, not answered")).toBeVisible();
-    await page.getByRole("checkbox", { name: /Ships spent a long time in port/ }).click();
+    // Boxes ticked in quick succession, each before the engine has shown
+    // the one before back: every letter counts, and so does the limit.
+    const stolen = page.getByRole("checkbox", { name: /Goods were frequently stolen/ });
+    const inPort = page.getByRole("checkbox", { name: /Ships spent a long time in port/ });
+    const cranes = page.getByRole("checkbox", { name: /Cranes often broke down/ });
+    await stolen.click();
+    await inPort.click();
+    await cranes.click();
+    await expect(page.getByText("2 of 2 chosen — deselect one to change your answer.")).toBeVisible();
+    await expect(cranes).not.toBeChecked();
     await expect(navQuestion(page, "Go to question 11, answered")).toBeVisible();
     await expect(navQuestion(page, "Go to question 12, answered")).toBeVisible();
+    // One letter of the two asked for answers neither question.
+    await stolen.click();
+    await expect(page.getByText("Choose 1 more.")).toBeVisible();
+    await expect(navQuestion(page, "Go to question 11, not answered")).toBeVisible();
+    await expect(navQuestion(page, "Go to question 12, not answered")).toBeVisible();
+    await stolen.click();
+    await expect(navQuestion(page, "Go to question 11, answered")).toBeVisible();
+    await expect.poll(async () => (await storedState(page)).session?.responses["11"]).toEqual(["A", "C"]);
 
     await page.getByRole("button", { name: "Flag question 5", exact: true }).click();
     await expect(navQuestion(page, "Go to question 5, answered, flagged")).toHaveAttribute(
@@ -241,8 +253,9 @@ test.describe("sitting the sample Reading paper", () => {
     await expect(currentStep(page)).toHaveText("12");
     await page.keyboard.press("Alt+KeyP");
     await expect(currentStep(page)).toHaveText("11");
+    // Question 7 is answered only in its gap, which stands for it.
     await navQuestion(page, "Go to question 7, answered").click();
-    await expect(gap7).toBeInViewport();
+    await expect(page.locator("#q-7").getByLabel("Answer for question 7", { exact: true })).toBeInViewport();
 
     await page.getByRole("button", { name: "Options" }).click();
     await page.getByRole("menuitem", { name: "Submit test" }).click();
@@ -260,25 +273,32 @@ test.describe("sitting the sample Reading paper", () => {
     const noteText = page.getByPlaceholder("Write your notes here. They save automatically.");
     await expect(noteText).toBeFocused();
     await page.keyboard.type("ships in port");
-    // Each keystroke is stored on its own; a person glances at the header
-    // before going on, by which time the last one has been.
-    await expect.poll(() => storedNoteTexts(page)).toEqual(["ships in port"]);
     await expect(header.getByRole("button", { name: "Notes (1)" })).toHaveAttribute("title", "Show notes");
 
+    // Typed straight after asking for a new note, before the engine has
+    // made it, and the notes switched while the keystrokes are being saved:
+    // each note shows the newest text typed into it, and typing goes on
+    // from there.
     await header.getByRole("button", { name: "New note" }).click();
-    await expect(noteText).toHaveValue("");
-    await expect(noteText).toBeFocused();
     await page.keyboard.type("check paragraph C");
-    await expect.poll(() => storedNoteTexts(page)).toEqual(["check paragraph C", "ships in port"]);
-    await expect(header.getByRole("button", { name: "Notes (2)" })).toBeVisible();
+    await expect(noteText).toHaveValue("check paragraph C");
     // The general note comes first; the passage note is the second.
-    await page.getByRole("complementary", { name: "Notes" }).getByRole("button", { name: "2", exact: true }).click();
+    const notesPanel = page.getByRole("complementary", { name: "Notes" });
+    await notesPanel.getByRole("button", { name: "2", exact: true }).click();
+    await expect(noteText).toHaveValue("ships in port");
+    await notesPanel.getByRole("button", { name: "1", exact: true }).click();
+    await expect(noteText).toHaveValue("check paragraph C");
+    await expect(noteText).toBeFocused();
+    await page.keyboard.type(" and D");
+    await notesPanel.getByRole("button", { name: "2", exact: true }).click();
     await expect(noteText).toHaveValue("ships in port");
     await noteText.fill("ships waited in port");
+    await expect(header.getByRole("button", { name: "Notes (2)" })).toBeVisible();
     await page.getByRole("button", { name: "Hide notes" }).click();
     await expect(noteText).toBeHidden();
     await header.getByRole("button", { name: "Notes (2)" }).click();
-    await expect(noteText).toHaveValue("check paragraph C");
+    await expect(noteText).toHaveValue("check paragraph C and D");
+    await expect.poll(() => storedNoteTexts(page)).toEqual(["check paragraph C and D", "ships waited in port"]);
 
     // The practice tools.
     await header.getByRole("button", { name: "Answers" }).click();
@@ -372,7 +392,7 @@ test.describe("sitting the sample Reading paper", () => {
     expect(state.session?.flagged).toEqual([5]);
     expect(state.session?.highlights.map(({ start, end }) => ({ start, end }))).toEqual([{ start: 1, end: 4 }]);
     expect(state.session?.notes.map(({ start, end, text }) => ({ start, end, text }))).toEqual([
-      { start: -1, end: -1, text: "check paragraph C" },
+      { start: -1, end: -1, text: "check paragraph C and D" },
       { start: 10, end: 12, text: "ships waited in port" },
     ]);
     expect(state.report).toMatchObject({ raw: 11, total: 12 });
