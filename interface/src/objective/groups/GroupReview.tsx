@@ -1,5 +1,6 @@
 import { Fragment } from "preact";
-import type { GroupBody, QuestionGroup } from "../paper";
+import type { QuestionGroup } from "../paper";
+import { BodyLayout } from "./BodyLayout";
 import { optionLetter } from "./answerRules";
 import { splitGapText } from "./gapPieces";
 import { ImageViewer } from "./ImageViewer";
@@ -23,85 +24,6 @@ function ReviewText({ text }: { text: string }) {
   );
 }
 
-function ReviewBody({ body }: { body: GroupBody }) {
-  switch (body.kind) {
-    case "flow":
-      return (
-        <div class="body-flow">
-          {body.steps.map((step, i) => (
-            <Fragment key={i}>
-              {i > 0 && (
-                <div class="body-flow-arrow" aria-hidden="true">
-                  ↓
-                </div>
-              )}
-              <div class="body-flow-step">
-                <ReviewText text={step} />
-              </div>
-            </Fragment>
-          ))}
-        </div>
-      );
-    case "text":
-      return (
-        <div class="body-text review-lines">
-          {body.lines.map((line, i) => (
-            <p key={i}>
-              <ReviewText text={line} />
-            </p>
-          ))}
-        </div>
-      );
-    case "list":
-      return (
-        <ul class="body-list review-lines">
-          {body.items.map((item, i) => (
-            <li key={i}>
-              <ReviewText text={item} />
-            </li>
-          ))}
-        </ul>
-      );
-    case "notes":
-      return (
-        <div class="body-notes review-lines">
-          {body.heading !== undefined && <p class="body-notes-heading">{body.heading}</p>}
-          {body.items.map((item, i) => (
-            <p key={i} class="body-notes-item" style={{ paddingLeft: `${20 * item.indent}px` }}>
-              <ReviewText text={item.text} />
-            </p>
-          ))}
-        </div>
-      );
-    case "table":
-      return (
-        <div class="body-table">
-          <table>
-            <thead>
-              <tr>
-                {body.headers.map((header, i) => (
-                  <th key={i} scope="col">
-                    <ReviewText text={header} />
-                  </th>
-                ))}
-              </tr>
-            </thead>
-            <tbody>
-              {body.rows.map((row, r) => (
-                <tr key={r}>
-                  {row.map((cell, c) => (
-                    <td key={c}>
-                      <ReviewText text={cell} />
-                    </td>
-                  ))}
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </div>
-      );
-  }
-}
 
 function OptionLines({ options }: { options: readonly string[] }) {
   return (
@@ -150,7 +72,7 @@ export function GroupReview({ group }: { group: QuestionGroup }) {
       {group.instructions !== undefined && <div class="group-instructions">{group.instructions}</div>}
       {group.intro !== undefined && <p class="group-intro">{group.intro}</p>}
       {group.image !== undefined && <ImageViewer reference={group.image} alt={group.imageAlt ?? "Question diagram"} />}
-      {group.body !== undefined && <ReviewBody body={group.body} />}
+      {group.body !== undefined && <BodyLayout body={group.body} text={(text) => <ReviewText text={text} />} review />}
       {group.type === "gap" && group.limit !== undefined && <p class="gap-limit">{`Write ${group.limit}.`}</p>}
       {group.type === "matching" && (
         <div class="options-box">
