@@ -103,8 +103,33 @@ async function bundleHarness(entry = "shellHarness.tsx"): Promise<string> {
   return `{ const sheet = document.createElement("style"); sheet.textContent = ${sheet}; document.head.append(sheet); }\n${script}`;
 }
 
+// The engine grants its lock to one page at a time; a page lets it go as it
+// unloads, with a request that may still be on its way when the next test's
+// page asks. Waits until a probe is granted the lock, then lets it go.
+async function waitForFreeLock(app: ServedApp): Promise<void> {
+  const call = (operation: string, args: object) =>
+    fetch(`${app.origin}/api/${operation}`, {
+      method: "POST",
+      headers: { Authorization: `Bearer ${app.token}`, "Content-Type": "application/json" },
+      body: JSON.stringify(args),
+    });
+  const probe = { owner: "e2e-probe", page: `probe-${Date.now()}` };
+  for (let tries = 0; tries < 100; tries++) {
+    if ((await call("instance.acquire", probe)).ok) {
+      await call("instance.release", probe);
+      return;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error("The previous test's page still holds the engine's lock.");
+}
+
 export const test = base.extend<
-  { withShellHarness: (page: Page) => Promise<void>; withGroupsHarness: (page: Page) => Promise<void> },
+  {
+    withShellHarness: (page: Page) => Promise<void>;
+    withGroupsHarness: (page: Page) => Promise<void>;
+    freeLockAfterTest: void;
+  },
   { app: ServedApp; harnessCode: string; groupsHarnessCode: string }
 >({
   app: [
@@ -129,6 +154,17 @@ export const test = base.extend<
       await page.evaluate(groupsHarnessCode);
     });
   },
+  // A page merely closed would hold the lock until its lease ran out, and
+  // the next test's screen would be refused: every test's page is unloaded
+  // and the lock seen free before the next test begins.
+  freeLockAfterTest: [
+    async ({ page, app }, use) => {
+      await use();
+      await page.goto("about:blank");
+      await waitForFreeLock(app);
+    },
+    { auto: true },
+  ],
 });
 
 export { expect } from "@playwright/test";

@@ -121,13 +121,6 @@ const currentStep = (page: Page) => page.locator('.question-nav [aria-current="s
 test.describe("sitting the sample Reading paper", () => {
   test.use({ viewport: { width: 1280, height: 800 } });
 
-  // The engine grants its lock to one page at a time and a page lets it go
-  // as it unloads; a page merely closed would hold it until its lease ran
-  // out, and the next test's screen would be refused.
-  test.afterEach(async ({ page }) => {
-    await page.goto("about:blank");
-  });
-
   test("a candidate answers, flags, annotates, adjusts the screen and submits through the dialog", async ({
     page,
     app,
