@@ -219,6 +219,22 @@ describe("gap groups", () => {
     expect(root.querySelector(".flag-row")?.textContent).toBe("Flag:45");
   });
 
+  it("shows the newest text typed in every field of the question until the engine shows it back", async () => {
+    show(notesGap, { responses: { "4": "tan" } });
+    type(fields(4)[1], "tanker");
+    act(() => {
+      fields(4)[1].dispatchEvent(new FocusEvent("blur"));
+    });
+    await act(() => Promise.resolve());
+    // The engine still shows an earlier keystroke's answer.
+    show(notesGap, { responses: { "4": "tank" } });
+    expect([...fields(4)].map((input) => input.value)).toEqual(["tanker", "tanker"]);
+    // Once it has caught up, whatever it publishes next is shown.
+    show(notesGap, { responses: { "4": "tanker" } });
+    show(notesGap, { responses: { "4": "steamer" } });
+    expect([...fields(4)].map((input) => input.value)).toEqual(["steamer", "steamer"]);
+  });
+
   it("lets a gap with no block of its own stand for its question", () => {
     show({ type: "gap", body: { kind: "text", lines: ["By {{6}} and by {{7}}"] }, questions: [{ n: 6, prompt: "How?" }, { n: 7 }] });
     expect(root.querySelector("#q-7 input")).toBe(fields(7)[0]);

@@ -1,12 +1,15 @@
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useContext } from "preact/hooks";
 import { examActions } from "../examStore";
+import { ExamSessionContext } from "../test/context";
 import { shownText } from "./answerRules";
-import { settle } from "./settle";
+import { useHeldValue } from "./heldEdits";
+import { typedAnswerKey, typedAnswers } from "./typedAnswers";
 import { useStoredResponse } from "./useStoredResponse";
 
-// A one-line answer stored on every edit exactly as typed. While the field
-// has the focus it keeps what was typed: answers to earlier keystrokes may
-// still be arriving. Another field for the same question follows the store.
+// A one-line answer stored on every edit exactly as typed. The field shows
+// the newest text typed until the engine has shown it back: answers to
+// earlier keystrokes may still be arriving, and a field that showed one of
+// them would make the next keystroke store an older text plus that key.
 interface TextAnswerProps {
   n: number;
   inline?: boolean;
@@ -15,16 +18,11 @@ interface TextAnswerProps {
 }
 
 export function TextAnswer({ n, inline = false, standsForQuestion = false }: TextAnswerProps) {
-  const stored = shownText(useStoredResponse(n));
-  const field = useRef<HTMLInputElement>(null);
-  const [typed, setTyped] = useState(stored);
-  useEffect(() => {
-    if (document.activeElement !== field.current) setTyped(stored);
-  }, [stored]);
+  const key = typedAnswerKey(useContext(ExamSessionContext)?.id ?? "", n);
+  const typed = useHeldValue(typedAnswers, key, shownText(useStoredResponse(n)));
 
   const input = (
     <input
-      ref={field}
       type="text"
       class={inline ? "text-answer text-answer-inline" : "text-answer"}
       aria-label={`Answer for question ${n}`}
@@ -35,10 +33,8 @@ export function TextAnswer({ n, inline = false, standsForQuestion = false }: Tex
       value={typed}
       onInput={(event) => {
         const value = event.currentTarget.value;
-        setTyped(value);
-        settle(examActions.answer(n, value));
+        typedAnswers.change(key, value, () => examActions.answer(n, value));
       }}
-      onBlur={() => setTyped(field.current!.value)}
     />
   );
   if (!inline) return input;
