@@ -37,6 +37,8 @@ describe("examShortcutFor", () => {
     ],
     ["Alt+F on a radio button flags", '<input id="target" type="radio">', { code: "KeyF", altKey: true }, "flag"],
     ["Alt+N on a check box steps", '<input id="target" type="checkbox">', { code: "KeyN", altKey: true }, "next"],
+    ["Alt+N inside an open dialog does not move the questions behind it", '<dialog open><button id="target">Keep working</button></dialog>', { code: "KeyN", altKey: true }, null],
+    ["Alt+F over an enlarged image does not flag behind it", '<div role="dialog" aria-modal="true"><button id="target">Close image</button></div>', { code: "KeyF", altKey: true }, null],
   ];
 
   it.each(cases)("%s", (_name, html, init, expected) => {

@@ -24,11 +24,17 @@ export function isTypingTarget(target: EventTarget | null): boolean {
   return target.closest('[contenteditable]:not([contenteditable="false"])') !== null;
 }
 
+// A dialog holds the keyboard while it is open; the questions behind it
+// must not move or change under it.
+function isInDialog(target: EventTarget | null): boolean {
+  return target instanceof Element && target.closest('dialog, [role="dialog"]') !== null;
+}
+
 // The shortcut a key press asks for, or none. Control and Command
 // combinations are the system's and the browser's, not the exam's.
 export function examShortcutFor(event: KeyboardEvent): ExamShortcut | null {
   if (!event.altKey || event.ctrlKey || event.metaKey) return null;
   const shortcut = shortcutByCode[event.code];
   if (shortcut === undefined) return null;
-  return isTypingTarget(event.target) ? null : shortcut;
+  return isTypingTarget(event.target) || isInDialog(event.target) ? null : shortcut;
 }
