@@ -14,20 +14,13 @@
 #include <vector>
 
 #include "api/dispatcher.hpp"
+#include "bench/bench_support.hpp"
 #include "core/engine.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tavrin::bench::freshFolder;
 using tavrin::Json;
-
-std::filesystem::path freshFolder(const std::string& name) {
-  const char* base = std::getenv("TAVRIN_BENCH_DIR");
-  std::filesystem::path folder = std::filesystem::path(base ? base : "/var/tmp") / ("tavrin-bench-" + name);
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 // Three passages of about 900 words and 40 gap questions: the size of a real
 // Reading paper, which every journal write and every answer carries.
@@ -57,19 +50,9 @@ Json fullReadingKey() {
   return {{"formatVersion", 1}, {"answers", answers}};
 }
 
-double percentile(std::vector<double> samples, double p) {
-  std::sort(samples.begin(), samples.end());
-  return samples[static_cast<size_t>(p * (samples.size() - 1) + 0.5)];
-}
-
-// One call as a front makes it: the JSON body in, the serialised answer out.
 double roundTrip(tavrin::api::Dispatcher& dispatcher, const std::string& operation, const std::string& body,
                  benchmark::State& state) {
-  auto start = Clock::now();
-  tavrin::api::Response response = dispatcher.handle(tavrin::api::Request{operation, body, {}});
-  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  if (response.status != 200) state.SkipWithError((operation + ": " + response.body).c_str());
-  return ms;
+  return tavrin::bench::timedCall(dispatcher, tavrin::api::Request{operation, body, {}}, state);
 }
 
 std::string answerBody(int i) {
@@ -106,14 +89,8 @@ void ExamAnswerAgainstGetRecord(benchmark::State& state) {
     }
     (void)engine.store().flushWrites();
 
-    state.counters["answer_p50_ms"] = percentile(answers, 0.50);
-    state.counters["answer_p99_ms"] = percentile(answers, 0.99);
-    state.counters["getRecord_p50_ms"] = percentile(reads, 0.50);
-    state.counters["getRecord_p99_ms"] = percentile(reads, 0.99);
-    state.counters["ratio_p50"] = percentile(answers, 0.50) / percentile(reads, 0.50);
-    state.counters["ratio_p99"] = percentile(answers, 0.99) / percentile(reads, 0.99);
-    state.counters["burst_p50_ms"] = percentile(burst, 0.50);
-    state.counters["burst_p99_ms"] = percentile(burst, 0.99);
+    tavrin::bench::reportAgainst(state, {"answer", answers}, {"getRecord", reads});
+    tavrin::bench::reportPercentiles(state, "burst", burst);
     state.counters["burst_max_queue"] = static_cast<double>(deepestQueue);
     std::filesystem::remove_all(folder);
   }

@@ -13,24 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.hpp"
 #include "core/content/package.hpp"
 #include "core/engine.hpp"
 
 namespace {
 
 using tavrin::Json;
-using Clock = std::chrono::steady_clock;
+using tavrin::bench::Clock;
+using tavrin::bench::freshFolder;
+using tavrin::bench::millisecondsSince;
 
 constexpr int kPackages = 500;
 constexpr int kRounds = 15;
-
-std::filesystem::path freshFolder(const std::string& name) {
-  const char* base = std::getenv("TAVRIN_BENCH_DIR");
-  std::filesystem::path folder = std::filesystem::path(base ? base : "/var/tmp") / ("tavrin-bench-" + name);
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 std::string sentence(int seed) {
   static const char* const kWords[] = {"the",    "river",  "survey", "recorded", "a",      "steady",  "decline",
@@ -106,10 +101,6 @@ Json fullPackage(int i) {
                   {"test", i % 4 + 1},   {"module", "Academic"},              {"title", "Test " + std::to_string(i % 4 + 1)},
                   {"createdAt", 1767225600000 + i}, {"sections", sections}};
   return tavrin::content::validatePackage(package).value();
-}
-
-double millisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 double median(std::vector<double> samples) {

@@ -14,19 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.hpp"
 #include "core/engine.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::filesystem::path freshFolder(const std::string& name) {
-  const char* base = std::getenv("TAVRIN_BENCH_DIR");
-  std::filesystem::path folder = std::filesystem::path(base ? base : "/var/tmp") / ("tavrin-bench-" + name);
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+using tavrin::bench::Clock;
+using tavrin::bench::freshFolder;
+using tavrin::bench::millisecondsSince;
 
 tavrin::store::RecordingSession wavHeader(const std::string& id) {
   tavrin::store::RecordingSession header;
@@ -45,15 +40,6 @@ tavrin::store::RecordingSession wavHeader(const std::string& id) {
 tavrin::store::RecordingChunk block(const std::string& id, int sequence) {
   return {id, sequence, 1700000000000.0 + 500 * sequence, 0.5, 0.5 * (sequence + 1),
           std::string(24000, static_cast<char>(sequence & 0xff))};
-}
-
-double percentile(std::vector<double> samples, double p) {
-  std::sort(samples.begin(), samples.end());
-  return samples[static_cast<size_t>(p * (samples.size() - 1) + 0.5)];
-}
-
-double millisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // Appends and bare syncs alternate, so both see the same disk at the same moment.
@@ -78,12 +64,7 @@ void DurableAppendAgainstBareFdatasync(benchmark::State& state) {
       bare.push_back(millisecondsSince(start));
     }
     ::close(fd);
-    state.counters["append_p50_ms"] = percentile(appends, 0.50);
-    state.counters["append_p99_ms"] = percentile(appends, 0.99);
-    state.counters["fdatasync_p50_ms"] = percentile(bare, 0.50);
-    state.counters["fdatasync_p99_ms"] = percentile(bare, 0.99);
-    state.counters["ratio_p50"] = percentile(appends, 0.50) / percentile(bare, 0.50);
-    state.counters["ratio_p99"] = percentile(appends, 0.99) / percentile(bare, 0.99);
+    tavrin::bench::reportAgainst(state, {"append", appends}, {"fdatasync", bare});
     std::filesystem::remove_all(folder);
   }
 }

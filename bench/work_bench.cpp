@@ -15,27 +15,18 @@
 #include <vector>
 
 #include "api/dispatcher.hpp"
+#include "bench/bench_support.hpp"
 #include "core/engine.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tavrin::bench::Clock;
+using tavrin::bench::freshFolder;
+using tavrin::bench::millisecondsSince;
+using tavrin::bench::timedCall;
 using tavrin::Json;
 
 constexpr int kCalls = 2000;
-
-std::filesystem::path freshFolder(const std::string& name) {
-  const char* base = std::getenv("TAVRIN_BENCH_DIR");
-  std::filesystem::path folder = std::filesystem::path(base ? base : "/var/tmp") / ("tavrin-bench-" + name);
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-double percentile(std::vector<double> samples, double p) {
-  std::sort(samples.begin(), samples.end());
-  return samples[static_cast<size_t>(p * (samples.size() - 1) + 0.5)];
-}
 
 // Ten thousand words of ordinary prose, about 60 KB.
 std::string longEssay() {
@@ -48,14 +39,6 @@ std::string longEssay() {
     essay += kWords[i % 18];
   }
   return essay;
-}
-
-double timedCall(tavrin::api::Dispatcher& dispatcher, const tavrin::api::Request& request, benchmark::State& state) {
-  auto start = Clock::now();
-  tavrin::api::Response response = dispatcher.handle(request);
-  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  if (response.status != 200) state.SkipWithError(response.body.c_str());
-  return ms;
 }
 
 void WorkUpdateOfATenThousandWordEssay(benchmark::State& state) {
@@ -96,20 +79,13 @@ void WorkUpdateOfATenThousandWordEssay(benchmark::State& state) {
       Json session = {{"essays", {essay + std::to_string(i), ""}}};
       auto start = Clock::now();
       engine.journal().put("bench", session);
-      journal.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      journal.push_back(millisecondsSince(start));
     }
-    state.counters["journal_p50_ms"] = percentile(journal, 0.50);
-    state.counters["journal_p99_ms"] = percentile(journal, 0.99);
+    tavrin::bench::reportPercentiles(state, "journal", journal);
     state.counters["essay_KB"] = static_cast<double>(essay.size()) / 1024.0;
-    state.counters["burst_p50_ms"] = percentile(backToBack, 0.50);
-    state.counters["burst_p99_ms"] = percentile(backToBack, 0.99);
+    tavrin::bench::reportPercentiles(state, "burst", backToBack);
     state.counters["burst_most_queued"] = mostPending;
-    state.counters["update_p50_ms"] = percentile(alternating, 0.50);
-    state.counters["update_p99_ms"] = percentile(alternating, 0.99);
-    state.counters["getRecord_p50_ms"] = percentile(reads, 0.50);
-    state.counters["getRecord_p99_ms"] = percentile(reads, 0.99);
-    state.counters["ratio_p50"] = percentile(alternating, 0.50) / percentile(reads, 0.50);
-    state.counters["ratio_p99"] = percentile(alternating, 0.99) / percentile(reads, 0.99);
+    tavrin::bench::reportAgainst(state, {"update", alternating}, {"getRecord", reads});
     std::filesystem::remove_all(folder);
   }
 }
