@@ -15,33 +15,16 @@ namespace tavrin::testing {
 // An engine on a private data folder with a hand-moved clock, and the
 // dispatcher in front of it: the exam store is driven exactly as the
 // interface drives it, and reopening the folder is a restart.
-class ExamFixture : public ::testing::Test {
+class ExamFixture : public StoreFixture {
  protected:
-  void SetUp() override { open(); }
+  ExamFixture() { handMovedClock_ = true; }
 
-  void open() {
-    close();
-    engine_ = std::make_unique<Engine>(folder_.path(), EngineSettings{&time_, faults_});
-    dispatcher_ = std::make_unique<api::Dispatcher>(*engine_);
-  }
-  void close() {
-    dispatcher_.reset();
-    engine_.reset();
-  }
   // A restart: a new engine on the same folder, loaded as the start-up guard loads it.
   Answer restart() {
     open();
     return call("hydrateExamStore");
   }
 
-  Answer call(const std::string& operation, const Json& arguments = Json::object()) {
-    return toAnswer(dispatcher_->handle(api::Request{operation, arguments.dump(), {}}));
-  }
-  Json value(const std::string& operation, const Json& arguments = Json::object()) {
-    Answer answer = call(operation, arguments);
-    EXPECT_TRUE(answer.ok()) << operation << ": " << answer.error();
-    return answer.value;
-  }
   // The store state an operation left.
   Json state(const std::string& operation, const Json& arguments = Json::object()) {
     return value(operation, arguments)["state"];
@@ -59,12 +42,6 @@ class ExamFixture : public ::testing::Test {
     auto text = engine_->preferences().get("borvan.prefs");
     return text.ok() && text.value() ? Json::parse(*text.value()) : Json(nullptr);
   }
-
-  ManualTime time_;
-  TempFolder folder_;
-  std::shared_ptr<store::StorageFaults> faults_ = std::make_shared<store::StorageFaults>();
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<api::Dispatcher> dispatcher_;
 };
 
 }  // namespace tavrin::testing

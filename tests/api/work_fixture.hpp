@@ -24,28 +24,11 @@ inline Json speakingPaper() {
 // The work-session operations on a real engine and data folder, with the
 // engine's clock in the test's hands; `restart` is a new engine on the same
 // folder, as after the application was closed or killed.
-class WorkFixture : public ::testing::Test {
+class WorkFixture : public StoreFixture {
  protected:
-  void SetUp() override { open(); }
-  void open() {
-    dispatcher_.reset();
-    engine_.reset();
-    engine_ = std::make_unique<Engine>(folder_.path(), EngineSettings{&time_, faults_});
-    dispatcher_ = std::make_unique<api::Dispatcher>(*engine_);
-  }
+  WorkFixture() { handMovedClock_ = true; }
   void restart() { open(); }
 
-  Answer call(const std::string& operation, const Json& arguments = Json::object()) {
-    return toAnswer(dispatcher_->handle(api::Request{operation, arguments.dump(), {}}));
-  }
-  Json value(const std::string& operation, const Json& arguments = Json::object()) {
-    Answer answer = call(operation, arguments);
-    EXPECT_TRUE(answer.ok()) << operation << ": " << answer.error();
-    return answer.value;
-  }
-  Answer callRaw(const std::string& operation, std::string body, std::map<std::string, std::string> query) {
-    return toAnswer(dispatcher_->handle(api::Request{operation, std::move(body), std::move(query)}));
-  }
   Json session() { return value("work.state")["session"]; }
   Json stored() { return value("getRecord", {{"key", "work.session"}}); }
   Json journal() { return value("readJournal", {{"name", "work.session"}}); }
@@ -72,12 +55,6 @@ class WorkFixture : public ::testing::Test {
     }
     return answer.value;
   }
-
-  TempFolder folder_;
-  ManualTime time_;
-  std::shared_ptr<store::StorageFaults> faults_ = std::make_shared<store::StorageFaults>();
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<api::Dispatcher> dispatcher_;
 };
 
 }  // namespace tavrin::testing

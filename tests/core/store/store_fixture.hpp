@@ -86,7 +86,9 @@ inline Answer toAnswer(const api::Response& response) {
 }
 
 // An engine on a private data folder and the dispatcher in front of it: the
-// tests call the operations exactly as the interface does.
+// tests call the operations exactly as the interface does. Reopening the
+// folder is a restart. A fixture that sets `handMovedClock_` gives the engine
+// `time_` as its clock instead of the system's.
 class StoreFixture : public ::testing::Test {
  protected:
   void SetUp() override { open(); }
@@ -94,7 +96,7 @@ class StoreFixture : public ::testing::Test {
   void open() {
     dispatcher_.reset();
     engine_.reset();
-    engine_ = std::make_unique<Engine>(folder_.path(), EngineSettings{nullptr, faults_});
+    engine_ = std::make_unique<Engine>(folder_.path(), EngineSettings{handMovedClock_ ? &time_ : nullptr, faults_});
     dispatcher_ = std::make_unique<api::Dispatcher>(*engine_);
   }
   void close() {
@@ -138,6 +140,9 @@ class StoreFixture : public ::testing::Test {
     return number;
   }
 
+  bool handMovedClock_ = false;
+  // Declared before the engine, which reads it until it is gone.
+  ManualTime time_;
   TempFolder folder_;
   std::shared_ptr<store::StorageFaults> faults_ = std::make_shared<store::StorageFaults>();
   std::unique_ptr<Engine> engine_;
