@@ -6,7 +6,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 
 packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libgtk-4-dev libwebkitgtk-6.0-dev
   libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev
   libbrotli-dev brotli
