@@ -5,7 +5,7 @@
 #include <future>
 #include <thread>
 
-#include "tests/api/exam_fixture.hpp"
+#include "tests/support/exam_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "tests/api/exam_fixture.hpp"
+#include "tests/support/exam_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

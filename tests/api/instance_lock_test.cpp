@@ -6,7 +6,7 @@
 #include <set>
 
 #include "core/store/instance_lock.hpp"
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

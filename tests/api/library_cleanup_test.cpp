@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/api/library_fixture.hpp"
+#include "tests/support/library_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "tests/api/library_fixture.hpp"
+#include "tests/support/library_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/api/library_fixture.hpp"
+#include "tests/support/library_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

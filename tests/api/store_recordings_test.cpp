@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/store/recording_store.hpp"
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

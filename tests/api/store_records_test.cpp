@@ -4,7 +4,7 @@
 #include <fstream>
 #include <future>
 
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <future>
 
 #include "core/productive/work_session_check.hpp"
-#include "tests/api/work_fixture.hpp"
+#include "tests/support/work_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

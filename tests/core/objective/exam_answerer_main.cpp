@@ -7,7 +7,7 @@
 
 #include "api/dispatcher.hpp"
 #include "core/engine.hpp"
-#include "tests/api/exam_papers.hpp"
+#include "tests/support/exam_papers.hpp"
 
 namespace {
 

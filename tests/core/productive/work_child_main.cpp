@@ -12,8 +12,8 @@
 #include "api/dispatcher.hpp"
 #include "core/common/json_reader.hpp"
 #include "core/engine.hpp"
-#include "tests/core/productive/work_essay.hpp"
-#include "tests/core/store/recording_blocks.hpp"
+#include "tests/support/work_essay.hpp"
+#include "tests/support/recording_blocks.hpp"
 
 namespace {
 

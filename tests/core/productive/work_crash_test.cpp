@@ -7,9 +7,9 @@
 #include <random>
 #include <thread>
 
-#include "tests/core/productive/work_essay.hpp"
-#include "tests/core/store/killable_child.hpp"
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/work_essay.hpp"
+#include "tests/support/killable_child.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

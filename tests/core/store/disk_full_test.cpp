@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <functional>
 
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::store {
 namespace {

@@ -4,9 +4,9 @@
 #include <random>
 #include <thread>
 
-#include "tests/core/store/recording_blocks.hpp"
-#include "tests/core/store/killable_child.hpp"
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/recording_blocks.hpp"
+#include "tests/support/killable_child.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/engine.hpp"
-#include "tests/core/store/recording_blocks.hpp"
+#include "tests/support/recording_blocks.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

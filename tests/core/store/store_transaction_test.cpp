@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "api/dispatcher.hpp"
 #include "core/engine.hpp"
-#include "tests/api/exam_papers.hpp"
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/exam_papers.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::testing {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::testing {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/common/json.hpp"
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::testing {
 
