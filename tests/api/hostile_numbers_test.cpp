@@ -201,7 +201,9 @@ TEST_F(HostileNumbers, EveryNumberArgumentRefusesOrAcceptsEachHostileValueAsItsR
       }
       EXPECT_EQ(answer.status, expected.status) << answer.error();
       EXPECT_EQ(answer.message, expected.message);
-      if (expected.status != 200) EXPECT_EQ(answer.kind, "Error");
+      if (expected.status != 200) {
+        EXPECT_EQ(answer.kind, "Error");
+      }
     }
   }
 }
