@@ -35,9 +35,7 @@ Operation validation(std::string_view name, Validate validate) {
 }
 
 Result<Json> parseJsonText(const Arguments& arguments) {
-  Json text = TAVRIN_TRY(arguments.required("text"));
-  if (!text.is_string()) return Failure::error("The argument text must be a string.");
-  return content::toJson(content::parseJsonText(text.get_ref<const std::string&>()));
+  return content::toJson(content::parseJsonText(TAVRIN_TRY(arguments.text("text"))));
 }
 
 Result<Json> lintPaper(const Arguments& arguments) {

@@ -15,16 +15,6 @@ Response success(const Json& value) { return Response{200, "application/json", "
 
 }  // namespace
 
-Result<Json> Arguments::required(std::string_view name) const {
-  if (const Json* value = optional(name)) return *value;
-  return Failure::error("Missing argument: " + std::string(name));
-}
-
-const Json* Arguments::optional(std::string_view name) const {
-  auto it = object_.find(name);
-  return it == object_.end() ? nullptr : &*it;
-}
-
 Dispatcher::Dispatcher() {
   registerContentOperations(*this);
   registerObjectiveOperations(*this);
@@ -84,9 +74,8 @@ Response Dispatcher::handle(const Request& request) {
 
   const Entry& entry = it->second;
   Json arguments = Json::object();
-  if (entry.options.rawBody) {
-    for (const auto& [name, value] : request.query) arguments[name] = value;
-  } else if (!request.body.empty()) {
+  // A raw body's arguments are read from the query by Arguments itself.
+  if (!entry.options.rawBody && !request.body.empty()) {
     Result<Json> parsed = readJson(request.body);
     if (!parsed.ok()) return failure(400, Failure::error("The request body is not valid JSON: " + parsed.failure().message));
     arguments = std::move(parsed).value();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "api/arguments.hpp"
 #include "core/common/json.hpp"
 #include "core/common/result.hpp"
 
@@ -31,21 +32,6 @@ struct Response {
   std::string body;
 };
 
-// The named arguments of one call. A missing argument is a failure with the
-// message the interface shows, never an exception.
-class Arguments {
- public:
-  Arguments(const Json& object, const Request& request) : object_(object), request_(request) {}
-
-  Result<Json> required(std::string_view name) const;
-  const Json* optional(std::string_view name) const;
-  const Request& request() const { return request_; }
-
- private:
-  const Json& object_;
-  const Request& request_;
-};
-
 using Operation = std::function<Result<Json>(const Arguments&)>;
 
 // File bytes answered as the raw response body with their media type.
@@ -57,7 +43,7 @@ using BytesOperation = std::function<Result<Bytes>(const Arguments&)>;
 
 struct OperationOptions {
   // The request body is file bytes (Arguments::request().body); the named
-  // arguments come from the query, each as text.
+  // arguments come from the query, each as text (see Arguments).
   bool rawBody = false;
   // False only for an operation that waits for something else to happen (a
   // long-poll): holding the serial order while waiting would stall every

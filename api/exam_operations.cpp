@@ -3,7 +3,6 @@
 // under which it was published, so a screen can draw it at once and then
 // wait with exam.watch for anything newer.
 #include <chrono>
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -28,24 +27,6 @@ Failure mustBe(std::string_view name, std::string_view rule) {
   return Failure::error("The argument " + std::string(name) + " must be " + std::string(rule) + ".");
 }
 
-Result<std::int64_t> wholeNumber(const Arguments& arguments, std::string_view name) {
-  std::optional<std::int64_t> n = content::wholeNumber(TAVRIN_TRY(arguments.required(name)));
-  if (!n) return mustBe(name, "a whole number");
-  return *n;
-}
-
-Result<double> number(const Arguments& arguments, std::string_view name) {
-  Json value = TAVRIN_TRY(arguments.required(name));
-  if (!objective::isFiniteNumber(value)) return mustBe(name, "a number");
-  return value.get<double>();
-}
-
-Result<std::string> text(const Arguments& arguments, std::string_view name) {
-  Json value = TAVRIN_TRY(arguments.required(name));
-  if (!value.is_string()) return mustBe(name, "text");
-  return value.get<std::string>();
-}
-
 // The documents a session carries must pass their schemas: marking relies on
 // it, and so does loading the session after a restart.
 Result<Json> validDocument(const Arguments& arguments, std::string_view name,
@@ -65,7 +46,7 @@ void registerSessionOperations(Dispatcher& dispatcher, ExamStore& exam) {
     return answer(exam.start(paper, key, options));
   });
   dispatcher.add("exam.answer", [&exam](const Arguments& arguments) -> Result<Json> {
-    std::int64_t n = TAVRIN_TRY(wholeNumber(arguments, "n"));
+    std::int64_t n = TAVRIN_TRY(arguments.wholeNumber("n"));
     // An absent value, like null, removes the answer.
     const Json* value = arguments.optional("value");
     Json given = value ? *value : Json(nullptr);
@@ -73,30 +54,28 @@ void registerSessionOperations(Dispatcher& dispatcher, ExamStore& exam) {
     return answer(exam.answer(n, given));
   });
   dispatcher.add("exam.toggleFlag", [&exam](const Arguments& arguments) -> Result<Json> {
-    return answer(exam.toggleFlag(TAVRIN_TRY(wholeNumber(arguments, "n"))));
+    return answer(exam.toggleFlag(TAVRIN_TRY(arguments.wholeNumber("n"))));
   });
   dispatcher.add("exam.setCurrentQuestion", [&exam](const Arguments& arguments) -> Result<Json> {
-    return answer(exam.setCurrentQuestion(TAVRIN_TRY(wholeNumber(arguments, "n"))));
+    return answer(exam.setCurrentQuestion(TAVRIN_TRY(arguments.wholeNumber("n"))));
   });
   dispatcher.add("exam.setActivePart", [&exam](const Arguments& arguments) -> Result<Json> {
-    return answer(exam.setActivePart(TAVRIN_TRY(wholeNumber(arguments, "part"))));
+    return answer(exam.setActivePart(TAVRIN_TRY(arguments.wholeNumber("part"))));
   });
   dispatcher.add("exam.setAudioPart", [&exam](const Arguments& arguments) -> Result<Json> {
-    return answer(exam.setAudioPart(TAVRIN_TRY(wholeNumber(arguments, "part"))));
+    return answer(exam.setAudioPart(TAVRIN_TRY(arguments.wholeNumber("part"))));
   });
   dispatcher.add("exam.audioProgress", [&exam](const Arguments& arguments) -> Result<Json> {
-    std::int64_t index = TAVRIN_TRY(wholeNumber(arguments, "index"));
-    return answer(exam.audioProgress(index, TAVRIN_TRY(number(arguments, "offset"))));
+    std::int64_t index = TAVRIN_TRY(arguments.wholeNumber("index"));
+    return answer(exam.audioProgress(index, TAVRIN_TRY(arguments.number("offset"))));
   });
   dispatcher.add("exam.checkpoint", [&exam](const Arguments&) -> Result<Json> { return answer(exam.checkpoint()); });
   dispatcher.add("exam.togglePause", [&exam](const Arguments&) -> Result<Json> { return answer(exam.togglePause()); });
   dispatcher.add("exam.setVolume", [&exam](const Arguments& arguments) -> Result<Json> {
-    double volume = TAVRIN_TRY(number(arguments, "volume"));
-    if (volume < 0 || volume > 1) return mustBe("volume", "a number from 0 to 1");
-    return answer(exam.setVolume(volume));
+    return answer(exam.setVolume(TAVRIN_TRY(arguments.number("volume", 0, 1))));
   });
   dispatcher.add("exam.submit", [&exam](const Arguments& arguments) -> Result<Json> {
-    std::string endedBy = TAVRIN_TRY(text(arguments, "endedBy"));
+    std::string endedBy = TAVRIN_TRY(arguments.text("endedBy"));
     if (endedBy != "time" && endedBy != "manual") return mustBe("endedBy", "\"time\" or \"manual\"");
     return answer(exam.submit(endedBy));
   });
@@ -106,16 +85,16 @@ void registerSessionOperations(Dispatcher& dispatcher, ExamStore& exam) {
 
 void registerMarkOperations(Dispatcher& dispatcher, ExamStore& exam) {
   dispatcher.add("exam.addHighlightRange", [&exam](const Arguments& arguments) -> Result<Json> {
-    std::int64_t start = TAVRIN_TRY(wholeNumber(arguments, "start"));
-    return answer(exam.addHighlightRange(start, TAVRIN_TRY(wholeNumber(arguments, "end"))));
+    std::int64_t start = TAVRIN_TRY(arguments.wholeNumber("start"));
+    return answer(exam.addHighlightRange(start, TAVRIN_TRY(arguments.wholeNumber("end"))));
   });
   dispatcher.add("exam.dropHighlightAt", [&exam](const Arguments& arguments) -> Result<Json> {
-    return answer(exam.dropHighlightAt(TAVRIN_TRY(wholeNumber(arguments, "word"))));
+    return answer(exam.dropHighlightAt(TAVRIN_TRY(arguments.wholeNumber("word"))));
   });
   // Answers {id, version, state}.
   dispatcher.add("exam.addNoteRange", [&exam](const Arguments& arguments) -> Result<Json> {
-    std::int64_t start = TAVRIN_TRY(wholeNumber(arguments, "start"));
-    auto [id, snapshot] = exam.addNoteRange(start, TAVRIN_TRY(wholeNumber(arguments, "end")));
+    std::int64_t start = TAVRIN_TRY(arguments.wholeNumber("start"));
+    auto [id, snapshot] = exam.addNoteRange(start, TAVRIN_TRY(arguments.wholeNumber("end")));
     Json out = Json::object();
     out["id"] = id;
     out["version"] = snapshot.version;
@@ -123,23 +102,24 @@ void registerMarkOperations(Dispatcher& dispatcher, ExamStore& exam) {
     return out;
   });
   dispatcher.add("exam.editNote", [&exam](const Arguments& arguments) -> Result<Json> {
-    std::string id = TAVRIN_TRY(text(arguments, "id"));
-    return answer(exam.editNote(id, TAVRIN_TRY(text(arguments, "text"))));
+    std::string id = TAVRIN_TRY(arguments.text("id"));
+    return answer(exam.editNote(id, TAVRIN_TRY(arguments.text("text"))));
   });
   dispatcher.add("exam.dropNote", [&exam](const Arguments& arguments) -> Result<Json> {
-    return answer(exam.dropNote(TAVRIN_TRY(text(arguments, "id"))));
+    return answer(exam.dropNote(TAVRIN_TRY(arguments.text("id"))));
   });
 }
 
 void registerPreferenceOperations(Dispatcher& dispatcher, ExamStore& exam) {
   dispatcher.add("exam.setContrast", [&exam](const Arguments& arguments) -> Result<Json> {
-    return answer(exam.setContrast(TAVRIN_TRY(text(arguments, "contrast"))));
+    return answer(exam.setContrast(TAVRIN_TRY(arguments.text("contrast"))));
   });
   dispatcher.add("exam.setTextSize", [&exam](const Arguments& arguments) -> Result<Json> {
-    return answer(exam.setTextSize(TAVRIN_TRY(text(arguments, "textSize"))));
+    return answer(exam.setTextSize(TAVRIN_TRY(arguments.text("textSize"))));
   });
   dispatcher.add("exam.setSplitRatio", [&exam](const Arguments& arguments) -> Result<Json> {
-    return answer(exam.setSplitRatio(TAVRIN_TRY(number(arguments, "splitRatio"))));
+    // A share of the width; the screen keeps it nearer the middle.
+    return answer(exam.setSplitRatio(TAVRIN_TRY(arguments.number("splitRatio", 0, 1))));
   });
 }
 
@@ -155,7 +135,7 @@ void registerExamOperations(Dispatcher& dispatcher, Engine& engine) {
   });
   dispatcher.add("validateStoredSession", [](const Arguments& arguments) -> Result<Json> {
     Json value = TAVRIN_TRY(arguments.required("value"));
-    std::string kind = TAVRIN_TRY(text(arguments, "kind"));
+    std::string kind = TAVRIN_TRY(arguments.text("kind"));
     TAVRIN_TRY(objective::validateStoredSession(value, kind));
     return Json(nullptr);
   });
@@ -165,8 +145,7 @@ void registerExamOperations(Dispatcher& dispatcher, Engine& engine) {
   dispatcher.add(
       "exam.watch",
       [&exam](const Arguments& arguments) -> Result<Json> {
-        std::int64_t after = TAVRIN_TRY(wholeNumber(arguments, "after"));
-        if (after < 0) return mustBe("after", "a version of 0 or more");
+        std::int64_t after = TAVRIN_TRY(arguments.wholeNumber("after", 0));
         return answer(exam.published().waitNewer(static_cast<std::uint64_t>(after), kWatchTimeout));
       },
       OperationOptions{.serialised = false});

@@ -1,11 +1,9 @@
-#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "api/dispatcher.hpp"
 #include "core/content/key_schema.hpp"
 #include "core/content/paper_schema.hpp"
-#include "core/content/schema_reader.hpp"
 #include "core/objective/band.hpp"
 #include "core/objective/exam_report.hpp"
 #include "core/objective/mark_objective.hpp"
@@ -37,27 +35,6 @@ Result<Json> validResponses(const Arguments& arguments) {
   return responses;
 }
 
-// Whole numbers only (3.0 counts, as it does in documents), and only those a
-// double holds exactly, so the interface and the engine agree on every value.
-Result<std::int64_t> wholeNumber(const Arguments& arguments, std::string_view name) {
-  Json value = TAVRIN_TRY(arguments.required(name));
-  auto invalid = [&] { return Failure::error("The argument " + std::string(name) + " must be a whole number."); };
-  constexpr double kLargest = static_cast<double>(content::kLargestExactInteger);
-  if (value.is_number_unsigned()) {
-    if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(content::kLargestExactInteger)) return invalid();
-    return static_cast<std::int64_t>(value.get<std::uint64_t>());
-  }
-  if (value.is_number_float()) {
-    double number = value.get<double>();
-    if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) > kLargest) return invalid();
-    return static_cast<std::int64_t>(number);
-  }
-  if (!value.is_number_integer()) return invalid();
-  std::int64_t number = value.get<std::int64_t>();
-  if (number < -content::kLargestExactInteger || number > content::kLargestExactInteger) return invalid();
-  return number;
-}
-
 Result<Json> markObjective(const Arguments& arguments) {
   Json paper = TAVRIN_TRY(validDocument(arguments, "paper", content::validatePaper));
   Json key = TAVRIN_TRY(validDocument(arguments, "key", content::validateKey));
@@ -66,8 +43,8 @@ Result<Json> markObjective(const Arguments& arguments) {
 }
 
 Result<Json> bandForScore(const Arguments& arguments) {
-  std::int64_t raw = TAVRIN_TRY(wholeNumber(arguments, "raw"));
-  std::int64_t total = TAVRIN_TRY(wholeNumber(arguments, "total"));
+  std::int64_t raw = TAVRIN_TRY(arguments.wholeNumber("raw"));
+  std::int64_t total = TAVRIN_TRY(arguments.wholeNumber("total"));
   Json section = TAVRIN_TRY(arguments.required("section"));
   if (section != "listening" && section != "reading") {
     return Failure::error("The argument section must be \"listening\" or \"reading\".");

@@ -17,12 +17,6 @@ namespace {
 
 constexpr auto kLongPollTimeout = std::chrono::seconds(25);
 
-Result<std::string> textArgument(const Arguments& arguments, std::string_view name) {
-  Json value = TAVRIN_TRY(arguments.required(name));
-  if (!value.is_string()) return Failure::error("The argument " + std::string(name) + " must be text.");
-  return value.get<std::string>();
-}
-
 // An omitted options object is an empty one.
 Json optionsArgument(const Arguments& arguments) {
   const Json* options = arguments.optional("options");
@@ -40,7 +34,7 @@ void registerWorkOperations(Dispatcher& dispatcher, Engine& engine) {
     return work.startSpeaking(TAVRIN_TRY(arguments.required("paper")), optionsArgument(arguments));
   });
   dispatcher.add("work.update", [&work](const Arguments& arguments) -> Result<Json> {
-    return work.update(TAVRIN_TRY(arguments.required("patch")));
+    return work.update(TAVRIN_TRY(arguments.object("patch")));
   });
   dispatcher.add("work.pause", [&work](const Arguments&) -> Result<Json> { return work.pause(); });
   dispatcher.add("work.finish", [&work](const Arguments&) -> Result<Json> { return work.finish(); });
@@ -51,23 +45,20 @@ void registerWorkOperations(Dispatcher& dispatcher, Engine& engine) {
   dispatcher.add(
       "work.watch",
       [&work](const Arguments& arguments) -> Result<Json> {
-        const Json* after = arguments.optional("after");
-        if (after && !after->is_number_unsigned() && !(after->is_number_integer() && after->get<int64_t>() >= 0))
-          return Failure::error("The argument after must be a version number.");
-        uint64_t version = after ? after->get<uint64_t>() : 0;
-        return toJson(work.published().waitNewer(version, kLongPollTimeout));
+        std::int64_t after = arguments.optional("after") ? TAVRIN_TRY(arguments.wholeNumber("after", 0)) : 0;
+        return toJson(work.published().waitNewer(static_cast<std::uint64_t>(after), kLongPollTimeout));
       },
       OperationOptions{.serialised = false});
 
   dispatcher.add("countWords", [](const Arguments& arguments) -> Result<Json> {
-    return Json(productive::countWords(TAVRIN_TRY(textArgument(arguments, "text"))));
+    return Json(productive::countWords(TAVRIN_TRY(arguments.text("text"))));
   });
   // The file is text, so it travels as {name, type, text}; the interface
   // makes the bytes and hands them with the name to its save dialog.
   dispatcher.add("exportEssays", [](const Arguments& arguments) -> Result<Json> {
     Json session = TAVRIN_TRY(arguments.required("session"));
     productive::ExportedFile file =
-        TAVRIN_TRY(productive::exportEssays(session, TAVRIN_TRY(textArgument(arguments, "format"))));
+        TAVRIN_TRY(productive::exportEssays(session, TAVRIN_TRY(arguments.text("format"))));
     return Json{{"name", file.name}, {"type", file.type}, {"text", file.text}};
   });
 }

@@ -1,18 +1,10 @@
 #include "core/engine.hpp"
 
-#include <sys/stat.h>
+#include "core/data_folder.hpp"
 
 namespace tavrin {
 
 namespace {
-
-// The folder holds everything the candidate wrote and said; it is private to
-// the user. A failure here surfaces as the database's own failure to open.
-void preparePrivateFolder(const std::filesystem::path& folder) {
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  ::chmod(folder.c_str(), 0700);
-}
 
 // A page renews its lease every few seconds while it runs. A browser may
 // slow a hidden tab's timers to one a minute, so the lease outlasts that;
@@ -33,7 +25,12 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
     : dataFolder_(dataFolder),
       time_(settings.time ? *settings.time : store::systemTimeSource()),
       pageLock_(kPageLeaseMilliseconds) {
-  preparePrivateFolder(dataFolder_);
+  // The folder holds everything the candidate wrote and said: a folder that
+  // is not ours to use is refused before any file is made in it.
+  if (Result<Unit> prepared = prepareDataFolder(dataFolder_); !prepared.ok()) {
+    lockRefusal_ = prepared.failure();
+    return;
+  }
   Result<store::InstanceLock> lock = store::InstanceLock::acquire(dataFolder_);
   if (!lock.ok()) {
     lockRefusal_ = lock.failure();

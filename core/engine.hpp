@@ -36,8 +36,9 @@ struct EngineSettings {
 // operation that needs it fails with that error.
 //
 // Only one engine works on a folder at a time. An engine that finds the
-// folder locked by another opens none of its files: it keeps the refusal,
-// and its stores must not be reached (ownsDataFolder() is false).
+// folder locked by another, or finds a folder it may not use (see
+// prepareDataFolder), opens none of its files: it keeps the refusal, and its
+// stores must not be reached (ownsDataFolder() is false).
 class Engine {
  public:
   explicit Engine(const std::filesystem::path& dataFolder, EngineSettings settings = {});
@@ -47,7 +48,8 @@ class Engine {
 
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
   bool ownsDataFolder() const { return !lockRefusal_.has_value(); }
-  // Why this engine may not touch the folder ("Already open in another window").
+  // Why this engine may not touch the folder ("Already open in another
+  // window", or the folder's own refusal).
   const std::optional<Failure>& lockRefusal() const { return lockRefusal_; }
   // Which page of the interface holds the instance lock.
   store::InstanceLockHolder& pageLock() { return pageLock_; }

@@ -7,8 +7,9 @@
 namespace tavrin::host {
 
 // The folder that holds everything the engine keeps for this user:
-// $XDG_DATA_HOME/tavrin, else ~/.local/share/tavrin. Created private to the
-// user (0700); an existing folder is narrowed to 0700 as well.
+// $XDG_DATA_HOME/tavrin, else ~/.local/share/tavrin, prepared by
+// prepareDataFolder: created private to the user (0700) when missing; an
+// existing one keeps its mode and is refused when it holds other files.
 Result<std::string> ensureDataFolder();
 
 }  // namespace tavrin::host

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "api/dispatcher.hpp"
+#include "core/data_folder.hpp"
 #include "core/engine.hpp"
 #include "files/file_table.hpp"
 #include "serve/loopback_server.hpp"
@@ -24,14 +25,6 @@ std::string randomToken() {
   return token;
 }
 
-tavrin::Result<tavrin::Unit> preparePrivateFolder(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return tavrin::Failure::error("cannot create " + folder.string() + ": " + error.message());
-  if (::chmod(folder.c_str(), 0700) != 0) return tavrin::Failure::error("cannot make " + folder.string() + " private");
-  return tavrin::Unit{};
-}
-
 int fail(const std::string& message) {
   std::cerr << "tavrin-serve: " << message << "\n";
   return 1;
@@ -40,13 +33,16 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Whatever this process creates (databases, their logs, a folder) is the
+  // user's alone.
+  ::umask(077);
   auto options = tavrin::serve::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.ok()) {
     std::cerr << "tavrin-serve: " << options.failure().message << "\n" << tavrin::serve::kUsage << "\n";
     return 2;
   }
   if (tavrin::files::entryCount() == 0) return fail("the interface's file table is empty");
-  if (auto prepared = preparePrivateFolder(options.value().dataDir); !prepared.ok())
+  if (auto prepared = tavrin::prepareDataFolder(options.value().dataDir); !prepared.ok())
     return fail(prepared.failure().message);
 
   // Signals are taken by a waiting thread so that shutdown runs as ordinary code.

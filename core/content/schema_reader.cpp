@@ -16,25 +16,6 @@ std::string elementLocation(const std::string& list, std::size_t index) {
   return list + "[" + std::to_string(index) + "]";
 }
 
-std::optional<std::int64_t> wholeNumber(const Json& value) {
-  if (value.is_number_unsigned()) {
-    auto n = value.get<std::uint64_t>();
-    if (n > static_cast<std::uint64_t>(kLargestExactInteger)) return std::nullopt;
-    return static_cast<std::int64_t>(n);
-  }
-  if (value.is_number_integer()) {
-    auto n = value.get<std::int64_t>();
-    if (n > kLargestExactInteger || n < -kLargestExactInteger) return std::nullopt;
-    return n;
-  }
-  if (value.is_number_float()) {
-    double d = value.get<double>();
-    if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) > static_cast<double>(kLargestExactInteger)) return std::nullopt;
-    return static_cast<std::int64_t>(d);
-  }
-  return std::nullopt;
-}
-
 void SchemaReader::invalid(const std::string& location, std::string_view text) {
   std::string message = location.empty() ? "(root)" : location;
   message += ": ";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/common/json.hpp"
+#include "core/common/numbers.hpp"
 #include "core/content/lint_issue.hpp"
 #include "core/content/validation_result.hpp"
 
@@ -22,8 +23,8 @@ std::string elementLocation(const std::string& list, std::size_t index);
 
 // Integers are whole numbers; 3.0 counts as 3. Numbers beyond ±(2^53 − 1)
 // are refused because not every reader of our documents holds them exactly.
-inline constexpr std::int64_t kLargestExactInteger = 9007199254740991;
-std::optional<std::int64_t> wholeNumber(const Json& value);
+using tavrin::kLargestExactInteger;
+using tavrin::wholeNumber;
 
 enum class Presence { required, optional };
 enum class Emptiness { allowed, refused };

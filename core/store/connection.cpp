@@ -1,6 +1,9 @@
 #include "core/store/connection.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/store/sqlite_failure.hpp"
 
@@ -75,7 +78,24 @@ int64_t Query::integer(int column) const { return sqlite3_column_int64(statement
 
 double Query::real(int column) const { return sqlite3_column_double(statement_, column); }
 
+namespace {
+
+// SQLite would create a missing file with 0644 less the umask; everything the
+// candidate wrote stays private to the user whatever the umask, so the file is
+// made here first, empty (which SQLite takes as a new database). Its -wal and
+// -shm files inherit its mode from SQLite. An existing file is left as it is,
+// and any failure here is left for SQLite to report in its own words.
+void createPrivateFile(const std::filesystem::path& file) {
+  int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (descriptor < 0) return;
+  ::fchmod(descriptor, 0600);
+  ::close(descriptor);
+}
+
+}  // namespace
+
 Result<std::unique_ptr<Connection>> Connection::open(const std::filesystem::path& file, const std::string& vfs) {
+  createPrivateFile(file);
   sqlite3* db = nullptr;
   // The connection's own lock is enough: SQLite's per-call mutex would only
   // add cost, since every use already holds Connection::mutex_.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/common/numbers.hpp"
+
 namespace tavrin::store {
 
 ExamClock::ExamClock(TimeSource& time)
@@ -18,6 +20,9 @@ int64_t ExamClock::clockNow() {
 }
 
 bool ExamClock::reanchorClock(int64_t stored) {
+  // A stored time comes from a file: outside the range of times it is
+  // damaged, and near the ends of int64_t the arithmetic below would overflow.
+  stored = std::clamp(stored, static_cast<int64_t>(kEarliestTime), static_cast<int64_t>(kLatestTime));
   std::lock_guard lock(mutex_);
   int64_t wall = time_.wallMilliseconds();
   bool rolledBack = wall < stored - 2000;

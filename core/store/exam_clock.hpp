@@ -17,6 +17,7 @@ class ExamClock {
   int64_t clockNow();
   // Continues from a stored exam time (a session's lastSeen); true when the
   // wall clock stands more than 2000 ms before it, that is, was set back.
+  // A time outside 0 … kLatestTime is taken as the nearer end of that range.
   bool reanchorClock(int64_t stored);
 
  private:

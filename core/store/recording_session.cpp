@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "core/common/numbers.hpp"
+#include "core/store/wav_file.hpp"
+
 namespace tavrin::store {
 
 Json numberJson(double number) {
-  if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9007199254740992.0)
-    return static_cast<int64_t>(number);
+  if (std::optional<int64_t> whole = exactWholeNumber(number)) return *whole;
   return number;
 }
 
@@ -46,10 +48,25 @@ Result<double> number(const Json& value, const char* field) {
   return it->get<double>();
 }
 
-Result<int64_t> integer(const Json& value, const char* field) {
+Result<double> time(const Json& value, const char* field) {
   double n = TAVRIN_TRY(number(value, field));
-  if (std::trunc(n) != n) return invalid(field);
-  return static_cast<int64_t>(n);
+  if (!isTime(n)) return invalid(field);
+  return n;
+}
+
+// Whole numbers within [min, 2^53 − 1]; larger ones would not survive the
+// trip back to the interface, and converting them would be undefined.
+Result<int64_t> integer(const Json& value, const char* field, int64_t min) {
+  auto it = value.find(field);
+  std::optional<int64_t> n = it == value.end() ? std::nullopt : wholeNumber(*it);
+  if (!n || *n < min) return invalid(field);
+  return *n;
+}
+
+Result<double> sampleRate(const Json& value, const char* field) {
+  double n = TAVRIN_TRY(number(value, field));
+  if (!wavSampleRate(n)) return invalid(field);
+  return n;
 }
 
 }  // namespace
@@ -63,17 +80,17 @@ Result<RecordingSession> recordingSessionFromJson(const Json& value) {
   header.part = TAVRIN_TRY(number(value, "part"));
   header.questionId = TAVRIN_TRY(text(value, "questionId"));
   header.question = TAVRIN_TRY(text(value, "question"));
-  header.startedAt = TAVRIN_TRY(number(value, "startedAt"));
-  header.updatedAt = TAVRIN_TRY(number(value, "updatedAt"));
+  header.startedAt = TAVRIN_TRY(time(value, "startedAt"));
+  header.updatedAt = TAVRIN_TRY(time(value, "updatedAt"));
   header.status = TAVRIN_TRY(text(value, "status"));
   if (header.status != "recording" && header.status != "completed" && header.status != "interrupted")
     return invalid("status");
   header.mimeType = TAVRIN_TRY(text(value, "mimeType"));
-  if (value.contains("sampleRate")) header.sampleRate = TAVRIN_TRY(number(value, "sampleRate"));
+  if (value.contains("sampleRate")) header.sampleRate = TAVRIN_TRY(sampleRate(value, "sampleRate"));
   header.timeslice = TAVRIN_TRY(number(value, "timeslice"));
-  header.lastSequence = TAVRIN_TRY(integer(value, "lastSequence"));
+  header.lastSequence = TAVRIN_TRY(integer(value, "lastSequence", -1));
   header.duration = TAVRIN_TRY(number(value, "duration"));
-  header.bytes = TAVRIN_TRY(integer(value, "bytes"));
+  header.bytes = TAVRIN_TRY(integer(value, "bytes", 0));
   return header;
 }
 

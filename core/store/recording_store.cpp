@@ -81,7 +81,8 @@ Result<RecordingSession> RecordingStore::appendRecordingChunk(const RecordingChu
   Connection* db = TAVRIN_TRY(connectionAfterQueuedWrites());
   return db->transaction(Durability::Strict, [&]() -> Result<RecordingSession> {
     std::optional<RecordingSession> found = TAVRIN_TRY(findHeader(*db, chunk.sessionId));
-    if (!found || found->status != "recording" || chunk.sequence != found->lastSequence + 1)
+    // Compared without adding to the stored number, which a damaged file could hold at its largest.
+    if (!found || found->status != "recording" || chunk.sequence - 1 != found->lastSequence)
       return Failure::error(kChunkMismatch);
     RecordingSession header = std::move(*found);
 
@@ -167,7 +168,7 @@ Result<MediaBlob> RecordingStore::assembleRecording(const std::string& id) {
       data += chunks.blobView(1);
       ++position;
     }
-    if (gap || position != header->lastSequence + 1)
+    if (gap || position - 1 != header->lastSequence)
       return Failure::error("Recording has a missing chunk. Existing data was retained.");
     if (position == 0) return Failure::error("No audio chunk reached storage before this recording was interrupted.");
 
@@ -175,8 +176,9 @@ Result<MediaBlob> RecordingStore::assembleRecording(const std::string& id) {
       if (header->bytes < 0 || static_cast<uint64_t>(header->bytes) > kMaxWavDataBytes)
         return Failure::error("Recording exceeds WAV file size limit.");
       // Capture asks for 24000 Hz; a header without a rate predates the field.
-      auto sampleRate = static_cast<uint32_t>(header->sampleRate.value_or(24000));
-      data.replace(0, 44, wavHeader(static_cast<uint32_t>(header->bytes), sampleRate));
+      std::optional<uint32_t> sampleRate = wavSampleRate(header->sampleRate.value_or(24000));
+      if (!sampleRate) return Failure::error(kInvalidSampleRate);
+      data.replace(0, 44, wavHeader(static_cast<uint32_t>(header->bytes), *sampleRate));
       return MediaBlob{std::move(data), header->mimeType};
     }
     if (header->mimeType.find("webm") != std::string::npos)

@@ -1,5 +1,9 @@
 #include "core/store/save_state.hpp"
 
+#include <limits>
+
+#include "core/common/numbers.hpp"
+
 namespace tavrin::store {
 
 Json toJson(const SaveState& state) {
@@ -13,9 +17,10 @@ Result<SaveState> saveStateFromJson(const Json& value) {
   if (!value.is_object()) return Failure::error("A save state must be an object.");
   SaveState state;
   auto pending = value.find("pending");
-  if (pending == value.end() || !pending->is_number_integer())
-    return Failure::error("A save state needs a whole number pending.");
-  state.pending = pending->get<int>();
+  std::optional<std::int64_t> count = pending == value.end() ? std::nullopt : wholeNumber(*pending);
+  if (!count || *count < 0 || *count > std::numeric_limits<int>::max())
+    return Failure::error("A save state needs a whole number pending of 0 or more.");
+  state.pending = static_cast<int>(*count);
   auto error = value.find("error");
   if (error != value.end() && !error->is_null()) {
     if (!error->is_string()) return Failure::error("A save state's error must be text.");

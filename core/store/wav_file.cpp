@@ -1,5 +1,7 @@
 #include "core/store/wav_file.hpp"
 
+#include "core/common/numbers.hpp"
+
 namespace tavrin::store {
 
 namespace {
@@ -14,6 +16,12 @@ void put16(std::string& out, uint16_t value) {
 }
 
 }  // namespace
+
+std::optional<uint32_t> wavSampleRate(double rate) {
+  std::optional<int64_t> whole = exactWholeNumber(rate);
+  if (!whole || *whole < kLowestSampleRate || *whole > kHighestSampleRate) return std::nullopt;
+  return static_cast<uint32_t>(*whole);
+}
 
 std::string wavHeader(uint32_t dataBytes, uint32_t sampleRate) {
   std::string header;

@@ -1,4 +1,5 @@
 #include <gtk/gtk.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -20,6 +21,9 @@ int unableToStart(const std::string& reason) {
 
 int main(int argc, char** argv) {
   using namespace tavrin;
+  // Whatever this process creates (databases, their logs, a folder) is the
+  // user's alone.
+  ::umask(077);
   g_set_prgname("tavrin");
   g_set_application_name("Tavrin");
 

@@ -236,5 +236,44 @@ TEST_F(RecordingStoreTest, AnAppendCountsAsPendingUntilItIsDurable) {
   EXPECT_EQ(value("saveState"), Json({{"pending", 0}}));
 }
 
+// A header stored before rates were checked, or damaged on disk, may hold a
+// rate no WAV file can carry; assembly refuses it instead of converting it.
+TEST_F(RecordingStoreTest, AStoredSampleRateOutsideEightToOneNinetyTwoKilohertzIsRefusedOnAssembly) {
+  struct Case {
+    const char* stored;
+    uint32_t written;  // 0: refused
+  } cases[] = {{"1e300", 0}, {"-24000", 0}, {"0", 0}, {"7999", 0}, {"44100.5", 0}, {"192001", 0},
+               {"8000", 8000}, {"192000", 192000}, {"44100", 44100}, {"NULL", 24000}};
+  for (const Case& c : cases) {
+    create("r1");
+    appendBlocks("r1", 1);
+    close();
+    sql(std::string("UPDATE recordingSessions SET sampleRate = ") + c.stored + " WHERE sessionId = 'r1'");
+    open();
+    Answer wav = call("assembleRecording", {{"id", "r1"}});
+    if (c.written == 0) {
+      EXPECT_EQ(wav.status, 400) << c.stored;
+      EXPECT_EQ(wav.message, store::kInvalidSampleRate) << c.stored;
+    } else {
+      ASSERT_TRUE(wav.ok()) << c.stored << " " << wav.error();
+      EXPECT_EQ(read32(wav.body, 24), c.written) << c.stored;
+      EXPECT_EQ(read32(wav.body, 28), 2 * c.written) << c.stored;
+    }
+    value("deleteRecording", {{"id", "r1"}});
+  }
+}
+
+// The largest count a damaged file can hold must not overflow on the way to
+// the comparison with the next block's number.
+TEST_F(RecordingStoreTest, AStoredLastSequenceAtTheEndOfItsRangeRefusesAppendAndAssembly) {
+  create("r1");
+  appendBlocks("r1", 1);
+  close();
+  sql("UPDATE recordingSessions SET lastSequence = 9223372036854775807 WHERE sessionId = 'r1'");
+  open();
+  EXPECT_EQ(append("r1", 0, block(0), 0.5).message, store::kChunkMismatch);
+  EXPECT_EQ(call("assembleRecording", {{"id", "r1"}}).message, "Recording has a missing chunk. Existing data was retained.");
+}
+
 }  // namespace
 }  // namespace tavrin::testing

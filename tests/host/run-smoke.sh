@@ -2,6 +2,7 @@
 # Runs the real `tavrin` binary in its own X server with a window manager and
 # follows the exit protocol through the host's diagnostic log:
 #   - start-up without a display fails with "Unable to start Borvan Simulator";
+#   - so does start-up on a data folder that holds other files, which is left as it was;
 #   - a close sent before the page listens is refused and the window stays;
 #   - a second launch brings the running window forward and exits;
 #   - the close button, SIGTERM and <Control>q are each refused, turned into
@@ -114,6 +115,19 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$host_binary" 2>"$work/no-display.log" || sta
 [ "$status" -ne 0 ] || fail "the host started without a display"
 grep -q "^Unable to start Borvan Simulator: " "$work/no-display.log" ||
   fail "start-up failure is not reported as \"Unable to start Borvan Simulator\""
+
+echo "# a data folder that holds other files"
+foreign="$work/foreign/tavrin"
+mkdir -p "$foreign"
+echo mine >"$foreign/notes.txt"
+chmod 755 "$foreign"
+status=0
+XDG_DATA_HOME="$work/foreign" timeout 60 "$host_binary" 2>"$work/foreign.log" || status=$?
+[ "$status" -ne 0 ] || fail "the host started on a folder of other files"
+grep -qxF "Unable to start Borvan Simulator: The data folder $foreign is not empty and holds no Tavrin data." \
+  "$work/foreign.log" || fail "the refusal of a folder of other files is not reported"
+[ "$(stat -c %a "$foreign")" = 755 ] || fail "the mode of a folder the user made was changed"
+[ "$(ls -A "$foreign")" = notes.txt ] || fail "files were made in a folder of other files"
 
 echo "# close button: an early close, a second launch, then the full exit"
 start_host close

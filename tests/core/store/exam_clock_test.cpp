@@ -56,5 +56,21 @@ TEST(ExamClock, ReanchoringTellsAWallClockThatWasSetBack) {
   }
 }
 
+// A stored time comes from a file; at the ends of int64_t the comparison with
+// the wall clock would overflow, so it is first taken into the range of times.
+TEST(ExamClock, AStoredTimeOutsideTheRangeOfTimesIsTakenAtItsNearerEnd) {
+  struct Case {
+    int64_t stored;
+    bool rolledBack;
+    int64_t reading;  // -1: the wall clock's
+  } cases[] = {{INT64_MIN, false, -1}, {-1, false, -1}, {INT64_MAX, true, 253402300799999}};
+  for (const Case& c : cases) {
+    ManualTime time;
+    ExamClock clock(time);
+    EXPECT_EQ(clock.reanchorClock(c.stored), c.rolledBack) << c.stored;
+    EXPECT_EQ(clock.clockNow(), c.reading < 0 ? time.wall : c.reading) << c.stored;
+  }
+}
+
 }  // namespace
 }  // namespace tavrin::store
