@@ -15,8 +15,6 @@ namespace tavrin::api {
 
 namespace {
 
-constexpr auto kLongPollTimeout = std::chrono::seconds(25);
-
 Result<std::string> textArgument(const Arguments& arguments, std::string_view name) {
   Json value = TAVRIN_TRY(arguments.required(name));
   if (!value.is_string()) return Failure::error("The argument " + std::string(name) + " must be text.");
@@ -48,16 +46,14 @@ void registerWorkOperations(Dispatcher& dispatcher, Engine& engine) {
   dispatcher.add("hydrateWorkSession", [&work](const Arguments&) -> Result<Json> { return work.hydrateWorkSession(); });
   // Answers {version, state} as soon as a state newer than `after` is
   // published (at once when one already is), else after 25 s with the current one.
-  dispatcher.add(
-      "work.watch",
-      [&work](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addLongPoll(
+      "work.watch", [&work](const Arguments& arguments, std::chrono::milliseconds wait) -> Result<Json> {
         const Json* after = arguments.optional("after");
         if (after && !after->is_number_unsigned() && !(after->is_number_integer() && after->get<int64_t>() >= 0))
           return Failure::error("The argument after must be a version number.");
         uint64_t version = after ? after->get<uint64_t>() : 0;
-        return toJson(work.published().waitNewer(version, kLongPollTimeout));
-      },
-      OperationOptions{.serialised = false});
+        return toJson(work.published().waitNewer(version, wait));
+      });
 
   dispatcher.add("countWords", [](const Arguments& arguments) -> Result<Json> {
     return Json(productive::countWords(TAVRIN_TRY(textArgument(arguments, "text"))));
