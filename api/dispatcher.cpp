@@ -13,6 +13,28 @@ namespace {
 // paper, and copying it into an envelope first would double the work.
 Response success(const Json& value) { return Response{200, "application/json", "{\"value\":" + jsonText(value) + "}"}; }
 
+std::string megabytes(std::size_t bytes) { return std::to_string(bytes / 1'048'576); }
+
+// One of the places for waiting long-polls, held while the call runs. A call
+// that finds them all taken still runs, with no time to wait.
+class WaitingPlace {
+ public:
+  WaitingPlace(std::atomic<int>& waiting, bool longPoll) : waiting_(longPoll ? &waiting : nullptr) {
+    if (waiting_) granted_ = waiting_->fetch_add(1) < kMaxWaitingLongPolls;
+  }
+  ~WaitingPlace() {
+    if (waiting_) waiting_->fetch_sub(1);
+  }
+  WaitingPlace(const WaitingPlace&) = delete;
+  WaitingPlace& operator=(const WaitingPlace&) = delete;
+
+  std::chrono::milliseconds wait() const { return granted_ ? kLongPollWait : std::chrono::milliseconds(0); }
+
+ private:
+  std::atomic<int>* waiting_;
+  bool granted_ = false;
+};
+
 }  // namespace
 
 Dispatcher::Dispatcher() {
@@ -36,19 +58,31 @@ Dispatcher::Dispatcher(Engine& engine) {
   registerLibraryOperations(*this, engine);
 }
 
+void Dispatcher::insert(std::string name, Entry entry) {
+  if (entry.options.bodyLimit == 0) entry.options.bodyLimit = entry.options.rawBody ? kMediaBodyLimit : kJsonBodyLimit;
+  operations_.insert_or_assign(std::move(name), std::move(entry));
+}
+
 void Dispatcher::add(std::string name, Operation operation, OperationOptions options) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments) -> Result<Response> {
+  auto run = [operation = std::move(operation)](const Arguments& arguments, std::chrono::milliseconds) -> Result<Response> {
     return success(TAVRIN_TRY(operation(arguments)));
   };
-  operations_.insert_or_assign(std::move(name), Entry{std::move(run), options});
+  insert(std::move(name), Entry{std::move(run), options});
 }
 
 void Dispatcher::addBytes(std::string name, BytesOperation operation, OperationOptions options) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments) -> Result<Response> {
+  auto run = [operation = std::move(operation)](const Arguments& arguments, std::chrono::milliseconds) -> Result<Response> {
     Bytes bytes = TAVRIN_TRY(operation(arguments));
     return Response{200, std::move(bytes.contentType), std::move(bytes.body)};
   };
-  operations_.insert_or_assign(std::move(name), Entry{std::move(run), options});
+  insert(std::move(name), Entry{std::move(run), options});
+}
+
+void Dispatcher::addLongPoll(std::string name, LongPoll operation) {
+  auto run = [operation = std::move(operation)](const Arguments& arguments, std::chrono::milliseconds wait) -> Result<Response> {
+    return success(TAVRIN_TRY(operation(arguments, wait)));
+  };
+  insert(std::move(name), Entry{std::move(run), OperationOptions{.serialised = false}, true});
 }
 
 Response Dispatcher::failure(int status, const Failure& failure) {
@@ -65,6 +99,16 @@ bool Dispatcher::isSerialised(std::string_view operation) const {
   return it == operations_.end() || it->second.options.serialised;
 }
 
+std::size_t Dispatcher::bodyLimit(std::string_view operation) const {
+  auto it = operations_.find(operation);
+  return it == operations_.end() ? kJsonBodyLimit : it->second.options.bodyLimit;
+}
+
+Response Dispatcher::bodyTooLarge(std::string_view operation) const {
+  return failure(413, Failure::error("The request body of " + std::string(operation) + " is larger than " +
+                                     megabytes(bodyLimit(operation)) + " MB."));
+}
+
 Response Dispatcher::handle(const Request& request) {
   auto it = operations_.find(request.operation);
   if (it == operations_.end()) {
@@ -73,6 +117,7 @@ Response Dispatcher::handle(const Request& request) {
   }
 
   const Entry& entry = it->second;
+  if (request.body.size() > entry.options.bodyLimit) return bodyTooLarge(request.operation);
   Json arguments = Json::object();
   // A raw body's arguments are read from the query by Arguments itself.
   if (!entry.options.rawBody && !request.body.empty()) {
@@ -84,8 +129,9 @@ Response Dispatcher::handle(const Request& request) {
 
   std::unique_lock lock(serial_, std::defer_lock);
   if (entry.options.serialised) lock.lock();
+  WaitingPlace place(waitingLongPolls_, entry.longPoll);
   try {
-    Result<Response> result = entry.run(Arguments(arguments, request));
+    Result<Response> result = entry.run(Arguments(arguments, request), place.wait());
     if (!result.ok()) return failure(400, result.failure());
     return std::move(result).value();
   } catch (const std::exception& e) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -22,7 +25,10 @@ namespace tavrin::api {
 // that take them) and the query parameters that carry a raw body's name and type.
 struct Request {
   std::string operation;
-  std::string body;
+  // Mutable so that an operation that keeps the bytes (a staged or stored
+  // media file of up to 300 MB) moves them out instead of copying them; after
+  // such a call the body is empty.
+  mutable std::string body;
   std::map<std::string, std::string> query;
 };
 
@@ -41,6 +47,23 @@ struct Bytes {
 };
 using BytesOperation = std::function<Result<Bytes>(const Arguments&)>;
 
+// An operation that waits until what it watches changes, or until `wait` has
+// passed, and then answers the current state. A zero wait answers at once.
+using LongPoll = std::function<Result<Json>(const Arguments&, std::chrono::milliseconds wait)>;
+
+// The largest body of a call whose arguments are JSON. Such a body holds at
+// most one document: a package with every passage of a module, or an essay of
+// well over ten thousand words, is far below this; media never travels in JSON.
+inline constexpr std::size_t kJsonBodyLimit = 8 * 1'048'576;
+// The largest raw body: the largest media or source file the product accepts (300 MB).
+inline constexpr std::size_t kMediaBodyLimit = 314'572'800;
+// How long a long-poll waits before it answers the unchanged state.
+inline constexpr std::chrono::milliseconds kLongPollWait = std::chrono::seconds(25);
+// Long-polls allowed to wait at once; any beyond answer the current state at
+// once. A page keeps two or three waiting, so this admits several tabs, and a
+// flood of waiting calls cannot pile up threads in a front.
+inline constexpr int kMaxWaitingLongPolls = 16;
+
 struct OperationOptions {
   // The request body is file bytes (Arguments::request().body); the named
   // arguments come from the query, each as text (see Arguments).
@@ -49,6 +72,9 @@ struct OperationOptions {
   // long-poll): holding the serial order while waiting would stall every
   // other call. Such an operation must be safe to run beside the others.
   bool serialised = true;
+  // The largest body a call may send; 0 takes the default for its kind
+  // (kMediaBodyLimit for a raw body, kJsonBodyLimit otherwise).
+  std::size_t bodyLimit = 0;
 };
 
 // The operation table. Both fronts call `handle`; operations run one at a time
@@ -63,20 +89,33 @@ class Dispatcher {
 
   void add(std::string name, Operation operation, OperationOptions options = {});
   void addBytes(std::string name, BytesOperation operation, OperationOptions options = {});
+  // A long-poll runs beside the ordered calls, and only kMaxWaitingLongPolls
+  // of them wait at once.
+  void addLongPoll(std::string name, LongPoll operation);
+  // Answers one call. An operation may move the request's body out.
   Response handle(const Request& request);
   // False for an operation that waits for something to happen (a long-poll):
   // a front must not queue it behind, or in front of, the ordered calls.
   bool isSerialised(std::string_view operation) const;
+  // The largest body `operation` accepts (the JSON limit for an unknown
+  // name). A front refuses a larger body with bodyTooLarge, before reading
+  // it where its length is declared.
+  std::size_t bodyLimit(std::string_view operation) const;
+  Response bodyTooLarge(std::string_view operation) const;
 
   static Response failure(int status, const Failure& failure);
 
  private:
   struct Entry {
-    std::function<Result<Response>(const Arguments&)> run;
+    std::function<Result<Response>(const Arguments&, std::chrono::milliseconds wait)> run;
     OperationOptions options;
+    bool longPoll = false;
   };
+  void insert(std::string name, Entry entry);
+
   std::map<std::string, Entry, std::less<>> operations_;
   std::mutex serial_;
+  std::atomic<int> waitingLongPolls_ = 0;
   // Set when the engine may not touch its data folder: every operation that
   // would have needed it answers this instead.
   std::optional<Failure> refusal_;

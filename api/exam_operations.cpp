@@ -21,8 +21,6 @@ namespace {
 
 using objective::ExamStore;
 
-constexpr auto kWatchTimeout = std::chrono::seconds(25);
-
 Failure mustBe(std::string_view name, std::string_view rule) {
   return Failure::error("The argument " + std::string(name) + " must be " + std::string(rule) + ".");
 }
@@ -142,13 +140,11 @@ void registerExamOperations(Dispatcher& dispatcher, Engine& engine) {
   // Answers as soon as the published version passes `after`, else after the
   // time limit with the current state; outside the serial order, so other
   // calls run while it waits.
-  dispatcher.add(
-      "exam.watch",
-      [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addLongPoll(
+      "exam.watch", [&exam](const Arguments& arguments, std::chrono::milliseconds wait) -> Result<Json> {
         std::int64_t after = TAVRIN_TRY(arguments.wholeNumber("after", 0));
-        return answer(exam.published().waitNewer(static_cast<std::uint64_t>(after), kWatchTimeout));
-      },
-      OperationOptions{.serialised = false});
+        return answer(exam.published().waitNewer(static_cast<std::uint64_t>(after), wait));
+      });
 }
 
 }  // namespace tavrin::api

@@ -13,7 +13,6 @@ namespace {
 
 using store::MediaBlob;
 
-constexpr auto kLongPollTimeout = std::chrono::seconds(25);
 
 Json orNull(std::optional<Json> value) { return value ? std::move(*value) : Json(nullptr); }
 
@@ -23,7 +22,16 @@ Json headersJson(const std::vector<store::RecordingSession>& headers) {
   return list;
 }
 
-Bytes asBytes(MediaBlob blob) { return Bytes{std::move(blob.bytes), std::move(blob.type)}; }
+// Stored media are answered under their own type only when it is audio or an
+// image. Any other stored type (text/html, say) could be rendered as a page of
+// the application's own origin if a browser were ever led to it, so it goes
+// out as plain bytes.
+std::string servedMediaType(std::string type) {
+  if (type.starts_with("audio/") || type.starts_with("image/")) return type;
+  return "application/octet-stream";
+}
+
+Bytes asBytes(MediaBlob blob) { return Bytes{std::move(blob.bytes), servedMediaType(std::move(blob.type))}; }
 
 std::string percentEncode(std::string_view text) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -64,13 +72,11 @@ void registerRecordOperations(Dispatcher& dispatcher, Engine& engine) {
   });
   dispatcher.add("saveState", [&store](const Arguments&) -> Result<Json> { return store::toJson(store.saveState()); });
   // Answers when the save state differs from the one the caller last saw.
-  dispatcher.add(
-      "waitSaveState",
-      [&engine](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addLongPoll(
+      "waitSaveState", [&engine](const Arguments& arguments, std::chrono::milliseconds wait) -> Result<Json> {
         store::SaveState after = TAVRIN_TRY(store::saveStateFromJson(TAVRIN_TRY(arguments.required("after"))));
-        return store::toJson(engine.writeQueue().waitForChange(after, kLongPollTimeout));
-      },
-      OperationOptions{.serialised = false});
+        return store::toJson(engine.writeQueue().waitForChange(after, wait));
+      });
 }
 
 void registerMediaOperations(Dispatcher& dispatcher, Engine& engine) {
@@ -81,7 +87,7 @@ void registerMediaOperations(Dispatcher& dispatcher, Engine& engine) {
         const auto& query = arguments.request().query;
         auto type = query.find("type");
         auto id = query.find("id");
-        std::string ref = TAVRIN_TRY(store.putAsset(arguments.request().body,
+        std::string ref = TAVRIN_TRY(store.putAsset(std::move(arguments.request().body),
                                                     type == query.end() ? "application/octet-stream" : type->second,
                                                     id == query.end() ? std::string() : id->second));
         Json answer = Json::object();
@@ -141,7 +147,7 @@ void registerRecordingOperations(Dispatcher& dispatcher, Engine& engine) {
         chunk.timestamp = TAVRIN_TRY(arguments.time("timestamp"));
         chunk.duration = TAVRIN_TRY(arguments.number("duration"));
         chunk.endTime = TAVRIN_TRY(arguments.number("endTime"));
-        chunk.blob = arguments.request().body;
+        chunk.blob = std::move(arguments.request().body);
         return store::toJson(TAVRIN_TRY(recordings.appendRecordingChunk(chunk)));
       },
       OperationOptions{.rawBody = true});

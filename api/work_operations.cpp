@@ -15,7 +15,6 @@ namespace tavrin::api {
 
 namespace {
 
-constexpr auto kLongPollTimeout = std::chrono::seconds(25);
 
 // An omitted options object is an empty one.
 Json optionsArgument(const Arguments& arguments) {
@@ -42,13 +41,11 @@ void registerWorkOperations(Dispatcher& dispatcher, Engine& engine) {
   dispatcher.add("hydrateWorkSession", [&work](const Arguments&) -> Result<Json> { return work.hydrateWorkSession(); });
   // Answers {version, state} as soon as a state newer than `after` is
   // published (at once when one already is), else after 25 s with the current one.
-  dispatcher.add(
-      "work.watch",
-      [&work](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addLongPoll(
+      "work.watch", [&work](const Arguments& arguments, std::chrono::milliseconds wait) -> Result<Json> {
         std::int64_t after = arguments.optional("after") ? TAVRIN_TRY(arguments.wholeNumber("after", 0)) : 0;
-        return toJson(work.published().waitNewer(static_cast<std::uint64_t>(after), kLongPollTimeout));
-      },
-      OperationOptions{.serialised = false});
+        return toJson(work.published().waitNewer(static_cast<std::uint64_t>(after), wait));
+      });
 
   dispatcher.add("countWords", [](const Arguments& arguments) -> Result<Json> {
     return Json(productive::countWords(TAVRIN_TRY(arguments.text("text"))));

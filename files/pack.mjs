@@ -79,6 +79,8 @@ const policy = [
   "object-src 'none'",
   "base-uri 'self'",
   "form-action 'self'",
+  // No other page may frame the application to trick clicks on its controls.
+  "frame-ancestors 'none'",
 ].join("; ");
 
 mkdirSync(outputDir, { recursive: true });

@@ -1,15 +1,36 @@
 #include "serve/loopback_server.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
+#include <charconv>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "files/file_table.hpp"
+#include "serve/connection_pool.hpp"
 
 namespace tavrin::serve {
 
 namespace {
+
+// Connections served at once; see ConnectionPool. Far above what the pages of
+// a few tabs keep open, and a few hundred mostly idle threads cost little.
+constexpr std::size_t kMaxConnections = 256;
+// A client that stops sending, or stops reading an answer, for this long is
+// dropped, and a new connection must start its request within the same time.
+constexpr time_t kReadTimeoutSeconds = 5;
+constexpr time_t kWriteTimeoutSeconds = 5;
+constexpr time_t kIdleTimeoutSeconds = 5;
+
+// httplib's own server, with a deeper queue of connections waiting to be
+// accepted: its built-in queue of five drops the sixth of a burst of
+// connections, which the client then retries only a second later.
+class DeepBacklogServer : public httplib::Server {
+ public:
+  void deepenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
 
 bool constantTimeEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -18,20 +39,68 @@ bool constantTimeEquals(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
-void answer(httplib::Response& out, const api::Response& response) {
+// The body is moved, not copied: it can be a media file of 300 MB.
+void answer(httplib::Response& out, api::Response response) {
   out.status = response.status;
   out.set_header("Cache-Control", "no-store");
-  out.set_content(response.body, response.contentType.c_str());
+  out.set_header("Content-Type", response.contentType);
+  out.body = std::move(response.body);
 }
 
-void refuse(httplib::Response& out, int status, const std::string& message) {
+bool refuse(httplib::Response& out, int status, const std::string& message) {
   answer(out, api::Dispatcher::failure(status, Failure::error(message)));
+  return true;
+}
+
+// The length the client declared for its body, if it declared a readable one.
+std::optional<std::size_t> declaredLength(const httplib::Request& request) {
+  if (!request.has_header("Content-Length")) return std::nullopt;
+  std::string text = request.get_header_value("Content-Length");
+  std::size_t length = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return length;
+}
+
+struct BodyReading {
+  std::string bytes;
+  bool tooLarge = false;
+  bool complete = false;
+};
+
+// Reads a body of at most `limit` bytes into one string, growing it once
+// when the length is declared; stops reading as soon as the limit is passed
+// (a body sent in chunks declares no length).
+BodyReading readBody(const httplib::ContentReader& read, std::size_t limit, std::size_t declared) {
+  BodyReading reading;
+  reading.bytes.reserve(std::min(declared, limit));
+  reading.complete = read([&](const char* data, size_t length) {
+    if (length > limit - reading.bytes.size()) {
+      reading.tooLarge = true;
+      return false;
+    }
+    reading.bytes.append(data, length);
+    return true;
+  });
+  return reading;
 }
 
 }  // namespace
 
 LoopbackServer::LoopbackServer(api::Dispatcher& dispatcher, std::string token)
-    : dispatcher_(dispatcher), token_(std::move(token)), server_(std::make_unique<httplib::Server>()) {
+    : dispatcher_(dispatcher), token_(std::move(token)), server_(std::make_unique<DeepBacklogServer>()) {
+  server_->new_task_queue = [this] { return new ConnectionPool(kMaxConnections, port_); };
+  server_->set_read_timeout(kReadTimeoutSeconds);
+  server_->set_write_timeout(kWriteTimeoutSeconds);
+  server_->set_keep_alive_timeout(kIdleTimeoutSeconds);
+  // One request per connection: a refusal can then leave a body unread (the
+  // connection closes after the answer), and no idle connection of a browser
+  // holds a thread between its requests. Connections on loopback are cheap.
+  server_->set_keep_alive_max_count(1);
+  server_->set_payload_max_length(api::kMediaBodyLimit);
+  // On every answer, httplib's own refusals included: a browser must never
+  // guess a type (stored media could then be run as a page).
+  server_->set_default_headers({{"X-Content-Type-Options", "nosniff"}});
   installRoutes();
 }
 
@@ -40,6 +109,7 @@ LoopbackServer::~LoopbackServer() = default;
 Result<int> LoopbackServer::bind(int port) {
   int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) return Failure::error("cannot listen on 127.0.0.1:" + std::to_string(port));
+  static_cast<DeepBacklogServer&>(*server_).deepenBacklog();
   port_ = bound;
   return bound;
 }
@@ -56,32 +126,51 @@ std::string LoopbackServer::address() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + token_;
 }
 
+// Every refusal is decided from the request line and headers alone, before
+// any body is read.
+bool LoopbackServer::refused(const httplib::Request& request, httplib::Response& out) const {
+  if (request.ranges.size() > 1) {
+    // A list of ranges would be answered as one part per range, each a copy
+    // of the file: a few thousand of them in one small request ran to
+    // gigabytes. Playback asks for one range at a time. httplib applies the
+    // ranges to any answer, this refusal included, unless they are dropped.
+    const_cast<httplib::Request&>(request).ranges.clear();
+    return refuse(out, 416, "Only one byte range may be asked for at a time.");
+  }
+  std::string host = request.get_header_value("Host");
+  std::string port = ":" + std::to_string(port_);
+  if (host != "127.0.0.1" + port && host != "localhost" + port)
+    return refuse(out, 403, "This server answers only requests addressed to 127.0.0.1" + port + ".");
+  if (request.path.rfind("/api/", 0) != 0) {
+    if (request.method != "GET" && request.method != "HEAD") return refuse(out, 405, "Only engine operations take a body.");
+    return false;
+  }
+  std::string expected = "Bearer " + token_;
+  if (!constantTimeEquals(request.get_header_value("Authorization"), expected))
+    return refuse(out, 401, "A valid token is required.");
+  if (request.method != "POST") return refuse(out, 405, "Engine operations are called with POST.");
+  std::string operation = request.path.substr(5);
+  if (std::optional<std::size_t> length = declaredLength(request); length && *length > dispatcher_.bodyLimit(operation)) {
+    answer(out, dispatcher_.bodyTooLarge(operation));
+    return true;
+  }
+  return false;
+}
+
 void LoopbackServer::installRoutes() {
   server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& out) {
-    std::string host = request.get_header_value("Host");
-    std::string port = ":" + std::to_string(port_);
-    if (host != "127.0.0.1" + port && host != "localhost" + port) {
-      refuse(out, 403, "This server answers only requests addressed to 127.0.0.1" + port + ".");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (request.path.rfind("/api/", 0) != 0) return httplib::Server::HandlerResponse::Unhandled;
-    std::string expected = "Bearer " + token_;
-    if (!constantTimeEquals(request.get_header_value("Authorization"), expected)) {
-      refuse(out, 401, "A valid token is required.");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (request.method != "POST") {
-      refuse(out, 405, "Engine operations are called with POST.");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
+    return refused(request, out) ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
   });
 
-  server_->Post(R"(/api/(.+))", [this](const httplib::Request& request, httplib::Response& out) {
+  server_->Post(R"(/api/(.+))", [this](const httplib::Request& request, httplib::Response& out,
+                                       const httplib::ContentReader& read) {
     api::Request call;
     call.operation = request.matches[1];
-    call.body = request.body;
     for (const auto& [name, value] : request.params) call.query.emplace(name, value);
+    BodyReading body = readBody(read, dispatcher_.bodyLimit(call.operation), declaredLength(request).value_or(0));
+    if (body.tooLarge) return answer(out, dispatcher_.bodyTooLarge(call.operation));
+    if (!body.complete) return answer(out, api::Dispatcher::failure(400, Failure::error("The request body was cut short.")));
+    call.body = std::move(body.bytes);
     answer(out, dispatcher_.handle(call));
   });
 
@@ -93,9 +182,9 @@ void LoopbackServer::installRoutes() {
       return;
     }
     if (file->isHtml) out.set_header("Content-Security-Policy", std::string(files::contentSecurityPolicy()));
-    out.set_header("X-Content-Type-Options", "nosniff");
     out.set_header("Cache-Control", "no-cache");
-    out.set_content(std::move(file->bytes), file->contentType.c_str());
+    out.set_header("Content-Type", file->contentType);
+    out.body = std::move(file->bytes);
   });
 }
 

@@ -8,6 +8,8 @@
 
 namespace httplib {
 class Server;
+struct Request;
+struct Response;
 }
 
 namespace tavrin::serve {
@@ -15,7 +17,9 @@ namespace tavrin::serve {
 // The same file table and dispatcher as the window, over HTTP on 127.0.0.1
 // only. Every /api/ call must carry the run's token and a Host header that
 // names this address, so neither another local user's page nor a page on a
-// rebinding domain can drive the engine.
+// rebinding domain can drive the engine. Any local process can still reach
+// it without the token, so no request may cost more than its answer is worth
+// (docs/file-table-and-serve.md lists the limits).
 class LoopbackServer {
  public:
   LoopbackServer(api::Dispatcher& dispatcher, std::string token);
@@ -33,6 +37,8 @@ class LoopbackServer {
 
  private:
   void installRoutes();
+  // Answers, and returns true for, a request that must not go further.
+  bool refused(const httplib::Request& request, httplib::Response& out) const;
 
   api::Dispatcher& dispatcher_;
   std::string token_;

@@ -3,8 +3,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -36,7 +38,11 @@ int main(int argc, char** argv) {
   // Whatever this process creates (databases, their logs, a folder) is the
   // user's alone.
   ::umask(077);
-  auto options = tavrin::serve::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  std::optional<std::string> environmentToken;
+  if (const char* value = std::getenv(tavrin::serve::kTokenVariable)) environmentToken = value;
+  // Nothing this process starts needs the token.
+  ::unsetenv(tavrin::serve::kTokenVariable);
+  auto options = tavrin::serve::parseOptions(std::vector<std::string>(argv + 1, argv + argc), environmentToken);
   if (!options.ok()) {
     std::cerr << "tavrin-serve: " << options.failure().message << "\n" << tavrin::serve::kUsage << "\n";
     return 2;
@@ -69,7 +75,7 @@ int main(int argc, char** argv) {
     int received = 0;
     sigwait(&signals, &received);
     // A page's long-poll would otherwise hold the server's stop for its
-    // whole time limit.
+    // whole time limit; stop() hangs up idle and slow connections.
     engine.releaseWaiters();
     server.stop();
   });

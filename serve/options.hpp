@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,16 @@ struct Options {
   std::string token;  // empty: a random one
 };
 
-Result<Options> parseOptions(const std::vector<std::string>& arguments);
+// The environment variable that may carry the token. A command line can be
+// read by every user of the machine; the environment and a private file cannot.
+inline constexpr const char* kTokenVariable = "TAVRIN_SERVE_TOKEN";
 
-inline constexpr const char* kUsage = "usage: tavrin-serve --data DIR [--port N] [--token T]";
+// `environmentToken` is the value of kTokenVariable, if set; a --token-file
+// takes precedence over it.
+Result<Options> parseOptions(const std::vector<std::string>& arguments,
+                             std::optional<std::string> environmentToken = std::nullopt);
+
+inline constexpr const char* kUsage =
+    "usage: [TAVRIN_SERVE_TOKEN=T] tavrin-serve --data DIR [--port N] [--token-file PATH]";
 
 }  // namespace tavrin::serve

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
 
+#include "core/common/result.hpp"
 #include "core/store/asset_ref.hpp"
 
 namespace tavrin::content {
+
+// The most media bytes held for one save: as much as an imported bundle may
+// expand to (750 MB), so a package that can be imported can also be staged,
+// while a page that stages and never saves cannot fill the machine's memory.
+inline constexpr std::size_t kStagedMediaLimit = 786'432'000;
 
 // Media waiting in engine memory to be stored together with a package. The
 // interface sends each file as its own raw body before the save that names
@@ -14,16 +21,21 @@ namespace tavrin::content {
 // until that save commits.
 class AssetStaging {
  public:
+  explicit AssetStaging(std::size_t limit = kStagedMediaLimit) : limit_(limit) {}
+
   // Holds the bytes under `ref`, replacing what was held under it before.
-  void stage(const std::string& ref, store::MediaBlob blob);
+  // Refused, keeping what is held, when the total would pass the limit.
+  Result<Unit> stage(const std::string& ref, store::MediaBlob blob);
   // Hands over everything held and forgets it: a save uses what it names
   // and the rest is dropped with it, whatever the save's outcome.
   std::map<std::string, store::MediaBlob> takeAll();
   void discard();
 
  private:
+  const std::size_t limit_;
   std::mutex mutex_;
   std::map<std::string, store::MediaBlob> staged_;
+  std::size_t heldBytes_ = 0;
 };
 
 }  // namespace tavrin::content

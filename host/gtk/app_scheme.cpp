@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <string>
 
 #include "host/app_requests.hpp"
@@ -31,12 +32,14 @@ void finishWithAnswer(WebKitURISchemeRequest* request, AppAnswer answer) {
   g_object_unref(response);
 }
 
-std::string readWholeStream(GInputStream* stream) {
+// Stops one byte past `limit`: the dispatcher refuses a body that long
+// without the rest of it ever being held.
+std::string readStream(GInputStream* stream, size_t limit) {
   std::string body;
   if (stream == nullptr) return body;
   char chunk[64 * 1024];
-  for (;;) {
-    gssize got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr);
+  while (body.size() <= limit) {
+    gssize got = g_input_stream_read(stream, chunk, std::min(sizeof chunk, limit + 1 - body.size()), nullptr, nullptr);
     if (got <= 0) break;
     body.append(chunk, static_cast<size_t>(got));
   }
@@ -96,11 +99,12 @@ void AppScheme::onRequest(WebKitURISchemeRequest* request, gpointer self) {
 
 void AppScheme::serveEngineCall(WebKitURISchemeRequest* request, std::string operation) {
   bool serialised = dispatcher_.isSerialised(operation);
+  size_t limit = dispatcher_.bodyLimit(operation);
   g_object_ref(request);
   GInputStream* body = webkit_uri_scheme_request_get_http_body(request);  // transfer full
   api::Request call{std::move(operation), {}, queryOf(webkit_uri_scheme_request_get_uri(request))};
-  auto job = [this, request, body, call = std::move(call)]() mutable {
-    call.body = readWholeStream(body);
+  auto job = [this, request, body, limit, call = std::move(call)]() mutable {
+    call.body = readStream(body, limit);
     if (body != nullptr) g_object_unref(body);
     auto* reply = new EngineReply{request, answerEngineRequest(dispatcher_, call)};
     // WebKit objects belong to the main loop: the answer is finished there.

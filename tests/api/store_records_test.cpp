@@ -42,6 +42,30 @@ TEST_F(RecordStore, BackgroundWritesFailOnlyInTheSaveStateAndLaterWritesStillRun
   EXPECT_EQ(value("saveState"), Json({{"pending", 0}}));
 }
 
+// Only audio and images are answered under their own type: anything else
+// (a page, a script) goes out as plain bytes that no browser runs.
+TEST_F(RecordStore, MediaAreServedUnderTheirTypeOnlyWhenAudioOrImage) {
+  struct Case {
+    const char* stored;
+    const char* served;
+  } cases[] = {
+      {"audio/mpeg", "audio/mpeg"},
+      {"audio/webm;codecs=opus", "audio/webm;codecs=opus"},
+      {"image/png", "image/png"},
+      {"image/svg+xml", "image/svg+xml"},
+      {"text/html", "application/octet-stream"},
+      {"application/javascript", "application/octet-stream"},
+      {"video/mp4", "application/octet-stream"},
+      {"audiox/html", "application/octet-stream"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(callRaw("putAsset", "bytes", {{"type", c.stored}, {"id", "typed"}}).ok()) << c.stored;
+    Answer served = call("getAssetBlob", {{"ref", "asset:typed"}});
+    EXPECT_EQ(served.contentType, c.served) << c.stored;
+    EXPECT_EQ(served.body, "bytes");
+  }
+}
+
 TEST_F(RecordStore, ListRecordsKeepsKeyOrderAndThePrefix) {
   for (const char* key : {"history:b", "mock.run", "history:a", "history", "historz:c", "history:c"})
     call("putRecordInBackground", {{"key", key}, {"value", key}});

@@ -1,5 +1,6 @@
 import { test as base, type Page } from "@playwright/test";
 import { spawn, type ChildProcess } from "node:child_process";
+import { randomBytes } from "node:crypto";
 import { once } from "node:events";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -64,13 +65,18 @@ export interface RunningServe {
 // Starts tavrin-serve on `data`, or on a fresh folder that stop() removes.
 export async function startServe(data?: string): Promise<RunningServe> {
   const folder = data ?? (await mkdtemp(join(tmpdir(), "tavrin-e2e-")));
-  const child = spawn(servePath, ["--data", folder, "--port", "0"], { stdio: ["ignore", "pipe", "pipe"] });
+  // The token goes in the environment, which other users of the machine cannot read.
+  const token = randomBytes(16).toString("hex");
+  const child = spawn(servePath, ["--data", folder, "--port", "0"], {
+    stdio: ["ignore", "pipe", "pipe"],
+    env: { ...process.env, TAVRIN_SERVE_TOKEN: token },
+  });
   let errors = "";
   child.stderr?.on("data", (chunk) => (errors += chunk));
   const address = await firstLine(child);
   const url = new URL(address);
   return {
-    app: { address, origin: url.origin, token: url.searchParams.get("token") ?? "" },
+    app: { address, origin: url.origin, token },
     data: folder,
     errors: () => errors,
     stop: async () => {

@@ -55,6 +55,7 @@ class KillableChild {
     return !line.empty();
   }
   void kill() { ::kill(pid_, SIGKILL); }
+  pid_t pid() const { return pid_; }
   int wait() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
