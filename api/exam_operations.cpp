@@ -12,7 +12,7 @@
 #include "core/content/schema_reader.hpp"
 #include "core/engine.hpp"
 #include "core/objective/responses.hpp"
-#include "core/objective/stored_session_problems.hpp"
+#include "core/store/stored_faults.hpp"
 #include "core/objective/validate_stored_session.hpp"
 
 namespace tavrin::api {
@@ -41,7 +41,7 @@ void registerSessionOperations(Dispatcher& dispatcher, ExamStore& exam) {
     Json paper = TAVRIN_TRY(validDocument(arguments, "paper", content::validatePaper));
     Json key = TAVRIN_TRY(validDocument(arguments, "key", content::validateKey));
     objective::SessionStartOptions options = TAVRIN_TRY(objective::readStartOptions(arguments.optional("options")));
-    return answer(exam.start(paper, key, options));
+    return answer(TAVRIN_TRY(exam.start(paper, key, options)));
   });
   dispatcher.add("exam.answer", [&exam](const Arguments& arguments) -> Result<Json> {
     std::int64_t n = TAVRIN_TRY(arguments.wholeNumber("n"));

@@ -118,14 +118,14 @@ void registerMediaOperations(Dispatcher& dispatcher, Engine& engine) {
 void registerJournalOperations(Dispatcher& dispatcher, Engine& engine) {
   store::Journal& journal = engine.journal();
   dispatcher.add("putJournal", [&journal](const Arguments& arguments) -> Result<Json> {
-    journal.put(TAVRIN_TRY(arguments.text("name")), TAVRIN_TRY(arguments.required("value")));
+    TAVRIN_TRY(journal.put(TAVRIN_TRY(arguments.text("name")), TAVRIN_TRY(arguments.required("value"))));
     return Json(nullptr);
   });
   dispatcher.add("readJournal", [&journal](const Arguments& arguments) -> Result<Json> {
-    return orNull(journal.read(TAVRIN_TRY(arguments.text("name"))));
+    return orNull(TAVRIN_TRY(journal.read(TAVRIN_TRY(arguments.text("name")))));
   });
   dispatcher.add("removeJournal", [&journal](const Arguments& arguments) -> Result<Json> {
-    journal.remove(TAVRIN_TRY(arguments.text("name")));
+    TAVRIN_TRY(journal.remove(TAVRIN_TRY(arguments.text("name"))));
     return Json(nullptr);
   });
 }

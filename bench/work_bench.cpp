@@ -78,7 +78,7 @@ void WorkUpdateOfATenThousandWordEssay(benchmark::State& state) {
     for (int i = 0; i < kCalls; ++i) {
       Json session = {{"essays", {essay + std::to_string(i), ""}}};
       auto start = Clock::now();
-      engine.journal().put("bench", session);
+      (void)engine.journal().put("bench", session);
       journal.push_back(millisecondsSince(start));
     }
     tavrin::bench::reportPercentiles(state, "journal", journal);

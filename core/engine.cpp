@@ -41,8 +41,8 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
   std::string vfs = faultVfs_ ? faultVfs_->name() : std::string();
   database_ = std::make_unique<store::LocalDatabase>(databaseFile(dataFolder_), vfs);
   preferences_ = std::make_unique<store::PreferenceStore>(preferenceFile(dataFolder_), vfs);
-  journal_ = std::make_unique<store::Journal>(*preferences_);
   queue_ = std::make_unique<store::WriteQueue>();
+  journal_ = std::make_unique<store::Journal>(*preferences_, *queue_);
   recordings_ = std::make_unique<store::RecordingStore>(
       *database_, *queue_, [this] { return static_cast<double>(time_.wallMilliseconds()); });
   store_ = std::make_unique<store::LocalStore>(*database_, *queue_, *journal_, *recordings_);

@@ -92,8 +92,8 @@ class Engine {
   std::unique_ptr<store::FaultVfs> faultVfs_;
   std::unique_ptr<store::LocalDatabase> database_;
   std::unique_ptr<store::PreferenceStore> preferences_;
-  std::unique_ptr<store::Journal> journal_;
   std::unique_ptr<store::WriteQueue> queue_;
+  std::unique_ptr<store::Journal> journal_;
   std::unique_ptr<store::RecordingStore> recordings_;
   std::unique_ptr<store::LocalStore> store_;
   std::unique_ptr<store::ExamClock> clock_;

@@ -55,15 +55,19 @@ Result<Unit> removeStaleSession(StoreTransaction& changes, store::Journal& journ
   // A cleared running-session record holds null: there is no session in it.
   if (std::optional<Json> stored = TAVRIN_TRY(changes.getRecord(name)); stored && !stored->is_null())
     present.push_back(std::move(*stored));
-  if (std::optional<Json> journalled = journal.read(name); journalled && !journalled->is_null())
-    present.push_back(std::move(*journalled));
+  // A journal that cannot be read might hold this test's session or another's:
+  // the session is then left alone rather than judged on one copy.
+  Result<std::optional<Json>> journalled = journal.read(name);
+  if (!journalled.ok()) return Unit{};
+  if (journalled.value() && !journalled.value()->is_null()) present.push_back(std::move(*journalled.value()));
   if (present.empty()) return Unit{};
   for (const Json& session : present)
     if (!TAVRIN_TRY(isStale(changes, session, rule))) return Unit{};
 
   TAVRIN_TRY(changes.deleteRecord(name));
-  journal.remove(name);
-  return Unit{};
+  // Within the clean-up's transaction: a journal entry that stays would bring
+  // the session back, so its failure undoes the deletion as well.
+  return journal.remove(name);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/content/schema_reader.hpp"
-#include "core/objective/stored_session_problems.hpp"
+#include "core/store/stored_faults.hpp"
 
 namespace tavrin::objective {
 
@@ -47,7 +47,7 @@ Result<SessionStartOptions> readStartOptions(const Json* options) {
   read.currentQuestion = TAVRIN_TRY(integerOption(*options, "currentQuestion"));
   read.audioIndex = TAVRIN_TRY(integerOption(*options, "audioIndex"));
   if (auto it = options->find("audioOffset"); it != options->end()) {
-    if (!isFiniteNumber(*it)) return badOption("audioOffset", "a number");
+    if (!store::isFiniteNumber(*it)) return badOption("audioOffset", "a number");
     read.audioOffset = it->get<double>();
   }
   return read;

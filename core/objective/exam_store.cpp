@@ -1,7 +1,6 @@
 #include "core/objective/exam_store.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/content/key_schema.hpp"
 #include "core/content/paper_schema.hpp"
@@ -10,6 +9,7 @@
 #include "core/objective/passage_marks.hpp"
 #include "core/objective/validate_stored_session.hpp"
 #include "core/store/random_id.hpp"
+#include "core/store/session_history.hpp"
 
 namespace tavrin::objective {
 
@@ -73,11 +73,7 @@ std::int64_t ExamStore::markStamp() {
 // Hydration ----------------------------------------------------------------
 
 Result<ExamStore::Snapshot> ExamStore::hydrate() {
-  {
-    std::lock_guard once(hydrationMutex_);
-    if (!hydration_) hydration_ = loadStored();
-  }
-  if (!hydration_->ok()) return hydration_->failure();
+  TAVRIN_TRY(hydration_.run([this] { return loadStored(); }));
   return state();
 }
 
@@ -94,15 +90,11 @@ Result<Unit> ExamStore::loadStored() {
     std::optional<Json> stored = TAVRIN_TRY(record_.load());
     std::optional<Json> lastResult = TAVRIN_TRY(store_.getRecord(kLastResultKey));
     if (stored && !stored->is_null()) {
-      TAVRIN_TRY(validateStoredSession(*stored, "objective"));
+      if (Result<Unit> valid = validateStoredSession(*stored, "objective"); !valid.ok())
+        return hydration_.refuse(valid.failure());
       Json session = std::move(*stored);
-      bool rolledBack = clock_.reanchorClock(std::llround(session["lastSeen"].get<double>()));
-      // A mock must not gain the time the clock was set back by; it ends now
-      // and the next checkpoint stores the change.
-      if (rolledBack && session["mode"] == "mock") {
-        session["endsAt"] = clock_.clockNow();
-        session["incident"] = kRollbackIncident;
-      }
+      // The next checkpoint stores a mock ended by a clock set back.
+      store::applyClockRollback(session, clock_, kRollbackIncident);
       session_ = std::move(session);
       phase_ = Phase::running;
       return Unit{};
@@ -110,7 +102,8 @@ Result<Unit> ExamStore::loadStored() {
     if (lastResult && !lastResult->is_null()) {
       const Json& last = *lastResult;
       Json session = last.is_object() && last.contains("session") ? last["session"] : Json();
-      TAVRIN_TRY(validateStoredSession(session, "objective"));
+      if (Result<Unit> valid = validateStoredSession(session, "objective"); !valid.ok())
+        return hydration_.refuse(valid.failure());
       session_ = std::move(session);
       report_ = last.value("report", Json());
       endedBy_ = last.value("endedBy", Json());
@@ -128,8 +121,10 @@ Result<Unit> ExamStore::loadStored() {
 
 // Starting and changing the session -----------------------------------------
 
-ExamStore::Snapshot ExamStore::start(const Json& paper, const Json& key, const SessionStartOptions& options) {
+Result<ExamStore::Snapshot> ExamStore::start(const Json& paper, const Json& key,
+                                             const SessionStartOptions& options) {
   std::unique_lock lock(mutex_);
+  TAVRIN_TRY(hydration_.allowsNewSession());
   waitForSubmission(lock);
   double volume = loadPreferences(preferenceStore_).volume;
   Json session = newExamSession(paper, key, options, store::randomUuid(), clock_.clockNow(), volume);
@@ -262,20 +257,12 @@ ExamStore::Snapshot ExamStore::setVolume(double volume) {
 // Submission and reset -------------------------------------------------------
 
 Result<Unit> ExamStore::writeSubmission(const Json& session, const Json& report, const std::string& endedBy) {
-  const std::string& id = session["id"].get_ref<const std::string&>();
-  Json entry = Json::object();
-  entry["id"] = id;
-  entry["section"] = session["test"]["type"];
-  entry["date"] = time_.wallMilliseconds();
-  entry["session"] = session;
-  entry["report"] = report;
-  entry["endedBy"] = endedBy;
-  TAVRIN_TRY(store_.putRecord("history:" + id, entry));
-
   Json lastResult = Json::object();
   lastResult["session"] = session;
   lastResult["report"] = report;
   lastResult["endedBy"] = endedBy;
+  TAVRIN_TRY(store::writeHistoryEntry(store_, session["id"].get<std::string>(), session["test"]["type"],
+                                      time_.wallMilliseconds(), lastResult));
   TAVRIN_TRY(store_.putRecord(kLastResultKey, lastResult));
   // The database copy becomes null before the journal entry goes.
   return record_.clear();
@@ -307,7 +294,9 @@ ExamStore::Snapshot ExamStore::reset() {
   std::unique_lock lock(mutex_);
   waitForSubmission(lock);
   store_.putRecordInBackground(kExamSessionName, Json(nullptr));
-  journal_.remove(kExamSessionName);
+  // A failure stays in the save state: the entry left behind would bring the
+  // session back at the next start.
+  (void)journal_.remove(kExamSessionName);
   phase_ = Phase::idle;
   session_.reset();
   report_ = nullptr;
@@ -324,8 +313,9 @@ Result<ExamStore::Snapshot> ExamStore::restage(std::int64_t startedAt, std::int6
   session_ = session;
   Snapshot snapshot = publish();
   // Awaited under the lock, so no later change can be queued before it.
-  journal_.put(kExamSessionName, session);
+  Result<Unit> journalled = journal_.put(kExamSessionName, session);
   TAVRIN_TRY(store_.putRecord(kExamSessionName, session));
+  TAVRIN_TRY(journalled);
   return snapshot;
 }
 

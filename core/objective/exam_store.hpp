@@ -17,6 +17,7 @@
 #include "core/store/local_store.hpp"
 #include "core/store/preference_store.hpp"
 #include "core/store/running_session_record.hpp"
+#include "core/store/session_hydration.hpp"
 #include "core/store/time_source.hpp"
 
 namespace tavrin::objective {
@@ -50,8 +51,10 @@ class ExamStore {
   // caller, receives the outcome of that one run, a failure included.
   Result<Snapshot> hydrate();
 
-  // `paper` and `key` are validated documents. Allowed in every phase.
-  Snapshot start(const Json& paper, const Json& key, const SessionStartOptions& options);
+  // `paper` and `key` are validated documents. Allowed in every phase, but
+  // refused while loading's refusal of a stored session stands: the new
+  // session would overwrite the record that refusal kept.
+  Result<Snapshot> start(const Json& paper, const Json& key, const SessionStartOptions& options);
   // A null value removes the answer.
   Snapshot answer(std::int64_t n, const Json& value);
   Snapshot toggleFlag(std::int64_t n);
@@ -125,8 +128,7 @@ class ExamStore {
   // millisecond still get different ids.
   std::int64_t lastStamp_ = 0;
 
-  std::mutex hydrationMutex_;
-  std::optional<Result<Unit>> hydration_;
+  store::SessionHydration hydration_;
 
   PublishedState published_;
 };

@@ -1,7 +1,7 @@
 #include "core/objective/preferences.hpp"
 
 #include "core/common/json_reader.hpp"
-#include "core/objective/stored_session_problems.hpp"
+#include "core/store/stored_faults.hpp"
 
 namespace tavrin::objective {
 
@@ -16,7 +16,7 @@ Preferences loadPreferences(store::PreferenceStore& store) {
     if (auto it = stored.find(name); it != stored.end() && it->is_string()) into = it->get<std::string>();
   };
   auto numberField = [&](const char* name, double& into) {
-    if (auto it = stored.find(name); it != stored.end() && isFiniteNumber(*it)) into = it->get<double>();
+    if (auto it = stored.find(name); it != stored.end() && store::isFiniteNumber(*it)) into = it->get<double>();
   };
   textField("contrast", preferences.contrast);
   textField("textSize", preferences.textSize);

@@ -8,5 +8,5 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/exam_report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mcq_multi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mark_objective.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stored_session_problems.cpp ${CMAKE_CURRENT_LIST_DIR}/validate_stored_session.cpp ${CMAKE_CURRENT_LIST_DIR}/preferences.cpp ${CMAKE_CURRENT_LIST_DIR}/exam_session.cpp ${CMAKE_CURRENT_LIST_DIR}/passage_marks.cpp ${CMAKE_CURRENT_LIST_DIR}/exam_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/validate_stored_session.cpp ${CMAKE_CURRENT_LIST_DIR}/preferences.cpp ${CMAKE_CURRENT_LIST_DIR}/exam_session.cpp ${CMAKE_CURRENT_LIST_DIR}/passage_marks.cpp ${CMAKE_CURRENT_LIST_DIR}/exam_store.cpp
 )

@@ -4,92 +4,116 @@
 
 #include "core/content/key_schema.hpp"
 #include "core/content/paper_schema.hpp"
-#include "core/objective/stored_session_problems.hpp"
 #include "core/productive/work_session_check.hpp"
 
 namespace tavrin::objective {
 
 namespace {
 
-void checkResponses(SessionProblems& problems) {
-  const Json* responses = problems.field("responses");
-  if (!responses || !responses->is_object()) return problems.add("responses");
+using store::field;
+using store::isFiniteNumber;
+using store::StoredFaults;
+
+// A validator's finding reads "<location>: <rule text>"; rule texts hold no
+// ": ", so the last one ends the location even when a key name holds one.
+std::string_view findingLocation(std::string_view message) {
+  std::size_t colon = message.rfind(": ");
+  std::string_view location = colon == std::string_view::npos ? std::string_view() : message.substr(0, colon);
+  return location == "(root)" ? std::string_view() : location;
+}
+
+// "parts[0].groups" (a validator's location) as "parts.0.groups".
+std::string dottedLocation(std::string_view validatorLocation) {
+  std::string out;
+  out.reserve(validatorLocation.size());
+  for (char c : validatorLocation) {
+    if (c == '[') {
+      out += '.';
+    } else if (c != ']') {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void checkResponses(const Json& session, StoredFaults& faults) {
+  const Json* responses = field(session, "responses");
+  if (!responses || !responses->is_object()) return faults.add("responses");
   for (const auto& [name, value] : responses->items()) {
     bool texts = value.is_array() && std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_string(); });
-    if (!value.is_null() && !value.is_string() && !texts) problems.add("responses." + name);
+    if (!value.is_null() && !value.is_string() && !texts) faults.add("responses." + name);
   }
 }
 
-void checkFlagged(SessionProblems& problems) {
-  const Json* flagged = problems.field("flagged");
-  if (!flagged || !flagged->is_array()) return problems.add("flagged");
+void checkFlagged(const Json& session, StoredFaults& faults) {
+  const Json* flagged = field(session, "flagged");
+  if (!flagged || !flagged->is_array()) return faults.add("flagged");
   for (std::size_t i = 0; i < flagged->size(); ++i)
-    if (!isFiniteNumber((*flagged)[i])) problems.add("flagged." + std::to_string(i));
+    if (!isFiniteNumber((*flagged)[i])) faults.add(StoredFaults::join("flagged", i));
 }
 
 // Highlights and notes share their shape; notes add their text.
-void checkMarks(SessionProblems& problems, std::string_view key, bool withText) {
-  const Json* marks = problems.field(key);
-  std::string list(key);
-  if (!marks || !marks->is_array()) return problems.add(list);
+void checkMarks(const Json& session, StoredFaults& faults, std::string_view key, bool withText) {
+  const Json* marks = field(session, key);
+  if (!marks || !marks->is_array()) return faults.add(std::string(key));
   for (std::size_t i = 0; i < marks->size(); ++i) {
     const Json& mark = (*marks)[i];
-    std::string at = list + "." + std::to_string(i);
+    std::string at = StoredFaults::join(key, i);
     if (!mark.is_object()) {
-      problems.add(at);
+      faults.add(at);
       continue;
     }
-    auto fieldIs = [&](const char* name, auto test, bool optional) {
-      auto it = mark.find(name);
-      if (it == mark.end() ? !optional : !test(*it)) problems.add(at + "." + name);
-    };
-    auto text = [](const Json& v) { return v.is_string(); };
-    fieldIs("id", text, false);
-    fieldIs("start", isFiniteNumber, false);
-    fieldIs("end", isFiniteNumber, false);
-    fieldIs("part", isFiniteNumber, true);
-    if (withText) fieldIs("text", text, false);
+    faults.text(mark, "id", at);
+    faults.finiteNumber(mark, "start", at);
+    faults.finiteNumber(mark, "end", at);
+    if (field(mark, "part")) faults.finiteNumber(mark, "part", at);
+    if (withText) faults.text(mark, "text", at);
   }
 }
 
-void checkDocument(SessionProblems& problems, std::string_view key, content::ValidationResult (*validate)(const Json&)) {
-  const Json* document = problems.field(key);
-  if (!document) return problems.add(std::string(key));
+// The findings of a document validator (question paper, answer key) run on
+// the field, moved under the field's key.
+void checkDocument(const Json& session, StoredFaults& faults, std::string_view key,
+                   content::ValidationResult (*validate)(const Json&)) {
+  const Json* document = field(session, key);
+  if (!document) return faults.add(std::string(key));
   content::ValidationResult result = validate(*document);
-  if (!result.ok) problems.document(key, result.issues);
+  if (result.ok) return;
+  for (const content::LintIssue& issue : result.issues)
+    faults.add(StoredFaults::join(key, dottedLocation(findingLocation(issue.message))));
 }
 
 }  // namespace
 
-std::vector<std::string> objectiveSessionProblems(const Json& session) {
-  SessionProblems problems(session);
-  if (!problems.isObject()) {
-    problems.add("");
-    return problems.locations();
+store::StoredFaults objectiveSessionFaults(const Json& session) {
+  StoredFaults faults;
+  if (!session.is_object()) {
+    faults.add("");
+    return faults;
   }
-  problems.text("id");
-  problems.oneOf("mode", {"practice", "mock"});
-  problems.finiteNumber("startedAt");
-  problems.finiteNumber("lastSeen");
-  problems.finiteNumber("endsAt");
-  problems.boolean("untimed");
-  checkDocument(problems, "test", content::validatePaper);
-  checkDocument(problems, "key", content::validateKey);
-  checkResponses(problems);
-  checkFlagged(problems);
-  checkMarks(problems, "highlights", false);
-  checkMarks(problems, "notes", true);
+  faults.text(session, "id");
+  faults.oneOf(session, "mode", {}, {"practice", "mock"});
+  faults.finiteNumber(session, "startedAt");
+  faults.finiteNumber(session, "lastSeen");
+  faults.finiteNumber(session, "endsAt");
+  faults.boolean(session, "untimed");
+  checkDocument(session, faults, "test", content::validatePaper);
+  checkDocument(session, faults, "key", content::validateKey);
+  checkResponses(session, faults);
+  checkFlagged(session, faults);
+  checkMarks(session, faults, "highlights", false);
+  checkMarks(session, faults, "notes", true);
   for (const char* number : {"currentQuestion", "activePart", "audioPart", "audioIndex", "audioOffset", "volume"})
-    problems.finiteNumber(number);
-  return problems.locations();
+    faults.finiteNumber(session, number);
+  return faults;
 }
 
 Result<Unit> validateStoredSession(const Json& value, std::string_view kind) {
   // The work session's rules belong to the work store.
   if (kind == "work") return productive::validateWorkSession(value);
   if (kind != "objective") return Failure::error("The argument kind must be \"objective\" or \"work\".");
-  std::vector<std::string> locations = objectiveSessionProblems(value);
-  if (!locations.empty()) return storedDataInvalid(locations);
+  StoredFaults faults = objectiveSessionFaults(value);
+  if (!faults.empty()) return store::storedDataInvalid(faults);
   return Unit{};
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/common/json.hpp"
 #include "core/common/result.hpp"
+#include "core/store/stored_faults.hpp"
 
 namespace tavrin::objective {
 
@@ -13,7 +14,7 @@ namespace tavrin::objective {
 // a last result's or a history entry's session). Fields the rules do not
 // name (pausedAt, libraryId, book, testNumber, mockRunId, incident) are not
 // looked at and stay as stored.
-std::vector<std::string> objectiveSessionProblems(const Json& session);
+store::StoredFaults objectiveSessionFaults(const Json& session);
 
 // Checks a stored session of the given kind ("objective" or "work") and
 // fails with the message that stops the application, listing every fault.

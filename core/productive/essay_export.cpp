@@ -1,9 +1,11 @@
 #include "core/productive/essay_export.hpp"
 
-#include "core/productive/fault_paths.hpp"
 #include "core/productive/word_count.hpp"
+#include "core/store/stored_faults.hpp"
 
 namespace tavrin::productive {
+
+using store::field;
 
 namespace {
 

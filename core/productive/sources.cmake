@@ -1,6 +1,5 @@
 target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/word_count.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/fault_paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/work_paper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/work_session_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/essay_export.cpp

@@ -4,11 +4,13 @@
 
 namespace tavrin::productive {
 
+using store::field;
+
 namespace {
 
 // A list of one or more non-empty strings.
-void checkQuestionList(const Json& paper, std::string_view key, std::string_view parent, FaultPaths& faults) {
-  std::string at = FaultPaths::join(parent, key);
+void checkQuestionList(const Json& paper, std::string_view key, std::string_view parent, store::StoredFaults& faults) {
+  std::string at = store::StoredFaults::join(parent, key);
   const Json* list = field(paper, key);
   if (!list || !list->is_array() || list->empty()) {
     faults.add(at);
@@ -16,51 +18,51 @@ void checkQuestionList(const Json& paper, std::string_view key, std::string_view
   }
   for (size_t i = 0; i < list->size(); ++i) {
     const Json& question = (*list)[i];
-    if (!question.is_string() || question.get_ref<const std::string&>().empty()) faults.add(FaultPaths::join(at, i));
+    if (!question.is_string() || question.get_ref<const std::string&>().empty()) faults.add(store::StoredFaults::join(at, i));
   }
 }
 
-void checkTask(const Json& task, const std::string& at, FaultPaths& faults) {
+void checkTask(const Json& task, const std::string& at, store::StoredFaults& faults) {
   if (!task.is_object()) {
     faults.add(at);
     return;
   }
-  faults.string(task, "prompt", at, true);
-  if (field(task, "image")) faults.string(task, "image", at);
-  if (field(task, "minWords")) faults.number(task, "minWords", at);
+  faults.text(task, "prompt", at, true);
+  if (field(task, "image")) faults.text(task, "image", at);
+  if (field(task, "minWords")) faults.finiteNumber(task, "minWords", at);
 }
 
 }  // namespace
 
-void checkWritingPaper(const Json& paper, std::string_view parent, FaultPaths& faults) {
+void checkWritingPaper(const Json& paper, std::string_view parent, store::StoredFaults& faults) {
   if (!paper.is_object()) {
     faults.add(std::string(parent));
     return;
   }
-  faults.string(paper, "title", parent, true);
+  faults.text(paper, "title", parent, true);
   if (const Json* duration = field(paper, "durationSeconds")) {
     bool whole = duration->is_number() && std::isfinite(duration->get<double>()) &&
                  std::trunc(duration->get<double>()) == duration->get<double>();
-    if (!whole || duration->get<double>() < 10) faults.add(FaultPaths::join(parent, "durationSeconds"));
+    if (!whole || duration->get<double>() < 10) faults.add(store::StoredFaults::join(parent, "durationSeconds"));
   }
-  std::string at = FaultPaths::join(parent, "tasks");
+  std::string at = store::StoredFaults::join(parent, "tasks");
   const Json* tasks = field(paper, "tasks");
   if (!tasks || !tasks->is_array()) {
     faults.add(at);
     return;
   }
   if (tasks->size() != 2) faults.add(at);
-  for (size_t i = 0; i < tasks->size(); ++i) checkTask((*tasks)[i], FaultPaths::join(at, i), faults);
+  for (size_t i = 0; i < tasks->size(); ++i) checkTask((*tasks)[i], store::StoredFaults::join(at, i), faults);
 }
 
-void checkSpeakingPaper(const Json& paper, std::string_view parent, FaultPaths& faults) {
+void checkSpeakingPaper(const Json& paper, std::string_view parent, store::StoredFaults& faults) {
   if (!paper.is_object()) {
     faults.add(std::string(parent));
     return;
   }
-  faults.string(paper, "title", parent, true);
+  faults.text(paper, "title", parent, true);
   checkQuestionList(paper, "part1", parent, faults);
-  faults.string(paper, "cueCard", parent, true);
+  faults.text(paper, "cueCard", parent, true);
   checkQuestionList(paper, "part3", parent, faults);
 }
 

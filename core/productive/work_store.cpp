@@ -7,8 +7,11 @@
 #include "core/productive/work_session_check.hpp"
 #include "core/store/random_id.hpp"
 #include "core/store/recording_session.hpp"
+#include "core/store/session_history.hpp"
 
 namespace tavrin::productive {
+
+using store::field;
 
 namespace {
 
@@ -25,7 +28,7 @@ void layOver(Json& session, const Json& fields) {
 }
 
 Result<Unit> refuseInvalid(const Json& session) {
-  FaultPaths faults = workSessionFaults(session);
+  store::StoredFaults faults = workSessionFaults(session);
   if (faults.empty()) return Unit{};
   return Failure::error("The work session would not be valid: " + faults.joined());
 }
@@ -45,18 +48,23 @@ WorkStore::WorkStore(store::LocalStore& store, store::Journal& journal, store::R
       record_(store, journal, kWorkSessionName),
       clocks_(clocks),
       cleanLibrary_(std::move(cleanLibrary)) {
+  std::lock_guard lock(mutex_);
   publish();
 }
 
 Json WorkStore::state() const {
   std::lock_guard lock(mutex_);
+  return stateJson();
+}
+
+Json WorkStore::stateJson() const {
   Json state = Json::object();
   state["hydrated"] = hydrated_;
   state["session"] = session_ ? *session_ : Json(nullptr);
   return state;
 }
 
-void WorkStore::publish() { published_.publish(state()); }
+void WorkStore::publish() { published_.publish(stateJson()); }
 
 bool WorkStore::running() const { return session_ && !isFinished(*session_); }
 
@@ -69,6 +77,7 @@ void WorkStore::commit(Json session) {
 Result<Json> WorkStore::start(Json session, const Json& paper, const Json& options, double durationMs) {
   if (!options.is_object()) return Failure::error("The argument options must be an object.");
   std::lock_guard lock(mutex_);
+  TAVRIN_TRY(hydration_.allowsNewSession());
   double now = static_cast<double>(clocks_.exam.clockNow());
   // Written in the order of the record's fields; the variant's own fields come in `session`.
   Json built = Json::object();
@@ -87,7 +96,7 @@ Result<Json> WorkStore::start(Json session, const Json& paper, const Json& optio
   TAVRIN_TRY(refuseInvalid(built));
   hydrated_ = true;
   commit(std::move(built));
-  return state();
+  return stateJson();
 }
 
 Result<Json> WorkStore::startWriting(const Json& paper, const Json& options) {
@@ -107,19 +116,19 @@ Result<Json> WorkStore::startSpeaking(const Json& paper, const Json& options) {
 Result<Json> WorkStore::update(const Json& patch) {
   if (!patch.is_object()) return Failure::error("The argument patch must be an object.");
   std::lock_guard lock(mutex_);
-  if (!running()) return state();
+  if (!running()) return stateJson();
   Json merged = *session_;
   layOver(merged, patch);
   TAVRIN_TRY(refuseInvalid(merged));
   commit(std::move(merged));
-  return state();
+  return stateJson();
 }
 
 Json WorkStore::pause() {
   std::lock_guard lock(mutex_);
-  if (!running()) return state();
+  if (!running()) return stateJson();
   const Json& current = *session_;
-  if (current["mode"] != "practice" || current["kind"] != "writing") return state();
+  if (current["mode"] != "practice" || current["kind"] != "writing") return stateJson();
   double now = static_cast<double>(clocks_.exam.clockNow());
   Json changed = current;
   auto pausedAt = changed.find("pausedAt");
@@ -131,41 +140,29 @@ Json WorkStore::pause() {
     changed.erase("pausedAt");
   }
   commit(std::move(changed));
-  return state();
+  return stateJson();
 }
 
 Result<Json> WorkStore::finish() {
   std::lock_guard lock(mutex_);
-  if (!running() || finishing_) return state();
-  finishing_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{finishing_};
+  if (!running()) return stateJson();
 
   Json finished = *session_;
   finished["finished"] = true;
   finished["completedAt"] = store::numberJson(static_cast<double>(clocks_.exam.clockNow()));
-  const std::string id = finished["id"];
-  Json entry = Json::object();
-  entry["id"] = id;
-  entry["section"] = finished["kind"];
-  entry["date"] = clocks_.wall.wallMilliseconds();
-  entry["work"] = finished;
   // History first: a crash between the two writes leaves the session
   // unfinished in the journal, and the next finish writes both again.
-  TAVRIN_TRY(store_.putRecord("history:" + id, entry));
+  TAVRIN_TRY(store::writeHistoryEntry(store_, finished["id"].get<std::string>(), finished["kind"],
+                                      clocks_.wall.wallMilliseconds(), Json{{"work", finished}}));
   TAVRIN_TRY(store_.putRecord(kWorkSessionName, finished));
-  journal_.remove(kWorkSessionName);
+  TAVRIN_TRY(journal_.remove(kWorkSessionName));
   session_ = std::move(finished);
   publish();
-  return state();
+  return stateJson();
 }
 
 Result<Json> WorkStore::hydrateWorkSession() {
-  std::lock_guard once(hydrationMutex_);
-  if (!hydration_) hydration_ = recover();
-  if (!hydration_->ok()) return hydration_->failure();
+  TAVRIN_TRY(hydration_.run([this] { return recover(); }));
   return state();
 }
 
@@ -173,13 +170,12 @@ Result<Unit> WorkStore::recover() {
   if (cleanLibrary_) TAVRIN_TRY(cleanLibrary_());
   TAVRIN_TRY(recordings_.recoverRecordings());
 
-  std::optional<Json> found = journal_.read(kWorkSessionName);
-  if (!found) found = TAVRIN_TRY(store_.getRecord(kWorkSessionName));
+  std::optional<Json> found = TAVRIN_TRY(record_.load());
   if (found && found->is_null()) found.reset();
 
   std::lock_guard lock(mutex_);
   if (found) {
-    TAVRIN_TRY(validateWorkSession(*found));
+    if (Result<Unit> valid = validateWorkSession(*found); !valid.ok()) return hydration_.refuse(valid.failure());
     Json session = std::move(*found);
     bool finished = isFinished(session);
     if (session["kind"] == "speaking") {
@@ -187,20 +183,12 @@ Result<Unit> WorkStore::recover() {
       session["recordings"] = rebuildRecordings(session["recordings"], headers);
       session.erase("recordingStartedAt");
       session.erase("recordingId");
-      if (!finished) journal_.put(kWorkSessionName, session);
+      if (!finished) (void)journal_.put(kWorkSessionName, session);
       TAVRIN_TRY(store_.putRecord(kWorkSessionName, session));
     }
-    if (!finished) {
-      bool rolledBack = clocks_.exam.reanchorClock(std::llround(session["lastSeen"].get<double>()));
-      if (rolledBack && session["mode"] == "mock") {
-        // The countdown reaches zero at once: Writing is submitted, Speaking
-        // leaves its stage. Stored at once so the incident reaches history
-        // even if the application is closed before the next change.
-        session["endsAt"] = store::numberJson(static_cast<double>(clocks_.exam.clockNow()));
-        session["incident"] = kClockRollbackIncident;
-        record_.save(session);
-      }
-    }
+    // A mock ended by a clock set back is stored at once, so the incident
+    // reaches history even if the application is closed before the next change.
+    if (!finished && store::applyClockRollback(session, clocks_.exam, kClockRollbackIncident)) record_.save(session);
     session_ = std::move(session);
   } else {
     session_.reset();

@@ -13,6 +13,7 @@
 #include "core/store/local_store.hpp"
 #include "core/store/recording_store.hpp"
 #include "core/store/running_session_record.hpp"
+#include "core/store/session_hydration.hpp"
 #include "core/store/time_source.hpp"
 
 namespace tavrin::productive {
@@ -45,6 +46,8 @@ class WorkStore {
 
   // Each start replaces any earlier session. `options` (an object, possibly
   // empty) is laid over the defaults; a null field in it counts as absent.
+  // Refused while recovery's refusal of the stored session stands: the new
+  // session would overwrite the record that refusal kept.
   Result<Json> startWriting(const Json& paper, const Json& options);
   Result<Json> startSpeaking(const Json& paper, const Json& options);
   // Shallow merge; a null field of the patch removes that field. Ignored when
@@ -63,8 +66,10 @@ class WorkStore {
  private:
   Result<Json> start(Json session, const Json& paper, const Json& options, double durationMs);
   Result<Unit> recover();
-  // Journal (while unfinished), queued record write, then publication.
+  // Callers hold mutex_.
+  // Journal, queued record write, then publication.
   void commit(Json session);
+  Json stateJson() const;
   void publish();
   bool running() const;
 
@@ -77,12 +82,10 @@ class WorkStore {
 
   // Operations run one at a time; finishing holds the lock across its writes,
   // so a second finish, or an update, that arrives meanwhile sees the outcome.
-  mutable std::recursive_mutex mutex_;
+  mutable std::mutex mutex_;
   bool hydrated_ = false;
   std::optional<Json> session_;
-  bool finishing_ = false;
-  std::optional<Result<Unit>> hydration_;
-  std::mutex hydrationMutex_;
+  store::SessionHydration hydration_;
   PublishedState published_;
 };
 

@@ -117,9 +117,14 @@ Result<int> LocalStore::sweepUnreferencedAssets() {
 
   std::unordered_set<std::string> referenced;
   // A damaged journal entry may be the only copy of a session that refers to
-  // media; nothing is deleted until it has been dealt with.
+  // media; nothing is deleted until it has been dealt with. A journal that
+  // cannot be read at all may hold such references too.
   for (const char* name : kJournalledRecords) {
-    std::optional<std::string> text = journal_.rawText(name);
+    Result<std::optional<std::string>> read = journal_.rawText(name);
+    if (!read.ok())
+      return Failure::error("Unused media were not removed: the journal could not be read (" + read.failure().kind +
+                            ": " + read.failure().message + ").");
+    const std::optional<std::string>& text = read.value();
     if (!text) continue;
     Result<Json> entry = readJson(*text);
     if (!entry.ok()) return 0;

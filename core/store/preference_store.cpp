@@ -6,8 +6,6 @@ namespace tavrin::store {
 
 namespace {
 
-Failure unusable() { return Failure::error("The preference store is not available."); }
-
 // SQLite's own threshold for an automatic checkpoint, in pages of the log.
 constexpr int kCheckpointPages = 1000;
 
@@ -72,10 +70,17 @@ class PreferenceStore::Checkpointer {
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& file, const std::string& vfs) {
   Result<std::unique_ptr<Connection>> opened = Connection::open(file, vfs);
-  if (!opened.ok()) return;
-  std::unique_ptr<Connection> connection = std::move(opened).value();
-  if (!connection->exec("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)").ok())
+  if (!opened.ok()) {
+    openFailure_ = opened.failure();
     return;
+  }
+  std::unique_ptr<Connection> connection = std::move(opened).value();
+  Result<Unit> created =
+      connection->exec("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+  if (!created.ok()) {
+    openFailure_ = created.failure();
+    return;
+  }
   connection_ = std::move(connection);
   checkpointer_ = std::make_unique<Checkpointer>(*connection_, file, vfs);
 }
@@ -88,7 +93,7 @@ PreferenceStore::~PreferenceStore() {
 }
 
 Result<std::optional<std::string>> PreferenceStore::get(std::string_view key) {
-  if (!connection_) return unusable();
+  if (!connection_) return *openFailure_;
   return connection_->read([&]() -> Result<std::optional<std::string>> {
     Query query = TAVRIN_TRY(connection_->query("SELECT value FROM preferences WHERE key = ?1"));
     query.bind(1, key);
@@ -100,7 +105,7 @@ Result<std::optional<std::string>> PreferenceStore::get(std::string_view key) {
 // Each write is committed before it returns: a journal entry must survive a
 // crash of the process in the very next instant.
 Result<Unit> PreferenceStore::put(std::string_view key, std::string_view text) {
-  if (!connection_) return unusable();
+  if (!connection_) return *openFailure_;
   return connection_->transaction(Durability::Normal, [&]() -> Result<Unit> {
     Query query = TAVRIN_TRY(connection_->query("INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)"));
     return query.bind(1, key).bind(2, text).run();
@@ -108,7 +113,7 @@ Result<Unit> PreferenceStore::put(std::string_view key, std::string_view text) {
 }
 
 Result<Unit> PreferenceStore::remove(std::string_view key) {
-  if (!connection_) return unusable();
+  if (!connection_) return *openFailure_;
   return connection_->transaction(Durability::Normal, [&]() -> Result<Unit> {
     Query query = TAVRIN_TRY(connection_->query("DELETE FROM preferences WHERE key = ?1"));
     return query.bind(1, key).run();

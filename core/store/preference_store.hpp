@@ -17,13 +17,16 @@ namespace tavrin::store {
 // The small synchronous store of string keys and JSON texts beside the local
 // database: display preferences and the journal. It is its own SQLite file so
 // that a write here never waits behind the database's queue. When it cannot
-// be opened the store is simply unusable: reads give nothing, writes fail.
+// be opened, every read and write fails with the error that opening gave, so
+// that its callers can tell the user rather than carry on without it.
 class PreferenceStore {
  public:
   PreferenceStore(const std::filesystem::path& file, const std::string& vfs);
   ~PreferenceStore();
 
   bool usable() const { return connection_ != nullptr; }
+  // Why the store could not be opened; nothing when it is usable.
+  const std::optional<Failure>& openFailure() const { return openFailure_; }
   Result<std::optional<std::string>> get(std::string_view key);
   Result<Unit> put(std::string_view key, std::string_view text);
   Result<Unit> remove(std::string_view key);
@@ -35,6 +38,7 @@ class PreferenceStore {
   class Checkpointer;
 
   std::unique_ptr<Connection> connection_;
+  std::optional<Failure> openFailure_;
   std::unique_ptr<Checkpointer> checkpointer_;
 };
 

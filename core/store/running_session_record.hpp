@@ -21,13 +21,17 @@ class RunningSessionRecord {
   RunningSessionRecord(LocalStore& store, Journal& journal, std::string name)
       : store_(store), journal_(journal), name_(std::move(name)) {}
 
-  // Journal, then the queued write; a failed write shows in the save state.
+  // Journal, then the queued write. A failure of either shows in the save
+  // state; the change still goes to the database, which is the durable copy.
   void save(const Json& session);
   // The journal's copy when it has one, else the database's; null or nothing
-  // when there is no running session.
+  // when there is no running session. A journal that cannot be read leaves
+  // the database's copy (and the failure in the save state).
   Result<std::optional<Json>> load();
   // The end of a session: the database copy becomes null (awaited), then the
-  // journal entry goes, so a crash between the two still finds the null.
+  // journal entry goes, so a crash between the two still finds the null. A
+  // journal entry that could not be removed fails it: at the next start the
+  // journal's copy would win and bring the session back.
   Result<Unit> clear();
 
   const std::string& name() const { return name_; }

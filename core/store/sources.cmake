@@ -4,6 +4,7 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/schema.cpp
   ${CMAKE_CURRENT_LIST_DIR}/local_database.cpp
   ${CMAKE_CURRENT_LIST_DIR}/storage_faults.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stored_faults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/write_queue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preference_store.cpp
@@ -18,6 +19,8 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/time_source.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exam_clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/running_session_record.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/session_hydration.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/session_history.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instance_lock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instance_lock_holder.cpp
 )

@@ -69,6 +69,20 @@ SaveState WriteQueue::state() const {
   return state_;
 }
 
+void WriteQueue::refreshError() { state_.error = queueError_ ? queueError_ : journalError_; }
+
+void WriteQueue::reportJournalOutcome(const Result<Unit>& outcome) {
+  {
+    std::lock_guard lock(mutex_);
+    std::optional<std::string> error;
+    if (!outcome.ok()) error = saveFailedMessage(outcome.failure());
+    if (error == journalError_) return;
+    journalError_ = std::move(error);
+    refreshError();
+  }
+  changed_.notify_all();
+}
+
 void WriteQueue::releaseWaiters() {
   {
     std::lock_guard lock(mutex_);
@@ -112,11 +126,12 @@ void WriteQueue::run() {
     lock.lock();
 
     if (outcome.ok()) {
-      state_.error.reset();
+      queueError_.reset();
     } else {
-      state_.error = saveFailedMessage(outcome.failure());
+      queueError_ = saveFailedMessage(outcome.failure());
       ticket->failure = outcome.failure();
     }
+    refreshError();
     ticket->write = nullptr;  // releases the value it captured
     ticket->finished = true;
     --state_.pending;

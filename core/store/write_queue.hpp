@@ -49,6 +49,12 @@ class WriteQueue {
   // Waits for the last write queued before the call; fails when it failed.
   Result<Unit> flush();
 
+  // The outcome of a synchronous write beside the queue (the journal): its
+  // failure stands in the save state, in the same words as a failed queued
+  // write, until that writer's next success. The two are kept apart because
+  // a database write that succeeds says nothing of the journal.
+  void reportJournalOutcome(const Result<Unit>& outcome);
+
   SaveState state() const;
   // Answers as soon as the state differs from `after`, or with the current
   // state once `timeout` has passed or the queue is shutting down.
@@ -70,12 +76,17 @@ class WriteQueue {
  private:
   void run();
   std::shared_ptr<Ticket> lastQueued() const;
+  // The state's error from the two sources; the queue's comes first, as the
+  // database copy is the durable one. Called with the mutex held.
+  void refreshError();
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::shared_ptr<Ticket>> queue_;
   std::shared_ptr<Ticket> last_;
   SaveState state_;
+  std::optional<std::string> queueError_;
+  std::optional<std::string> journalError_;
   bool stopping_ = false;
   bool waitersReleased_ = false;
   std::thread writer_;

@@ -104,7 +104,7 @@ TEST_F(ExamPersistence, TheJournalWinsOverTheDatabaseRecord) {
   ASSERT_TRUE(engine_->store().flushWrites().ok());
   Json newer = session();
   newer["responses"]["1"] = "journalled";
-  engine_->journal().put("borvan.session", newer);
+  ASSERT_TRUE(engine_->journal().put("borvan.session", newer).ok());
   Answer loaded = restart();
   ASSERT_TRUE(loaded.ok()) << loaded.error();
   EXPECT_EQ(loaded.value["state"]["phase"], "running");
@@ -179,7 +179,7 @@ TEST_F(ExamPersistence, InvalidStoredDataStopsLoadingAndIsKept) {
   bad["mode"] = "exam";
   bad["test"]["parts"][0]["groups"] = Json::array();
   bad["highlights"] = Json::parse(R"([{"id": "h", "start": 1, "end": "2"}])");
-  engine_->journal().put("borvan.session", bad);
+  ASSERT_TRUE(engine_->journal().put("borvan.session", bad).ok());
   Answer loaded = restart();
   EXPECT_EQ(loaded.status, 400);
   EXPECT_EQ(loaded.message, std::string(kInvalid) + "mode, test.parts.0.groups, highlights.0.end");
@@ -189,8 +189,45 @@ TEST_F(ExamPersistence, InvalidStoredDataStopsLoadingAndIsKept) {
   EXPECT_EQ(journal(), bad);  // nothing deleted or rewritten
 
   // Every later call gets the same outcome, even once the data is mended.
-  engine_->journal().remove("borvan.session");
+  ASSERT_TRUE(engine_->journal().remove("borvan.session").ok());
   EXPECT_EQ(call("hydrateExamStore").message, loaded.message);
+}
+
+TEST_F(ExamPersistence, AStartIsRefusedWhileARefusedSessionIsKept) {
+  Json bad = start();
+  bad["mode"] = "exam";
+  ASSERT_TRUE(engine_->journal().put("borvan.session", bad).ok());
+  Answer loaded = restart();
+  ASSERT_EQ(loaded.message, std::string(kInvalid) + "mode");
+
+  Answer started = call("exam.start", {{"paper", readingPaper()}, {"key", readingKey()}});
+  EXPECT_EQ(started.status, 400);
+  EXPECT_EQ(started.message, loaded.message);
+  EXPECT_EQ(state("exam.state")["phase"], "idle");
+  EXPECT_EQ(journal(), bad);
+  // A refused last result keeps its record just the same.
+  ASSERT_TRUE(engine_->store().putRecord("borvan.lastResult", Json({{"session", {{"id", 4}}}})).ok());
+  ASSERT_TRUE(engine_->journal().remove("borvan.session").ok());
+  ASSERT_FALSE(restart().ok());
+  EXPECT_FALSE(call("exam.start", {{"paper", readingPaper()}, {"key", readingKey()}}).ok());
+  EXPECT_EQ(record("borvan.session"), bad);
+}
+
+TEST_F(ExamPersistence, AJournalThatCannotBeWrittenShowsInTheSaveStateAndHoldsSubmissionBack) {
+  close();
+  std::filesystem::remove(Engine::preferenceFile(folder_.path()));
+  std::filesystem::create_directory(Engine::preferenceFile(folder_.path()));  // a folder where the file should be
+  ASSERT_TRUE(restart().ok());
+  Json s = start();
+  value("exam.answer", {{"n", 1}, {"value", "Dance"}});
+  Json saved = value("saveState");
+  ASSERT_TRUE(saved.contains("error"));
+  EXPECT_TRUE(saved["error"].get<std::string>().starts_with("Local save failed: ")) << saved;
+  EXPECT_EQ(record("borvan.session")["responses"]["1"], "Dance");  // the database copy still lands
+
+  // Its entry could not be removed, so the session is not reported submitted.
+  EXPECT_EQ(state("exam.submit", {{"endedBy", "manual"}})["phase"], "running");
+  EXPECT_TRUE(value("saveState").contains("error"));
 }
 
 TEST_F(ExamPersistence, AnInvalidLastResultStopsLoadingToo) {
@@ -213,7 +250,7 @@ TEST_F(ExamPersistence, HydrationRunsOncePerEngine) {
   start();
   Json first = value("hydrateExamStore");
   value("exam.answer", {{"n", 1}, {"value", "kept"}});
-  engine_->journal().put("borvan.session", readingKey());  // would fail validation if read again
+  ASSERT_TRUE(engine_->journal().put("borvan.session", readingKey()).ok());  // would fail validation if read again
   Json second = value("hydrateExamStore");
   EXPECT_EQ(second["state"]["session"]["responses"]["1"], "kept");
   EXPECT_GT(second["version"], first["version"]);

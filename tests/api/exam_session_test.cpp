@@ -171,7 +171,7 @@ TEST_F(ExamSession, HighlightsStoredWithoutAPartBelongToPartOne) {
   start();
   Json stored = session();
   stored["highlights"] = Json::parse(R"([{"id": "hl-old", "start": 3, "end": 5}])");
-  engine_->journal().put("borvan.session", stored);
+  ASSERT_TRUE(engine_->journal().put("borvan.session", stored).ok());
   restart();
   EXPECT_EQ(state("exam.addHighlightRange", {{"start", 6}, {"end", 7}})["session"]["highlights"].size(), 1u);
   EXPECT_EQ(session()["highlights"][0]["start"], 3);

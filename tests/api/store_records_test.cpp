@@ -154,14 +154,44 @@ TEST_F(RecordStore, JournalEntriesSurviveARestartUntilRemoved) {
   EXPECT_EQ(value("readJournal", {{"name", "never"}}), nullptr);
 }
 
-TEST_F(RecordStore, AnUnusablePreferenceStoreSkipsJournalWritesSilently) {
+TEST_F(RecordStore, AFailedJournalWriteShowsInTheSaveStateUntilAJournalWriteSucceeds) {
+  faults_->failWrites = true;
+  EXPECT_EQ(call("putJournal", {{"name", "work.session"}, {"value", 1}}).error(), "SQLITE_IOERR: disk I/O error");
+  EXPECT_EQ(call("removeJournal", {{"name", "work.session"}}).error(), "SQLITE_IOERR: disk I/O error");
+  EXPECT_EQ(value("saveState"), Json({{"pending", 0}, {"error", kIoFailed}}));
+
+  faults_->failWrites = false;
+  // A database write that succeeds says nothing of the journal.
+  EXPECT_TRUE(call("putRecord", {{"key", "k"}, {"value", 1}}).ok());
+  EXPECT_EQ(value("saveState"), Json({{"pending", 0}, {"error", kIoFailed}}));
+  EXPECT_TRUE(call("putJournal", {{"name", "work.session"}, {"value", 2}}).ok());
+  EXPECT_EQ(value("saveState"), Json({{"pending", 0}}));
+  EXPECT_EQ(value("readJournal", {{"name", "work.session"}}), 2);
+}
+
+TEST_F(RecordStore, AnUnusablePreferenceStoreFailsEveryJournalCallAndStopsTheSweep) {
   close();
   std::filesystem::remove(Engine::preferenceFile(folder_.path()));
   std::filesystem::create_directory(Engine::preferenceFile(folder_.path()));  // a folder where the file should be
   open();
-  EXPECT_TRUE(call("putJournal", {{"name", "work.session"}, {"value", 1}}).ok());
-  EXPECT_EQ(value("readJournal", {{"name", "work.session"}}), nullptr);
-  EXPECT_TRUE(call("removeJournal", {{"name", "work.session"}}).ok());
+  // Shown from the start, before any change finds out.
+  Json atStart = value("saveState");
+  callRaw("putAsset", "x", {{"id", "orphan"}});
+
+  Answer put = call("putJournal", {{"name", "work.session"}, {"value", 1}});
+  ASSERT_FALSE(put.ok());
+  const Json expected =
+      Json({{"pending", 0},
+            {"error", "Local save failed: " + put.error() + ". Keep this window open and export your work."}});
+  EXPECT_EQ(atStart, expected);
+  EXPECT_EQ(value("saveState"), expected);
+  EXPECT_EQ(call("readJournal", {{"name", "work.session"}}).error(), put.error());
+  EXPECT_EQ(call("removeJournal", {{"name", "work.session"}}).error(), put.error());
+
+  // The journal may hold the only reference to a medium: nothing is deleted.
+  EXPECT_EQ(call("sweepUnreferencedAssets").error(),
+            "Error: Unused media were not removed: the journal could not be read (" + put.error() + ").");
+  EXPECT_TRUE(call("getAssetBlob", {{"ref", "asset:orphan"}}).ok());
 }
 
 TEST_F(RecordStore, TheDataFolderIsPrivate) {

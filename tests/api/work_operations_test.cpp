@@ -202,11 +202,49 @@ TEST_F(WorkOperations, AnInvalidStoredSessionStopsRecoveryEveryTimeAndIsKept) {
   session["essays"][1] = 5;
   value("putJournal", {{"name", "work.session"}, {"value", session}});
   restart();
-  const std::string expected = std::string(productive::kStoredDataInvalid) + "essays.1";
+  const std::string expected = std::string(store::kStoredDataInvalid) + "essays.1";
   EXPECT_EQ(call("hydrateWorkSession").message, expected);
   EXPECT_EQ(call("hydrateWorkSession").message, expected);
   EXPECT_EQ(value("work.state")["hydrated"], false);
   EXPECT_EQ(journal(), session);
+}
+
+TEST_F(WorkOperations, StartsAreRefusedWhileARefusedSessionIsKept) {
+  Json session = value("work.startWriting", {{"paper", writingPaper()}})["session"];
+  session["essays"][1] = 5;
+  value("putJournal", {{"name", "work.session"}, {"value", session}});
+  restart();
+  Answer refused = call("hydrateWorkSession");
+  ASSERT_EQ(refused.message, std::string(store::kStoredDataInvalid) + "essays.1");
+
+  for (const char* operation : {"work.startWriting", "work.startSpeaking"}) {
+    Json paper = std::string(operation) == "work.startWriting" ? writingPaper() : speakingPaper();
+    Answer started = call(operation, {{"paper", paper}});
+    EXPECT_EQ(started.status, 400) << operation;
+    EXPECT_EQ(started.message, refused.message) << operation;
+  }
+  EXPECT_EQ(value("work.state")["session"], nullptr);
+  EXPECT_EQ(journal(), session);
+  ASSERT_TRUE(value("flushWrites").is_null());
+  EXPECT_EQ(stored()["essays"], Json({"", ""}));  // the record as it was, not a new session
+}
+
+TEST_F(WorkOperations, AJournalThatCannotBeWrittenShowsInTheSaveStateAndHoldsFinishBack) {
+  close();
+  std::filesystem::remove(Engine::preferenceFile(folder_.path()));
+  std::filesystem::create_directory(Engine::preferenceFile(folder_.path()));  // a folder where the file should be
+  open();
+  ASSERT_TRUE(value("hydrateWorkSession")["hydrated"]);
+  value("work.startWriting", {{"paper", writingPaper()}});
+  Json running = value("work.update", {{"patch", {{"essays", {"Kept.", ""}}}}})["session"];
+  Json saved = value("saveState");
+  ASSERT_TRUE(saved.contains("error"));
+  EXPECT_TRUE(saved["error"].get<std::string>().starts_with("Local save failed: ")) << saved;
+  EXPECT_EQ(stored(), running);  // the database copy still lands
+
+  // The unfinished journal entry could not be removed: finishing is not reported done.
+  EXPECT_FALSE(call("work.finish").ok());
+  EXPECT_EQ(value("work.state")["session"], running);
 }
 
 TEST_F(WorkOperations, RecoveryClosesInterruptedRecordingsAndRebuildsTheList) {

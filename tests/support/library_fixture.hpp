@@ -5,6 +5,7 @@
 
 #include "core/common/json.hpp"
 #include "tests/support/store_fixture.hpp"
+#include "tests/support/work_papers.hpp"
 
 namespace tavrin::testing {
 
@@ -27,13 +28,6 @@ inline Json gapKey(int questions, const std::set<int>& skip = {}) {
   for (int n = 1; n <= questions; ++n)
     if (!skip.contains(n)) answers[std::to_string(n)] = "word" + std::to_string(n);
   return {{"formatVersion", 1}, {"answers", answers}};
-}
-
-inline Json speakingPaper() {
-  return {{"title", "Speaking"},
-          {"part1", {"Where do you live?"}},
-          {"cueCard", "Describe a journey.\nYou should say: where you went"},
-          {"part3", {"Why do people travel?"}}};
 }
 
 // A package of one book's test with the given sections.

@@ -4,22 +4,9 @@
 #include <string>
 
 #include "tests/support/store_fixture.hpp"
+#include "tests/support/work_papers.hpp"
 
 namespace tavrin::testing {
-
-inline Json writingPaper(int durationSeconds = 1800, std::string title = "Test 1: Essays") {
-  return {{"title", title},
-          {"durationSeconds", durationSeconds},
-          {"tasks", {{{"prompt", "Describe the chart."}, {"minWords", 150}},
-                     {{"prompt", "Discuss both views."}, {"minWords", 250}}}}};
-}
-
-inline Json speakingPaper() {
-  return {{"title", "Speaking 1"},
-          {"part1", {"Where do you live?", "Do you work or study?"}},
-          {"cueCard", "Describe a place you like.\nYou should say where it is"},
-          {"part3", {"Why do people travel?"}}};
-}
 
 // The work-session operations on a real engine and data folder, with the
 // engine's clock in the test's hands; `restart` is a new engine on the same

@@ -10,6 +10,7 @@
 
 #include "tests/support/killable_child.hpp"
 #include "tests/support/store_fixture.hpp"
+#include "tests/support/test_seed.hpp"
 
 namespace tavrin::testing {
 namespace {
@@ -22,7 +23,7 @@ long answerNumber(const Json& value) {
 }
 
 TEST(ExamStoreCrash, EveryAcknowledgedAnswerSurvivesAKill) {
-  std::mt19937 random(std::random_device{}());
+  std::mt19937 random = seededRandom();
   constexpr int kRuns = 6;
   int journalAhead = 0;
   for (int run = 0; run < kRuns; ++run) {
@@ -49,7 +50,7 @@ TEST(ExamStoreCrash, EveryAcknowledgedAnswerSurvivesAKill) {
     api::Dispatcher dispatcher(engine);
     // How often the kill caught the database copy behind the journal: the
     // case the journal exists for. Told, not required: the kill is random.
-    if (engine.store().getRecord("borvan.session").value() != engine.journal().read("borvan.session")) ++journalAhead;
+    if (engine.store().getRecord("borvan.session").value() != engine.journal().read("borvan.session").value()) ++journalAhead;
     Answer loaded = toAnswer(dispatcher.handle(api::Request{"hydrateExamStore", "{}", {}}));
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     ASSERT_EQ(loaded.value["state"]["phase"], "running");

@@ -10,6 +10,7 @@
 #include "tests/support/work_essay.hpp"
 #include "tests/support/killable_child.hpp"
 #include "tests/support/store_fixture.hpp"
+#include "tests/support/test_seed.hpp"
 
 namespace tavrin::testing {
 namespace {
@@ -35,7 +36,7 @@ void pauseAtRandom(std::mt19937& random, int maxMicroseconds) {
 
 TEST(WorkCrash, AKilledWritingSessionKeepsEveryUpdateThatReturned) {
   TempFolder folder;
-  std::mt19937 random(std::random_device{}());
+  std::mt19937 random = seededRandom();
   for (int run = 0; run < 6; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     std::filesystem::path data = folder.path() / std::to_string(run);
@@ -68,7 +69,7 @@ TEST(WorkCrash, AKilledWritingSessionKeepsEveryUpdateThatReturned) {
 
 TEST(WorkCrash, AKilledRecordingComesBackInterruptedWithItsStoredDuration) {
   TempFolder folder;
-  std::mt19937 random(std::random_device{}());
+  std::mt19937 random = seededRandom();
   for (int run = 0; run < 4; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     std::filesystem::path data = folder.path() / std::to_string(run);

@@ -7,6 +7,7 @@
 #include "tests/support/recording_blocks.hpp"
 #include "tests/support/killable_child.hpp"
 #include "tests/support/store_fixture.hpp"
+#include "tests/support/test_seed.hpp"
 
 namespace tavrin::testing {
 namespace {
@@ -15,7 +16,7 @@ using RecordingCrash = StoreFixture;
 
 TEST_F(RecordingCrash, EveryBlockReportedStoredSurvivesAKillAndStillPlays) {
   close();  // the writer owns the folder while it runs
-  std::mt19937 random(std::random_device{}());
+  std::mt19937 random = seededRandom();
   constexpr int kRuns = 6;
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));

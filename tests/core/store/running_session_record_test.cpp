@@ -30,18 +30,18 @@ class RunningSessionRecordTest : public ::testing::Test {
 
 TEST_F(RunningSessionRecordTest, JournalWinsOverTheDatabaseCopy) {
   ASSERT_TRUE(engine_->store().putRecord("borvan.session", Json{{"answer", "old"}}).ok());
-  engine_->journal().put("borvan.session", Json{{"answer", "new"}});
+  ASSERT_TRUE(engine_->journal().put("borvan.session", Json{{"answer", "new"}}).ok());
   EXPECT_EQ(record().load().value(), Json({{"answer", "new"}}));
 }
 
 TEST_F(RunningSessionRecordTest, SaveReachesBothCopiesAndClearLeavesNull) {
   RunningSessionRecord session = record();
   session.save(Json{{"n", 1}});
-  EXPECT_EQ(engine_->journal().read("borvan.session"), Json({{"n", 1}}));
+  EXPECT_EQ(engine_->journal().read("borvan.session").value(), Json({{"n", 1}}));
   EXPECT_EQ(engine_->store().getRecord("borvan.session").value(), Json({{"n", 1}}));
 
   ASSERT_TRUE(session.clear().ok());
-  EXPECT_FALSE(engine_->journal().read("borvan.session").has_value());
+  EXPECT_FALSE(engine_->journal().read("borvan.session").value().has_value());
   EXPECT_EQ(engine_->store().getRecord("borvan.session").value(), Json(nullptr));
   EXPECT_EQ(session.load().value(), Json(nullptr));
 }
