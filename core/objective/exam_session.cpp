@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/common/numbers.hpp"
 #include "core/content/schema_reader.hpp"
 #include "core/store/stored_faults.hpp"
 
@@ -137,7 +138,8 @@ bool togglePause(Json& session, std::int64_t now) {
   }
   double endsAt = session["endsAt"].get<double>() + (static_cast<double>(now) - paused->get<double>());
   session.erase("pausedAt");
-  session["endsAt"] = static_cast<std::int64_t>(endsAt);
+  // Both stored numbers are only known to be finite.
+  session["endsAt"] = wholeMilliseconds(endsAt);
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/common/numbers.hpp"
+
 namespace tavrin::objective {
 
 namespace {
@@ -18,6 +20,13 @@ bool onPart(const Json& mark, const Json& part) {
 void sortByStart(Json& marks) {
   std::stable_sort(marks.begin(), marks.end(),
                    [](const Json& a, const Json& b) { return number(a, "start") < number(b, "start"); });
+}
+
+// A stored mark's ends are only known to be finite; one far beyond any
+// word of a passage must still not overflow on its way to an integer.
+std::int64_t wordIndex(double stored) {
+  constexpr double kLargest = static_cast<double>(kLargestExactInteger);
+  return static_cast<std::int64_t>(std::clamp(stored, -kLargest, kLargest));
 }
 
 std::string range(std::int64_t start, std::int64_t end, std::int64_t stamp) {
@@ -38,8 +47,8 @@ void addHighlightRange(Json& session, std::int64_t start, std::int64_t end, std:
       kept.push_back(std::move(highlight));
       continue;
     }
-    from = std::min(from, static_cast<std::int64_t>(number(highlight, "start")));
-    to = std::max(to, static_cast<std::int64_t>(number(highlight, "end")));
+    from = std::min(from, wordIndex(number(highlight, "start")));
+    to = std::max(to, wordIndex(number(highlight, "end")));
   }
   Json added = Json::object();
   added["id"] = "hl-" + range(from, to, stamp);

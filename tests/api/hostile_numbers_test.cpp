@@ -239,5 +239,25 @@ TEST_F(HostileNumbers, WholeNumbersEndAtTwoToThe53MinusOne) {
   }
 }
 
+// Stored sessions are only checked for finite numbers: a damaged one at the
+// far ends of the range must load and be edited without any conversion
+// overflowing (the sanitizer build would stop here otherwise).
+TEST_F(HostileNumbers, StoredNumbersAtTheirExtremesLoadAndChangeWithinRange) {
+  Json stored = start({{"mode", "practice"}});
+  stored["lastSeen"] = 1e300;
+  stored["endsAt"] = 1e300;
+  stored["highlights"] = Json::array({{{"id", "far"}, {"start", -1e300}, {"end", 1e300}, {"part", 1}}});
+  engine_->journal().put("borvan.session", stored);
+  ASSERT_TRUE(restart().ok());
+
+  Json highlights = state("exam.addHighlightRange", {{"start", 0}, {"end", 3}})["session"]["highlights"];
+  ASSERT_EQ(highlights.size(), 1u);
+  EXPECT_EQ(highlights[0]["start"], -9007199254740991);
+  EXPECT_EQ(highlights[0]["end"], 9007199254740991);
+
+  value("exam.togglePause");
+  EXPECT_EQ(state("exam.togglePause")["session"]["endsAt"], 253402300799999);
+}
+
 }  // namespace
 }  // namespace tavrin::testing
