@@ -161,6 +161,11 @@ void LoopbackServer::installRoutes() {
   server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& out) {
     return refused(request, out) ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
   });
+  // A client that asks before sending its body hears the refusal instead of
+  // being told to go on.
+  server_->set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& out) {
+    return refused(request, out) ? out.status : 100;
+  });
 
   server_->Post(R"(/api/(.+))", [this](const httplib::Request& request, httplib::Response& out,
                                        const httplib::ContentReader& read) {
