@@ -167,7 +167,9 @@ void LoopbackServer::installRoutes() {
     return refused(request, out) ? out.status : 100;
   });
 
-  server_->Post(R"(/api/(.+))", [this](const httplib::Request& request, httplib::Response& out,
+  // Every name is taken here, an empty or unknown one too, so that no body
+  // reaches httplib's own reading, which has no limit for a chunked body.
+  server_->Post(R"(/api/(.*))", [this](const httplib::Request& request, httplib::Response& out,
                                        const httplib::ContentReader& read) {
     api::Request call;
     call.operation = request.matches[1];
