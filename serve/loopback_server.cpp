@@ -161,8 +161,15 @@ void LoopbackServer::installRoutes() {
   server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& out) {
     return refused(request, out) ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
   });
+  // A client that asks before sending its body hears the refusal instead of
+  // being told to go on.
+  server_->set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& out) {
+    return refused(request, out) ? out.status : 100;
+  });
 
-  server_->Post(R"(/api/(.+))", [this](const httplib::Request& request, httplib::Response& out,
+  // Every name is taken here, an empty or unknown one too, so that no body
+  // reaches httplib's own reading, which has no limit for a chunked body.
+  server_->Post(R"(/api/(.*))", [this](const httplib::Request& request, httplib::Response& out,
                                        const httplib::ContentReader& read) {
     api::Request call;
     call.operation = request.matches[1];

@@ -163,6 +163,16 @@ TEST_F(HostileTraffic, OversizedBodiesAreRefusedFromTheirDeclaredLength) {
   expectStillServing();
 }
 
+// A client that asks before sending is refused without being told to go on.
+TEST_F(HostileTraffic, AnAnnouncedOversizedBodyIsRefusedBeforeTheGoAhead) {
+  RawConnection asking(port_);
+  ASSERT_TRUE(asking.send(requestHead("POST /api/putRecord HTTP/1.1",
+                                      "Expect: 100-continue\r\nContent-Length: " + std::to_string(40 * 1'048'576) + "\r\n")));
+  expectRefusal(asking.receive(std::chrono::seconds(kAnswerSeconds)), 413,
+                "The request body of putRecord is larger than 8 MB.");
+  expectStillServing();
+}
+
 // A body sent in chunks declares no length: reading stops at the limit.
 TEST_F(HostileTraffic, AChunkedBodyIsCutOffAtTheLimit) {
   RawConnection attacker(port_);
