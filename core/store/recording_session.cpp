@@ -46,9 +46,14 @@ Result<double> number(const Json& value, const char* field) {
   return it->get<double>();
 }
 
+// Whole numbers the interface can hold exactly; anything larger would not
+// survive the round trip through the store's JSON, and beyond 2^63 the
+// conversion itself has no defined result.
+constexpr double kLargestExactInteger = 9007199254740991.0;
+
 Result<int64_t> integer(const Json& value, const char* field) {
   double n = TAVRIN_TRY(number(value, field));
-  if (std::trunc(n) != n) return invalid(field);
+  if (std::trunc(n) != n || std::fabs(n) > kLargestExactInteger) return invalid(field);
   return static_cast<int64_t>(n);
 }
 
