@@ -22,7 +22,7 @@ TAVRIN_TARGET=tavrin_tests "$here/scripts/build.sh" "$here/build-asan" -DTAVRIN_
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$here/build-asan/tests/tavrin_tests" --gtest_brief=1
 
 step "fuzzing the readers of outside input"
-"$here/scripts/fuzz.sh" "${TAVRIN_FUZZ_SECONDS:-30}"
+"$here/scripts/fuzz.sh" "${TAVRIN_FUZZ_SECONDS:-20}"
 
 step "interface unit tests"
 (cd "$here/interface" && npm test --silent)

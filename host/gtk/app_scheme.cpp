@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "host/app_path.hpp"
 #include "host/app_requests.hpp"
 #include "host/host_log.hpp"
 
@@ -63,15 +64,6 @@ std::map<std::string, std::string> queryOf(const char* uri) {
   return query;
 }
 
-std::string decodedPath(const char* path) {
-  if (path == nullptr) return {};
-  char* decoded = g_uri_unescape_string(path, nullptr);
-  if (decoded == nullptr) return path;
-  std::string result(decoded);
-  g_free(decoded);
-  return result;
-}
-
 struct EngineReply {
   WebKitURISchemeRequest* request;
   AppAnswer answer;
@@ -89,7 +81,8 @@ void AppScheme::registerOn(WebKitWebContext* context) {
 
 void AppScheme::onRequest(WebKitURISchemeRequest* request, gpointer self) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
-  std::string path = decodedPath(webkit_uri_scheme_request_get_path(request));
+  const char* rawPath = webkit_uri_scheme_request_get_path(request);
+  std::string path = decodedPath(rawPath != nullptr ? rawPath : "");
   if (auto operation = engineOperationFor(method != nullptr ? method : "GET", path)) {
     static_cast<AppScheme*>(self)->serveEngineCall(request, std::move(*operation));
     return;

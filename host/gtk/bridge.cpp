@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "host/base64.hpp"
 #include "host/exit_flag.hpp"
 #include "host/gtk/pending_reply.hpp"
 #include "host/host_log.hpp"
@@ -37,21 +38,12 @@ std::optional<bool> booleanProperty(JSCValue* message, const char* name) {
 // ArrayBuffer arrives as an object of numbered properties (or empty), so the
 // page sends file bytes as one base64 string, which crosses intact and decodes
 // in one pass.
-std::optional<GBytes*> decodeBase64(const std::string& text) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  size_t padding = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    bool letter = g_ascii_isalnum(c) || c == '+' || c == '/';
-    if (c == '=' && i + 2 >= text.size()) {
-      ++padding;
-      continue;
-    }
-    if (!letter || padding > 0) return std::nullopt;
-  }
-  gsize size = 0;
-  guchar* data = g_base64_decode(text.c_str(), &size);
-  return g_bytes_new_take(data, size);
+std::optional<GBytes*> decodedBytes(const std::string& text) {
+  std::optional<std::string> bytes = decodeBase64(text);
+  if (!bytes) return std::nullopt;
+  auto* owned = new std::string(std::move(*bytes));
+  return g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                    [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
 }
 
 }  // namespace
@@ -160,7 +152,7 @@ void Bridge::openSaveDialog(const std::string& defaultPath, PendingReply reply) 
 
 void Bridge::writeFile(const std::string& path, const std::optional<std::string>& base64, PendingReply reply) {
   if (!granted_.isGranted(path)) return reply.reject("Writing is allowed only to a file chosen in the save dialog: " + path);
-  std::optional<GBytes*> contents = base64 ? decodeBase64(*base64) : std::nullopt;
+  std::optional<GBytes*> contents = base64 ? decodedBytes(*base64) : std::nullopt;
   if (!contents) return reply.reject("write_file needs the file's bytes as a base64 string.");
 
   GFile* file = g_file_new_for_path(path.c_str());
