@@ -17,6 +17,10 @@ Result<Options> parseOptions(const std::vector<std::string>& arguments) {
   Options options;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];
+    if (name == "--storage-faults") {
+      options.storageFaults = true;
+      continue;
+    }
     if (name != "--data" && name != "--port" && name != "--token") return Failure::error("unknown option " + name);
     if (i + 1 >= arguments.size()) return Failure::error(name + " needs a value");
     const std::string& value = arguments[++i];
