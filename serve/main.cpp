@@ -79,8 +79,11 @@ int main(int argc, char** argv) {
     int received = 0;
     for (;;) {
       sigwait(&signals, &received);
-      if (received == SIGUSR1 || received == SIGUSR2) settings.faults->failWrites = received == SIGUSR1;
-      else break;
+      if (received != SIGUSR1 && received != SIGUSR2) break;
+      settings.faults->failWrites = received == SIGUSR1;
+      // A test waits for this line before it acts on the changed storage.
+      std::cerr << (received == SIGUSR1 ? "tavrin-serve: storage writes now fail\n" : "tavrin-serve: storage writes now succeed\n")
+                << std::flush;
     }
     // A page's long-poll would otherwise hold the server's stop for its
     // whole time limit.

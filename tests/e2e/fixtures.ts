@@ -58,13 +58,15 @@ export interface RunningServe {
   data: string;
   // What it wrote to its standard error.
   errors: () => string;
+  // Sends it a signal (with --storage-faults, SIGUSR1 fails writes, SIGUSR2 heals them).
+  signal: (name: NodeJS.Signals) => void;
   stop: () => Promise<void>;
 }
 
 // Starts tavrin-serve on `data`, or on a fresh folder that stop() removes.
-export async function startServe(data?: string): Promise<RunningServe> {
+export async function startServe(data?: string, extraArguments: string[] = []): Promise<RunningServe> {
   const folder = data ?? (await mkdtemp(join(tmpdir(), "tavrin-e2e-")));
-  const child = spawn(servePath, ["--data", folder, "--port", "0"], { stdio: ["ignore", "pipe", "pipe"] });
+  const child = spawn(servePath, ["--data", folder, "--port", "0", ...extraArguments], { stdio: ["ignore", "pipe", "pipe"] });
   let errors = "";
   child.stderr?.on("data", (chunk) => (errors += chunk));
   const address = await firstLine(child);
@@ -73,6 +75,7 @@ export async function startServe(data?: string): Promise<RunningServe> {
     app: { address, origin: url.origin, token: url.searchParams.get("token") ?? "" },
     data: folder,
     errors: () => errors,
+    signal: (name) => void child.kill(name),
     stop: async () => {
       if (child.exitCode === null) {
         child.kill("SIGTERM");

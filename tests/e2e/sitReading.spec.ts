@@ -1,6 +1,7 @@
 import AxeBuilder from "@axe-core/playwright";
 import type { Locator, Page, TestInfo } from "@playwright/test";
-import { expect, test, type ServedApp } from "./fixtures";
+import { expect, test } from "./fixtures";
+import { engine, openTestScreen, startSampleReading } from "./sampleReading";
 
 interface StoredNote {
   start: number;
@@ -22,61 +23,10 @@ interface StoredState {
   report: { raw: number; total: number; questions: { n: number; correct: boolean }[] } | null;
 }
 
-// An engine call from inside the page, with the token the page kept.
-function engine<T>(page: Page, operation: string, args: object = {}): Promise<T> {
-  return page.evaluate(
-    async ({ operation, args }) => {
-      const response = await fetch("/api/" + operation, {
-        method: "POST",
-        headers: { "Content-Type": "application/json", Authorization: "Bearer " + sessionStorage.getItem("tavrin.token") },
-        body: JSON.stringify(args),
-      });
-      const answer = await response.json();
-      if (!response.ok) throw new Error(`${operation}: ${JSON.stringify(answer.error)}`);
-      return answer.value;
-    },
-    { operation, args },
-  );
-}
-
 const storedNoteTexts = (page: Page) =>
   storedState(page).then((state) => state.session?.notes.map((note) => note.text) ?? []);
 
 const storedState = (page: Page) => engine<{ state: StoredState }>(page, "exam.state").then(({ state }) => state);
-
-// Starts the sample Reading paper in practice mode from the start page, as
-// the setup page would, with the display preferences back at their defaults.
-interface PaperChanges {
-  durationSeconds?: number;
-  // Moves the groups from this index on into a second part without a passage.
-  splitGroupsAt?: number;
-}
-
-async function startSampleReading(page: Page, app: ServedApp, changes: PaperChanges = {}): Promise<void> {
-  await page.goto(app.address);
-  await engine(page, "hydrateExamStore");
-  await engine(page, "exam.setContrast", { contrast: "bw" });
-  await engine(page, "exam.setTextSize", { textSize: "regular" });
-  await engine(page, "exam.setSplitRatio", { splitRatio: 0.5 });
-  const [paper, key] = await page.evaluate(() =>
-    Promise.all(
-      ["/samples/demo-reading.questions.json", "/samples/demo-reading.answers.json"].map((path) =>
-        fetch(path).then((response) => response.json()),
-      ),
-    ),
-  );
-  if (changes.durationSeconds !== undefined) paper.durationSeconds = changes.durationSeconds;
-  if (changes.splitGroupsAt !== undefined) {
-    const [first] = paper.parts;
-    paper.parts.push({ part: 2, groups: first.groups.splice(changes.splitGroupsAt) });
-  }
-  await engine(page, "exam.start", { paper, key, options: { mode: "practice" } });
-}
-
-async function openTestScreen(page: Page, app: ServedApp): Promise<void> {
-  await page.goto(app.origin + "/test");
-  await expect(page.getByText("READING · Part 1", { exact: true })).toBeVisible();
-}
 
 // Serious and critical findings only. The brand mark's colour is fixed by the
 // design and is a logotype, which the contrast rules exempt; everything else
