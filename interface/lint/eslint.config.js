@@ -29,4 +29,14 @@ export default tseslint.config(
       globals: { ...globals.browser, ...globals.node },
     },
   },
+  {
+    // Playwright's fixtures, not components: their `use` is Playwright's
+    // hand-over to the test, not a hook, and a fixture that needs no other
+    // fixture must still destructure an empty object.
+    files: ["tests/e2e/**/*.ts"],
+    rules: {
+      "react-hooks/rules-of-hooks": "off",
+      "no-empty-pattern": "off",
+    },
+  },
 );

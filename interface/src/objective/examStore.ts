@@ -5,6 +5,7 @@
 // store subscribes here, so one long-poll serves them all.
 import { callEngine, watchEngine } from "../shell/engine";
 import type { ExamPhase, ExamSession, Response } from "./session";
+import { settle } from "../shell/settle";
 
 export type Contrast = "bw" | "wb" | "yb";
 export type TextSize = "regular" | "large" | "xlarge";
@@ -99,7 +100,7 @@ function follow(): () => void {
   const abandon = new AbortController();
   let stopped = false;
 
-  readExamState().catch(() => {});
+  void settle(readExamState());
 
   const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
   void (async () => {

@@ -71,7 +71,8 @@ export function ExamDialog({ title, onClose, body, footer }: ExamDialogProps) {
       if (element.open) element.close();
       if (previous !== null && previous !== document.body && previous.isConnected) previous.focus();
     };
-  }, []);
+    // The reference never changes: the dialog opens once and closes once.
+  }, [onCloseNow]);
 
   return (
     <dialog ref={dialog} class="exam-dialog" aria-labelledby={titleId}>

@@ -1,4 +1,5 @@
 import { hostAvailable, invokeHost, listenHost, type Unlisten } from "./host";
+import { settle } from "./settle";
 
 export type FullscreenObserver = () => void;
 
@@ -57,20 +58,20 @@ export function watchFullscreen(observer: FullscreenObserver): Unlisten {
     // The user can leave full screen with the system's own controls, which
     // the interface only learns of by asking again after a resize.
     const query = () => {
-      invokeHost("is_fullscreen", {})
-        .then((on) => {
+      void settle(
+        invokeHost("is_fullscreen", {}).then((on) => {
           recordedFullscreen = on === true;
           if (active) notify();
-        })
-        .catch(() => {});
+        }),
+      );
     };
     query();
-    listenHost("window-resized", query)
-      .then((stop) => {
+    void settle(
+      listenHost("window-resized", query).then((stop) => {
         if (active) stopResizes = stop;
         else stop();
-      })
-      .catch(() => {});
+      }),
+    );
   }
 
   return () => {

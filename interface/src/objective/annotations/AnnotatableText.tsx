@@ -1,6 +1,6 @@
 import { useContext, useMemo, useRef, useState } from "preact/hooks";
 import { examActions } from "../examStore";
-import { settle } from "../groups/settle";
+import { settle } from "../../shell/settle";
 import { ExamSessionContext, OpenNoteContext } from "../test/context";
 import { MarkedWords } from "./MarkedWords";
 import { rangesAt } from "./ranges";
@@ -68,7 +68,7 @@ export function AnnotatableText({ text, scope }: AnnotatableTextProps) {
   const note = () => {
     const { start, end } = toolbar!;
     finish();
-    examActions.addNoteRange(start, end).then(openNote.open, () => {});
+    void settle(examActions.addNoteRange(start, end).then(openNote.open));
   };
 
   return (

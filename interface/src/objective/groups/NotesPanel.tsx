@@ -4,7 +4,7 @@ import type { ExamNote } from "../session";
 import { ExamSessionContext } from "../test/context";
 import { useHeldValue } from "./heldEdits";
 import { newNoteId, saveNoteText, typedNotes } from "./noteTexts";
-import { settle } from "./settle";
+import { settle } from "../../shell/settle";
 import "./groups.css";
 
 interface NotesPanelProps {

@@ -10,7 +10,7 @@ import { examActions } from "../examStore";
 import type { Passage } from "../paper";
 import { ExamSessionContext } from "../test/context";
 import { ImageViewer } from "./ImageViewer";
-import { settle } from "./settle";
+import { settle } from "../../shell/settle";
 import "./groups.css";
 
 interface PassageViewProps {
@@ -95,7 +95,7 @@ export function PassageView({ passage, onOpenNote }: PassageViewProps) {
           type="button"
           onClick={() => {
             finish();
-            examActions.addNoteRange(start, end).then(onOpenNote, () => {});
+            void settle(examActions.addNoteRange(start, end).then(onOpenNote));
           }}
         >
           Note
