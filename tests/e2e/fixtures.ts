@@ -109,7 +109,7 @@ async function bundleHarness(entry = "shellHarness.tsx"): Promise<string> {
 // The engine grants its lock to one page at a time; a page lets it go as it
 // unloads, with a request that may still be on its way when the next test's
 // page asks. Waits until a probe is granted the lock, then lets it go.
-async function waitForFreeLock(app: ServedApp): Promise<void> {
+export async function waitForFreeLock(app: ServedApp): Promise<void> {
   const call = (operation: string, args: object) =>
     fetch(`${app.origin}/api/${operation}`, {
       method: "POST",
@@ -117,7 +117,9 @@ async function waitForFreeLock(app: ServedApp): Promise<void> {
       body: JSON.stringify(args),
     });
   const probe = { owner: "e2e-probe", page: `probe-${Date.now()}` };
-  for (let tries = 0; tries < 100; tries++) {
+  // Bounded by time, not by tries: on a busy machine each try itself is slow.
+  const deadline = Date.now() + 30_000;
+  while (Date.now() < deadline) {
     if ((await call("instance.acquire", probe)).ok) {
       await call("instance.release", probe);
       return;

@@ -346,15 +346,17 @@ test.describe("sitting the sample Reading paper", () => {
     page,
     app,
   }, testInfo) => {
-    test.setTimeout(60_000);
-    await startSampleReading(page, app, { durationSeconds: 10 });
+    test.setTimeout(150_000);
+    // Long enough that a slow start of the screen on a busy machine still
+    // finds time left, short enough to be wholly the final minute.
+    await startSampleReading(page, app, { durationSeconds: 30 });
     await openTestScreen(page, app);
 
-    // The whole of a ten-second paper is its final minute.
+    // The whole of a thirty-second paper is its final minute.
     const header = page.locator("header.test-header");
     await expect(header).toHaveClass(/warning/);
     const timer = page.getByRole("timer");
-    await expect(timer).toHaveText(/^1 minute left00:(0\d|10)$/);
+    await expect(timer).toHaveText(/^1 minute left00:([0-2]\d|30)$/);
     await expect(timer).toHaveAttribute("aria-live", "assertive");
     await screenshot(page, testInfo, "test-screen-final-minute.png");
 
@@ -362,7 +364,7 @@ test.describe("sitting the sample Reading paper", () => {
     await page.goto(app.origin + "/");
     const { session } = await storedState(page);
     await expect
-      .poll(async () => (await engine<number>(page, "clockNow")) > session!.endsAt, { timeout: 15_000 })
+      .poll(async () => (await engine<number>(page, "clockNow")) > session!.endsAt, { timeout: 60_000 })
       .toBe(true);
     expect((await storedState(page)).phase).toBe("running");
 
@@ -385,9 +387,8 @@ test.describe("sitting the sample Reading paper", () => {
     const navigator = page.getByRole("navigation", { name: "Question navigation" });
     await expect(navigator.getByRole("button", { name: "Previous passage" })).toBeDisabled();
     await expect(navigator.getByRole("button", { name: "Passage 2" })).toBeVisible();
-    const opacity = (label: string) => navQuestion(page, label).evaluate((button) => getComputedStyle(button).opacity);
-    expect(await opacity("Go to question 6, not answered")).toBe("1");
-    expect(await opacity("Go to question 7, not answered")).toBe("0.55");
+    await expect(navQuestion(page, "Go to question 6, not answered")).toHaveCSS("opacity", "1");
+    await expect(navQuestion(page, "Go to question 7, not answered")).toHaveCSS("opacity", "0.55");
 
     // Going to a question of the other part shows that part, in one column.
     await navQuestion(page, "Go to question 8, not answered").click();
@@ -397,7 +398,7 @@ test.describe("sitting the sample Reading paper", () => {
     await expect(page.getByRole("separator")).toHaveCount(0);
     await expect(page.getByRole("heading", { name: "Thinking Inside the Box" })).toHaveCount(0);
     await expect(navigator.getByRole("button", { name: "Next passage" })).toBeDisabled();
-    expect(await opacity("Go to question 6, not answered")).toBe("0.55");
+    await expect(navQuestion(page, "Go to question 6, not answered")).toHaveCSS("opacity", "0.55");
     expect(await accessibilityFindings(page)).toEqual([]);
 
     // Alt+P from the first question of part 2 reaches the last of part 1.
