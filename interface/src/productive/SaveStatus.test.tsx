@@ -119,4 +119,18 @@ describe("SaveStatus", () => {
     await flush();
     expect(poll.signal?.aborted).toBe(true);
   });
+
+  it("does not spin when the engine answers a poll at once with nothing new", async () => {
+    let polls = 0;
+    vi.stubGlobal("fetch", (url: string) => {
+      const operation = url.replace("/api/", "");
+      if (operation === "waitSaveState") polls++;
+      // A server holding too many polls answers each one at once.
+      return Promise.resolve(new Response(JSON.stringify({ value: { pending: 0 } }), { status: 200 }));
+    });
+    await mount();
+    await act(() => new Promise<void>((resolve) => setTimeout(resolve, 100)));
+    expect(shown()).toEqual({ status: "Saved locally", alert: null });
+    expect(polls).toBeLessThanOrEqual(2);
+  });
 });
