@@ -6,6 +6,7 @@
 import { callEngine, watchEngine } from "../shell/engine";
 import type { ExamPhase, ExamSession, Response } from "./session";
 import { settle } from "../shell/settle";
+import { PollPacing } from "../store/pollPacing";
 
 export type Contrast = "bw" | "wb" | "yb";
 export type TextSize = "regular" | "large" | "xlarge";
@@ -98,6 +99,7 @@ const lastRetryMs = 8000;
 // shown.
 function follow(): () => void {
   const abandon = new AbortController();
+  const pacing = new PollPacing();
   let stopped = false;
 
   void settle(readExamState());
@@ -108,9 +110,13 @@ function follow(): () => void {
     while (!stopped) {
       try {
         const after = latest?.version ?? 0;
+        const sentAt = Date.now();
         const snapshot = await watchEngine<ExamStateSnapshot>("exam.watch", { after }, abandon.signal);
         retryMs = firstRetryMs;
-        if (!stopped) accept(snapshot);
+        if (stopped) return;
+        accept(snapshot);
+        if (snapshot.version <= after) await pacing.unchanged(sentAt);
+        else pacing.changed();
       } catch {
         // An engine that is restarting or an operation it lacks: try again
         // later, more slowly each time, without troubling the screen.

@@ -131,6 +131,6 @@ describe("SaveStatus", () => {
     await mount();
     await act(() => new Promise<void>((resolve) => setTimeout(resolve, 100)));
     expect(shown()).toEqual({ status: "Saved locally", alert: null });
-    expect(polls).toBeLessThanOrEqual(2);
+    expect(polls).toBeLessThanOrEqual(3);
   });
 });

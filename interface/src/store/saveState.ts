@@ -3,6 +3,7 @@
 // once, then followed through the engine's long-poll; every indicator on the
 // page shares one poll.
 import { callEngine, watchEngine } from "../shell/engine";
+import { PollPacing } from "./pollPacing";
 
 export interface SaveState {
   pending: number;
@@ -15,11 +16,6 @@ const listeners = new Set<SaveStateListener>();
 let latest: SaveState | undefined;
 let stopFollowing: (() => void) | undefined;
 
-// An unchanged answer comes after the engine's own time limit, or at once
-// when the engine has too many waiting polls to hold another; a short pause
-// keeps the second case from turning into a busy loop. A change made during
-// the pause is not lost: the next poll answers it at once.
-const unchangedPauseMs = 1000;
 const firstRetryMs = 500;
 const lastRetryMs = 8000;
 
@@ -37,6 +33,7 @@ const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, 
 
 function follow(): () => void {
   const abandon = new AbortController();
+  const pacing = new PollPacing();
   let stopped = false;
 
   void (async () => {
@@ -46,11 +43,16 @@ function follow(): () => void {
         const current = latest ?? (await callEngine<SaveState>("saveState"));
         if (stopped) return;
         publish(current);
+        const sentAt = Date.now();
         const next = await watchEngine<SaveState>("waitSaveState", { after: current }, abandon.signal);
         retryMs = firstRetryMs;
         if (stopped) return;
-        if (sameSaveState(next, current)) await wait(unchangedPauseMs);
-        else publish(next);
+        if (sameSaveState(next, current)) {
+          await pacing.unchanged(sentAt);
+        } else {
+          pacing.changed();
+          publish(next);
+        }
       } catch {
         // An engine that is restarting or busy: try again later, more slowly
         // each time; the indicator keeps showing the last state it knew.
