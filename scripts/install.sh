@@ -34,3 +34,10 @@ cd "$here/interface"
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund
 fi
+
+# The linter keeps its own packages: its TypeScript parser needs a TypeScript
+# with a JavaScript API, which the interface's compiler does not have.
+cd "$here/interface/lint"
+if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  npm ci --no-audit --no-fund
+fi

@@ -56,9 +56,15 @@ int main(int argc, char** argv) {
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  tavrin::EngineSettings settings;
+  if (options.value().storageFaults) {
+    settings.faults = std::make_shared<tavrin::store::StorageFaults>();
+    sigaddset(&signals, SIGUSR1);
+    sigaddset(&signals, SIGUSR2);
+  }
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  tavrin::Engine engine(options.value().dataDir);
+  tavrin::Engine engine(options.value().dataDir, settings);
   // Still served: the pages must be able to tell the user why nothing opens.
   if (!engine.ownsDataFolder())
     std::cerr << "tavrin-serve: " << options.value().dataDir.string() << " is in use by another instance; every page will show \""
@@ -73,7 +79,14 @@ int main(int argc, char** argv) {
 
   std::thread signalWaiter([&] {
     int received = 0;
-    sigwait(&signals, &received);
+    for (;;) {
+      sigwait(&signals, &received);
+      if (received != SIGUSR1 && received != SIGUSR2) break;
+      settings.faults->failWrites = received == SIGUSR1;
+      // A test waits for this line before it acts on the changed storage.
+      std::cerr << (received == SIGUSR1 ? "tavrin-serve: storage writes now fail\n" : "tavrin-serve: storage writes now succeed\n")
+                << std::flush;
+    }
     // A page's long-poll would otherwise hold the server's stop for its
     // whole time limit; stop() hangs up idle and slow connections.
     engine.releaseWaiters();

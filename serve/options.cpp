@@ -44,6 +44,10 @@ Result<Options> parseOptions(const std::vector<std::string>& arguments, std::opt
   std::optional<std::string> tokenFile;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];
+    if (name == "--storage-faults") {
+      options.storageFaults = true;
+      continue;
+    }
     if (name == "--token")
       return Failure::error(std::string("--token is not taken: every user of the machine can read a command line. Use ") +
                             kTokenVariable + " or --token-file");

@@ -13,6 +13,9 @@ struct Options {
   std::filesystem::path dataDir;
   int port = 0;       // 0: a free port chosen by the system
   std::string token;  // empty: a random one
+  // For end-to-end tests only: SIGUSR1 makes every storage write fail and
+  // SIGUSR2 lets writes through again, so a test can watch a real failure.
+  bool storageFaults = false;
 };
 
 // The environment variable that may carry the token. A command line can be
@@ -25,6 +28,6 @@ Result<Options> parseOptions(const std::vector<std::string>& arguments,
                              std::optional<std::string> environmentToken = std::nullopt);
 
 inline constexpr const char* kUsage =
-    "usage: [TAVRIN_SERVE_TOKEN=T] tavrin-serve --data DIR [--port N] [--token-file PATH]";
+    "usage: [TAVRIN_SERVE_TOKEN=T] tavrin-serve --data DIR [--port N] [--token-file PATH] [--storage-faults]";
 
 }  // namespace tavrin::serve

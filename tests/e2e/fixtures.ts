@@ -59,15 +59,17 @@ export interface RunningServe {
   data: string;
   // What it wrote to its standard error.
   errors: () => string;
+  // Sends it a signal (with --storage-faults, SIGUSR1 fails writes, SIGUSR2 heals them).
+  signal: (name: NodeJS.Signals) => void;
   stop: () => Promise<void>;
 }
 
 // Starts tavrin-serve on `data`, or on a fresh folder that stop() removes.
-export async function startServe(data?: string): Promise<RunningServe> {
+export async function startServe(data?: string, extraArguments: string[] = []): Promise<RunningServe> {
   const folder = data ?? (await mkdtemp(join(tmpdir(), "tavrin-e2e-")));
   // The token goes in the environment, which other users of the machine cannot read.
   const token = randomBytes(16).toString("hex");
-  const child = spawn(servePath, ["--data", folder, "--port", "0"], {
+  const child = spawn(servePath, ["--data", folder, "--port", "0", ...extraArguments], {
     stdio: ["ignore", "pipe", "pipe"],
     env: { ...process.env, TAVRIN_SERVE_TOKEN: token },
   });
@@ -79,6 +81,7 @@ export async function startServe(data?: string): Promise<RunningServe> {
     app: { address, origin: url.origin, token },
     data: folder,
     errors: () => errors,
+    signal: (name) => void child.kill(name),
     stop: async () => {
       if (child.exitCode === null) {
         child.kill("SIGTERM");
@@ -112,7 +115,7 @@ async function bundleHarness(entry = "shellHarness.tsx"): Promise<string> {
 // The engine grants its lock to one page at a time; a page lets it go as it
 // unloads, with a request that may still be on its way when the next test's
 // page asks. Waits until a probe is granted the lock, then lets it go.
-async function waitForFreeLock(app: ServedApp): Promise<void> {
+export async function waitForFreeLock(app: ServedApp): Promise<void> {
   const call = (operation: string, args: object) =>
     fetch(`${app.origin}/api/${operation}`, {
       method: "POST",
@@ -120,7 +123,9 @@ async function waitForFreeLock(app: ServedApp): Promise<void> {
       body: JSON.stringify(args),
     });
   const probe = { owner: "e2e-probe", page: `probe-${Date.now()}` };
-  for (let tries = 0; tries < 100; tries++) {
+  // Bounded by time, not by tries: on a busy machine each try itself is slow.
+  const deadline = Date.now() + 30_000;
+  while (Date.now() < deadline) {
     if ((await call("instance.acquire", probe)).ok) {
       await call("instance.release", probe);
       return;

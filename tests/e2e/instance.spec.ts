@@ -2,7 +2,7 @@ import { mkdtemp, readdir, rm, stat } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { expect, startServe, test, type RunningServe } from "./fixtures";
+import { expect, startServe, test, waitForFreeLock, type RunningServe } from "./fixtures";
 
 // Each test runs its own tavrin-serve: the lock is the very thing under test,
 // and a page of another test must not hold it.
@@ -68,6 +68,9 @@ test.describe("single-instance lock", () => {
     await expectRefused(second);
 
     await first.close({ runBeforeUnload: true });
+    // The closing page lets go with a request of its own, which may still be
+    // on its way; start-up does not wait for a lock, so wait for it here.
+    await waitForFreeLock(app);
     await second.reload();
     await expectReady(second);
   });

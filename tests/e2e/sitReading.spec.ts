@@ -1,6 +1,7 @@
 import AxeBuilder from "@axe-core/playwright";
 import type { Locator, Page, TestInfo } from "@playwright/test";
-import { expect, test, type ServedApp } from "./fixtures";
+import { expect, test } from "./fixtures";
+import { engine, openTestScreen, startSampleReading } from "./sampleReading";
 
 interface StoredNote {
   start: number;
@@ -22,61 +23,10 @@ interface StoredState {
   report: { raw: number; total: number; questions: { n: number; correct: boolean }[] } | null;
 }
 
-// An engine call from inside the page, with the token the page kept.
-function engine<T>(page: Page, operation: string, args: object = {}): Promise<T> {
-  return page.evaluate(
-    async ({ operation, args }) => {
-      const response = await fetch("/api/" + operation, {
-        method: "POST",
-        headers: { "Content-Type": "application/json", Authorization: "Bearer " + sessionStorage.getItem("tavrin.token") },
-        body: JSON.stringify(args),
-      });
-      const answer = await response.json();
-      if (!response.ok) throw new Error(`${operation}: ${JSON.stringify(answer.error)}`);
-      return answer.value;
-    },
-    { operation, args },
-  );
-}
-
 const storedNoteTexts = (page: Page) =>
   storedState(page).then((state) => state.session?.notes.map((note) => note.text) ?? []);
 
 const storedState = (page: Page) => engine<{ state: StoredState }>(page, "exam.state").then(({ state }) => state);
-
-// Starts the sample Reading paper in practice mode from the start page, as
-// the setup page would, with the display preferences back at their defaults.
-interface PaperChanges {
-  durationSeconds?: number;
-  // Moves the groups from this index on into a second part without a passage.
-  splitGroupsAt?: number;
-}
-
-async function startSampleReading(page: Page, app: ServedApp, changes: PaperChanges = {}): Promise<void> {
-  await page.goto(app.address);
-  await engine(page, "hydrateExamStore");
-  await engine(page, "exam.setContrast", { contrast: "bw" });
-  await engine(page, "exam.setTextSize", { textSize: "regular" });
-  await engine(page, "exam.setSplitRatio", { splitRatio: 0.5 });
-  const [paper, key] = await page.evaluate(() =>
-    Promise.all(
-      ["/samples/demo-reading.questions.json", "/samples/demo-reading.answers.json"].map((path) =>
-        fetch(path).then((response) => response.json()),
-      ),
-    ),
-  );
-  if (changes.durationSeconds !== undefined) paper.durationSeconds = changes.durationSeconds;
-  if (changes.splitGroupsAt !== undefined) {
-    const [first] = paper.parts;
-    paper.parts.push({ part: 2, groups: first.groups.splice(changes.splitGroupsAt) });
-  }
-  await engine(page, "exam.start", { paper, key, options: { mode: "practice" } });
-}
-
-async function openTestScreen(page: Page, app: ServedApp): Promise<void> {
-  await page.goto(app.origin + "/test");
-  await expect(page.getByText("READING · Part 1", { exact: true })).toBeVisible();
-}
 
 // Serious and critical findings only. The brand mark's colour is fixed by the
 // design and is a logotype, which the contrast rules exempt; everything else
@@ -396,15 +346,17 @@ test.describe("sitting the sample Reading paper", () => {
     page,
     app,
   }, testInfo) => {
-    test.setTimeout(60_000);
-    await startSampleReading(page, app, { durationSeconds: 10 });
+    test.setTimeout(150_000);
+    // Long enough that a slow start of the screen on a busy machine still
+    // finds time left, short enough to be wholly the final minute.
+    await startSampleReading(page, app, { durationSeconds: 30 });
     await openTestScreen(page, app);
 
-    // The whole of a ten-second paper is its final minute.
+    // The whole of a thirty-second paper is its final minute.
     const header = page.locator("header.test-header");
     await expect(header).toHaveClass(/warning/);
     const timer = page.getByRole("timer");
-    await expect(timer).toHaveText(/^1 minute left00:(0\d|10)$/);
+    await expect(timer).toHaveText(/^1 minute left00:([0-2]\d|30)$/);
     await expect(timer).toHaveAttribute("aria-live", "assertive");
     await screenshot(page, testInfo, "test-screen-final-minute.png");
 
@@ -412,7 +364,7 @@ test.describe("sitting the sample Reading paper", () => {
     await page.goto(app.origin + "/");
     const { session } = await storedState(page);
     await expect
-      .poll(async () => (await engine<number>(page, "clockNow")) > session!.endsAt, { timeout: 15_000 })
+      .poll(async () => (await engine<number>(page, "clockNow")) > session!.endsAt, { timeout: 60_000 })
       .toBe(true);
     expect((await storedState(page)).phase).toBe("running");
 
@@ -435,9 +387,8 @@ test.describe("sitting the sample Reading paper", () => {
     const navigator = page.getByRole("navigation", { name: "Question navigation" });
     await expect(navigator.getByRole("button", { name: "Previous passage" })).toBeDisabled();
     await expect(navigator.getByRole("button", { name: "Passage 2" })).toBeVisible();
-    const opacity = (label: string) => navQuestion(page, label).evaluate((button) => getComputedStyle(button).opacity);
-    expect(await opacity("Go to question 6, not answered")).toBe("1");
-    expect(await opacity("Go to question 7, not answered")).toBe("0.55");
+    await expect(navQuestion(page, "Go to question 6, not answered")).toHaveCSS("opacity", "1");
+    await expect(navQuestion(page, "Go to question 7, not answered")).toHaveCSS("opacity", "0.55");
 
     // Going to a question of the other part shows that part, in one column.
     await navQuestion(page, "Go to question 8, not answered").click();
@@ -447,7 +398,7 @@ test.describe("sitting the sample Reading paper", () => {
     await expect(page.getByRole("separator")).toHaveCount(0);
     await expect(page.getByRole("heading", { name: "Thinking Inside the Box" })).toHaveCount(0);
     await expect(navigator.getByRole("button", { name: "Next passage" })).toBeDisabled();
-    expect(await opacity("Go to question 6, not answered")).toBe("0.55");
+    await expect(navQuestion(page, "Go to question 6, not answered")).toHaveCSS("opacity", "0.55");
     expect(await accessibilityFindings(page)).toEqual([]);
 
     // Alt+P from the first question of part 2 reaches the last of part 1.

@@ -5,6 +5,8 @@
 // store subscribes here, so one long-poll serves them all.
 import { callEngine, watchEngine } from "../shell/engine";
 import type { ExamPhase, ExamSession, Response } from "./session";
+import { settle } from "../shell/settle";
+import { PollPacing } from "../store/pollPacing";
 
 export type Contrast = "bw" | "wb" | "yb";
 export type TextSize = "regular" | "large" | "xlarge";
@@ -97,9 +99,10 @@ const lastRetryMs = 8000;
 // shown.
 function follow(): () => void {
   const abandon = new AbortController();
+  const pacing = new PollPacing();
   let stopped = false;
 
-  readExamState().catch(() => {});
+  void settle(readExamState());
 
   const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
   void (async () => {
@@ -107,9 +110,13 @@ function follow(): () => void {
     while (!stopped) {
       try {
         const after = latest?.version ?? 0;
+        const sentAt = Date.now();
         const snapshot = await watchEngine<ExamStateSnapshot>("exam.watch", { after }, abandon.signal);
         retryMs = firstRetryMs;
-        if (!stopped) accept(snapshot);
+        if (stopped) return;
+        accept(snapshot);
+        if (snapshot.version <= after) await pacing.unchanged(sentAt);
+        else pacing.changed();
       } catch {
         // An engine that is restarting or an operation it lacks: try again
         // later, more slowly each time, without troubling the screen.

@@ -1,5 +1,6 @@
 import type { ComponentChildren } from "preact";
 import { useId, useLayoutEffect, useRef } from "preact/hooks";
+import { useLatest } from "./useLatest";
 
 interface ExamDialogProps {
   title: string;
@@ -19,8 +20,7 @@ function outsideBox(dialog: HTMLDialogElement, event: MouseEvent): boolean {
 // ask the screen through onClose.
 export function ExamDialog({ title, onClose, body, footer }: ExamDialogProps) {
   const dialog = useRef<HTMLDialogElement>(null);
-  const onCloseNow = useRef(onClose);
-  onCloseNow.current = onClose;
+  const onCloseNow = useLatest(onClose);
   const titleId = useId();
 
   useLayoutEffect(() => {
@@ -71,7 +71,8 @@ export function ExamDialog({ title, onClose, body, footer }: ExamDialogProps) {
       if (element.open) element.close();
       if (previous !== null && previous !== document.body && previous.isConnected) previous.focus();
     };
-  }, []);
+    // The reference never changes: the dialog opens once and closes once.
+  }, [onCloseNow]);
 
   return (
     <dialog ref={dialog} class="exam-dialog" aria-labelledby={titleId}>

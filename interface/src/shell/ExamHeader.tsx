@@ -1,5 +1,5 @@
-import type { ComponentChildren } from "preact";
 import { useState } from "preact/hooks";
+import { SaveStatus } from "../productive/SaveStatus";
 import { BrandMark } from "./BrandMark";
 import { ExamDialog } from "./ExamDialog";
 import { OptionsMenu } from "./OptionsMenu";
@@ -9,8 +9,6 @@ interface ExamHeaderProps {
   title: string;
   time: string;
   onSubmit: () => void;
-  // The save indicator of the screen's store.
-  saveStatus?: ComponentChildren;
 }
 
 const instructionsText =
@@ -18,7 +16,7 @@ const instructionsText =
 
 // The top bar of the Writing and Speaking screens, with the notice that
 // brings the candidate back to full screen after leaving it.
-export function ExamHeader({ title, time, onSubmit, saveStatus }: ExamHeaderProps) {
+export function ExamHeader({ title, time, onSubmit }: ExamHeaderProps) {
   const [showingInstructions, setShowingInstructions] = useState(false);
   const fullscreen = useFullscreenState();
 
@@ -27,7 +25,7 @@ export function ExamHeader({ title, time, onSubmit, saveStatus }: ExamHeaderProp
       <header class="exam-header">
         <BrandMark />
         <strong class="exam-header-title">{title}</strong>
-        {saveStatus}
+        <SaveStatus />
         <span class="exam-header-time" role="timer">
           {time}
         </span>

@@ -1,5 +1,6 @@
-import { useContext, useId, useLayoutEffect, useRef, useState } from "preact/hooks";
+import { useContext, useId } from "preact/hooks";
 import { contrastChoices, PreferencesContext, textSizeChoices } from "./preferences";
+import { useMenu } from "./useMenu";
 
 interface OptionsMenuProps {
   onShowInstructions: () => void;
@@ -20,85 +21,15 @@ function ThreeBars() {
   );
 }
 
-function menuItems(menu: HTMLElement | null): HTMLElement[] {
-  return menu === null ? [] : Array.from(menu.querySelectorAll<HTMLElement>('[role^="menuitem"]'));
-}
-
 // The exam's settings menu: contrast, text size, the instructions and an
 // early submission. A choice takes effect at once and the menu stays open,
-// so the candidate sees the result while still able to change it.
+// so the candidate sees the result while still able to change it. How the
+// menu opens, closes and moves between items is useMenu's.
 export function OptionsMenu({ onShowInstructions, onSubmit }: OptionsMenuProps) {
   const preferences = useContext(PreferencesContext);
-  const [open, setOpen] = useState(false);
-  const [page, setPage] = useState<MenuPage>("main");
-  // Where the keyboard goes after the menu is drawn: an item's position on
-  // the new page, or none when the mouse opened it.
-  const focusAfterDraw = useRef<number | null>(null);
-  const button = useRef<HTMLButtonElement>(null);
-  const menu = useRef<HTMLDivElement>(null);
+  const { open, page, buttonRef, menuRef, toggle, onMenuKey, showPage, close } = useMenu<MenuPage>("main");
   const menuId = useId();
   const remarkId = useId();
-
-  const close = (returnFocus: boolean) => {
-    setOpen(false);
-    setPage("main");
-    if (returnFocus) button.current?.focus();
-  };
-
-  const showPage = (next: MenuPage, focusIndex = 0) => {
-    focusAfterDraw.current = focusIndex;
-    setPage(next);
-  };
-
-  useLayoutEffect(() => {
-    if (!open || focusAfterDraw.current === null) return;
-    menuItems(menu.current)[focusAfterDraw.current]?.focus();
-    focusAfterDraw.current = null;
-  }, [open, page]);
-
-  // Installed as soon as the menu is drawn, not after the next paint: an
-  // Escape or a press outside that comes at once must already close it.
-  useLayoutEffect(() => {
-    if (!open) return;
-    const onPress = (event: MouseEvent) => {
-      const target = event.target as Node | null;
-      if (target !== null && (menu.current?.contains(target) || button.current?.contains(target))) return;
-      close(false);
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.preventDefault();
-      close(menu.current?.contains(document.activeElement) ?? false);
-    };
-    document.addEventListener("mousedown", onPress, true);
-    document.addEventListener("keydown", onKey);
-    return () => {
-      document.removeEventListener("mousedown", onPress, true);
-      document.removeEventListener("keydown", onKey);
-    };
-  }, [open]);
-
-  const onButton = (event: MouseEvent) => {
-    if (open) return close(false);
-    // A keyboard press (detail 0) puts the keyboard on the first item.
-    focusAfterDraw.current = event.detail === 0 ? 0 : null;
-    setPage("main");
-    setOpen(true);
-  };
-
-  const onMenuKey = (event: KeyboardEvent) => {
-    const items = menuItems(menu.current);
-    const at = items.indexOf(document.activeElement as HTMLElement);
-    const moves: Record<string, number> = {
-      ArrowDown: (at + 1) % items.length,
-      ArrowUp: (at - 1 + items.length) % items.length,
-      Home: 0,
-      End: items.length - 1,
-    };
-    if (!(event.key in moves) || items.length === 0) return;
-    event.preventDefault();
-    items[moves[event.key]].focus();
-  };
 
   // Leaving the menu for a dialog or a submission puts the keyboard back on
   // the Options button, where a dialog will return it when it closes.
@@ -146,18 +77,18 @@ export function OptionsMenu({ onShowInstructions, onSubmit }: OptionsMenuProps) 
     <div class="options">
       <button
         type="button"
-        ref={button}
+        ref={buttonRef}
         class="options-button"
         aria-haspopup="menu"
         aria-expanded={open}
         aria-controls={open ? menuId : undefined}
-        onClick={onButton}
+        onClick={toggle}
       >
         <ThreeBars />
         <span>Options</span>
       </button>
       {open && (
-        <div id={menuId} ref={menu} role="menu" aria-label={pageTitles[page]} class="options-menu" onKeyDown={onMenuKey}>
+        <div id={menuId} ref={menuRef} role="menu" aria-label={pageTitles[page]} class="options-menu" onKeyDown={onMenuKey}>
           {page === "main" && (
             <>
               <button type="button" role="menuitem" class="options-entry" onClick={() => showPage("contrast")}>

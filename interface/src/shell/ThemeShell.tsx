@@ -3,6 +3,7 @@ import { useEffect, useLayoutEffect } from "preact/hooks";
 import { examActions, hydrateExamStore } from "../objective/examStore";
 import { PreferencesContext, type PreferenceControls } from "./preferences";
 import { useExamPreferences } from "./useExamPreferences";
+import { settle } from "./settle";
 
 // The running Listening or Reading session is stamped this often, so that a
 // restart after a crash knows how long ago the candidate was last there.
@@ -36,9 +37,9 @@ function StoreTheme({ children }: { children?: ComponentChildren }) {
   useEffect(() => {
     // Start-up has loaded the store already; this answers the same outcome
     // and makes sure the shell shows the stored preferences, not defaults.
-    hydrateExamStore().catch(() => {});
+    void settle(hydrateExamStore());
     const timer = setInterval(() => {
-      examActions.checkpoint().catch(() => {});
+      void settle(examActions.checkpoint());
     }, checkpointEveryMs);
     return () => clearInterval(timer);
   }, []);

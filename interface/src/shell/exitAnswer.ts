@@ -1,4 +1,5 @@
 import { invokeHost, listenHost, type Unlisten } from "./host";
+import { settle } from "./settle";
 
 // What must be done before the process may end: stopping a recording and
 // waiting for the queued writes. Whoever owns those passes them in.
@@ -11,16 +12,14 @@ export function answerExitRequests(prepare: ExitPreparation = async () => {}): U
   let active = true;
   let unlisten: Unlisten | undefined;
   const answer = () => {
-    prepare()
-      .then(() => invokeHost("confirm_exit", {}))
-      .catch(() => {});
+    void settle(prepare().then(() => invokeHost("confirm_exit", {})));
   };
-  listenHost("app-exit-requested", answer)
-    .then((stop) => {
+  void settle(
+    listenHost("app-exit-requested", answer).then((stop) => {
       if (active) unlisten = stop;
       else stop();
-    })
-    .catch(() => {});
+    }),
+  );
   return () => {
     active = false;
     unlisten?.();

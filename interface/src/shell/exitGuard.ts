@@ -2,6 +2,7 @@ import { isRecorderBusy, stopRecording } from "../productive/recorderControl";
 import { callEngine } from "./engine";
 import { answerExitRequests } from "./exitAnswer";
 import { hostAvailable, type Unlisten } from "./host";
+import { settle } from "./settle";
 
 // What must happen before the interface may go away: the recording is
 // stopped and saved, then every queued write has landed. A failure of
@@ -50,10 +51,9 @@ export function installExitGuard(parts: ExitGuardParts = defaultParts): Unlisten
     event.preventDefault();
     event.stopImmediatePropagation();
     const address = link.href;
-    parts.finish().then(
-      () => parts.reload(address),
-      () => {},
-    );
+    // A failed finish leaves the page where it is; its cause shows in the
+    // save indicator or the recorder's error.
+    void settle(parts.finish().then(() => parts.reload(address)));
   };
   // The platform asks the user to confirm; meanwhile the recording is
   // stopped, so that what was said is saved whichever way the user answers.
@@ -61,7 +61,7 @@ export function installExitGuard(parts: ExitGuardParts = defaultParts): Unlisten
     if (!isRecorderBusy()) return;
     event.preventDefault();
     event.returnValue = "";
-    stopRecording().catch(() => {});
+    void settle(stopRecording());
   };
   // Capture phase, on the window: the guard sees a click before any handler
   // of the page's own, which may otherwise navigate first.

@@ -1,4 +1,5 @@
 import { hostAvailable, invokeHost, listenHost, type Unlisten } from "./host";
+import { settle } from "./settle";
 
 export type FullscreenObserver = () => void;
 
@@ -19,30 +20,24 @@ function record(on: boolean): void {
   for (const observer of observers) observer();
 }
 
-export async function enterFullscreen(): Promise<void> {
-  try {
-    if (hostAvailable()) {
-      await invokeHost("set_fullscreen", { on: true });
-      record(true);
-      return;
-    }
-    if (document.fullscreenElement === null) await document.documentElement.requestFullscreen();
-  } catch {
-    // A refused switch leaves the window as it was; the exam goes on.
+async function switchFullscreen(on: boolean): Promise<void> {
+  if (hostAvailable()) {
+    await invokeHost("set_fullscreen", { on });
+    record(on);
+    return;
   }
+  if (on && document.fullscreenElement === null) await document.documentElement.requestFullscreen();
+  if (!on && document.fullscreenElement !== null) await document.exitFullscreen();
 }
 
-export async function exitFullscreen(): Promise<void> {
-  try {
-    if (hostAvailable()) {
-      await invokeHost("set_fullscreen", { on: false });
-      record(false);
-      return;
-    }
-    if (document.fullscreenElement !== null) await document.exitFullscreen();
-  } catch {
-    // As above: nothing to report to the user.
-  }
+// A refused switch leaves the window as it was and is not reported: the exam
+// goes on, and the full-screen bar still offers the switch.
+export function enterFullscreen(): Promise<void> {
+  return settle(switchFullscreen(true));
+}
+
+export function exitFullscreen(): Promise<void> {
+  return settle(switchFullscreen(false));
 }
 
 export function watchFullscreen(observer: FullscreenObserver): Unlisten {
@@ -57,20 +52,20 @@ export function watchFullscreen(observer: FullscreenObserver): Unlisten {
     // The user can leave full screen with the system's own controls, which
     // the interface only learns of by asking again after a resize.
     const query = () => {
-      invokeHost("is_fullscreen", {})
-        .then((on) => {
+      void settle(
+        invokeHost("is_fullscreen", {}).then((on) => {
           recordedFullscreen = on === true;
           if (active) notify();
-        })
-        .catch(() => {});
+        }),
+      );
     };
     query();
-    listenHost("window-resized", query)
-      .then((stop) => {
+    void settle(
+      listenHost("window-resized", query).then((stop) => {
         if (active) stopResizes = stop;
         else stop();
-      })
-      .catch(() => {});
+      }),
+    );
   }
 
   return () => {

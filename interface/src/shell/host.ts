@@ -1,6 +1,7 @@
 // The window host's bridge: named commands through one WebKit message handler
 // and events delivered as "tavrin-host:<name>" DOM events. The host refuses
 // every command it does not list, so the list below is the whole contract.
+import { settle } from "./settle";
 
 interface HostCommands {
   confirm_exit: { args: Record<string, never>; reply: null };
@@ -74,6 +75,6 @@ export async function listenHost(event: HostEvent, listener: (payload: unknown) 
     if (!listening) return;
     listening = false;
     window.removeEventListener(type, onEvent);
-    if (changeCount(event, -1) === 0) invokeHost("unlisten", { event }).catch(() => {});
+    if (changeCount(event, -1) === 0) void settle(invokeHost("unlisten", { event }));
   };
 }

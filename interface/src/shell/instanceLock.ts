@@ -1,4 +1,5 @@
 import { watchEngine } from "./engine";
+import { settle } from "./settle";
 
 // The interface's side of the single-instance lock "borvan-local-session-owner".
 // The engine keeps it: it refuses a second engine on the same data folder
@@ -74,9 +75,7 @@ function grantedToken(): string | null {
 function releaseOnUnload(owner: string, page: string, token: string | null): void {
   const headers: Record<string, string> = { "Content-Type": "application/json" };
   if (token !== null) headers.Authorization = "Bearer " + token;
-  fetch("/api/instance.release", { method: "POST", headers, body: JSON.stringify({ owner, page }), keepalive: true }).catch(
-    () => {},
-  );
+  void settle(fetch("/api/instance.release", { method: "POST", headers, body: JSON.stringify({ owner, page }), keepalive: true }));
 }
 
 // Asks for the lock without waiting. Resolves "unsupported" when the engine
@@ -146,7 +145,7 @@ export async function acquireInstanceLock(onLost: () => void): Promise<{ outcome
         if (!held) return;
         stop();
         returnOwnerId(owner);
-        watchEngine("instance.release", { owner, page }).catch(() => {});
+        void settle(watchEngine("instance.release", { owner, page }));
       },
     },
   };

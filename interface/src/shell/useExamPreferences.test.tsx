@@ -104,3 +104,15 @@ it("abandons its long-poll when the last screen stops showing the store", async 
   await settle();
   expect(waiting("exam.watch")).toHaveLength(1);
 });
+
+it("does not spin when the engine answers a watch at once with nothing newer", async () => {
+  waiting("exam.state")[0].answer(200, { value: { version: 2, state: state("wb") } });
+  await settle();
+  // A server holding too many waiting polls answers each at once.
+  for (let round = 0; round < 20; round++) {
+    for (const call of waiting("exam.watch")) call.answer(200, { value: { version: 2, state: state("wb") } });
+    await settle();
+  }
+  expect(shown.contrast).toBe("wb");
+  expect(waiting("exam.watch").length).toBeLessThanOrEqual(3);
+});

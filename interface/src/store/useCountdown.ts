@@ -1,4 +1,5 @@
 import { useContext, useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
+import { useLatest } from "../shell/useLatest";
 import { Countdown } from "./countdown";
 import { ExamTimeContext } from "./examTime";
 
@@ -8,10 +9,8 @@ import { ExamTimeContext } from "./examTime";
 // time nothing is computed and the last value stays.
 export function useCountdown(endTime: number | null | undefined, onZero: () => void): number {
   const now = useContext(ExamTimeContext);
-  const nowRef = useRef(now);
-  nowRef.current = now;
-  const onZeroRef = useRef(onZero);
-  onZeroRef.current = onZero;
+  const nowRef = useLatest(now);
+  const onZeroRef = useLatest(onZero);
   const [remaining, setRemaining] = useState(0);
 
   const countdown = useRef<Countdown | null>(null);

@@ -1,7 +1,7 @@
 import { useId } from "preact/hooks";
 import { examActions } from "../examStore";
 import { optionLetter } from "./answerRules";
-import { settle } from "./settle";
+import { settle } from "../../shell/settle";
 import { useStoredResponse } from "./useStoredResponse";
 
 interface ChoiceListProps {

@@ -1,7 +1,7 @@
 import { useContext } from "preact/hooks";
 import { examActions } from "../examStore";
 import { ExamSessionContext } from "../test/context";
-import { settle } from "./settle";
+import { settle } from "../../shell/settle";
 import "./groups.css";
 
 // Marks a question to come back to; the navigator shows the marks.

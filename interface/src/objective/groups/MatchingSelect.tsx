@@ -1,7 +1,7 @@
 import { examActions } from "../examStore";
 import type { MatchingOption } from "../paper";
 import { matchingAnswer } from "./answerRules";
-import { settle } from "./settle";
+import { settle } from "../../shell/settle";
 import { useStoredResponse } from "./useStoredResponse";
 
 // A drop-down of option keys; "— choose —" removes the answer.

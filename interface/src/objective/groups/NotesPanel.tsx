@@ -4,7 +4,7 @@ import type { ExamNote } from "../session";
 import { ExamSessionContext } from "../test/context";
 import { useHeldValue } from "./heldEdits";
 import { newNoteId, saveNoteText, typedNotes } from "./noteTexts";
-import { settle } from "./settle";
+import { settle } from "../../shell/settle";
 import "./groups.css";
 
 interface NotesPanelProps {
@@ -52,9 +52,11 @@ export function NotesPanel({ openId, onClose, onSelect }: NotesPanelProps) {
   // The note a deletion was asked for; another note asks afresh.
   const [confirming, setConfirming] = useState<string | null>(null);
 
+  // A note deleted elsewhere (or a new one the engine refused) closes the panel.
+  const missing = note === undefined;
   useEffect(() => {
-    if (note === undefined) onClose();
-  }, [note === undefined]);
+    if (missing) onClose();
+  }, [missing, onClose]);
 
   if (note === undefined) return null;
   return (

@@ -1,16 +1,18 @@
 import { useContext, useEffect, useMemo, useRef, useState } from "preact/hooks";
+import { settle } from "../../shell/settle";
+import { AnnotationToolbar, SelectionButtons } from "../annotations/AnnotationToolbar";
 import { MarkedWords } from "../annotations/MarkedWords";
 import { rangesAt } from "../annotations/ranges";
-import { clearSelection, selectionWordRange, wordAttribute } from "../annotations/selection";
+import { wordAttribute } from "../annotations/selection";
 import { passageToolbarAnchor, type Box } from "../annotations/toolbarPlacement";
 import { useAnchorBox } from "../annotations/useAnchorBox";
 import { tokenizeParagraphs } from "../annotations/tokenize";
 import { usePartAnnotations } from "../annotations/usePartAnnotations";
+import { useWordSelection } from "../annotations/useWordSelection";
 import { examActions } from "../examStore";
 import type { Passage } from "../paper";
 import { ExamSessionContext } from "../test/context";
 import { ImageViewer } from "./ImageViewer";
-import { settle } from "./settle";
 import "./groups.css";
 
 interface PassageViewProps {
@@ -18,36 +20,43 @@ interface PassageViewProps {
   onOpenNote: (id: string) => void;
 }
 
-type Toolbar =
-  | { mode: "closed" }
-  | { mode: "selection"; start: number; end: number; measure: () => Box }
-  | { mode: "existing"; word: number; measure: () => Box };
-
-const closed: Toolbar = { mode: "closed" };
+// A marked word that was clicked, offering what can be done with its marks.
+interface MarkedWord {
+  word: number;
+  measure: () => Box;
+}
 
 // The reading passage. Its words are numbered from 0 across paragraphs; a
 // selection offers Highlight and Note, a click on a marked word offers what
-// can be done with the marks it carries.
+// can be done with the marks it carries. One toolbar at a time.
 export function PassageView({ passage, onOpenNote }: PassageViewProps) {
   const session = useContext(ExamSessionContext);
   const { part, highlighted, noted, notes } = usePartAnnotations();
   const paragraphs = useRef<HTMLDivElement>(null);
   const toolbarElement = useRef<HTMLDivElement>(null);
-  const [toolbar, setToolbar] = useState<Toolbar>(closed);
+  const { selection, takeSelection, finish: finishSelection, setSelection } = useWordSelection(paragraphs, session !== null);
+  const [marked, setMarked] = useState<MarkedWord | null>(null);
   const tokenized = useMemo(() => tokenizeParagraphs(passage.paragraphs), [passage]);
 
   // Another part's marks mean nothing here.
-  useEffect(() => setToolbar(closed), [part]);
+  useEffect(() => {
+    setSelection(null);
+    setMarked(null);
+  }, [part, setSelection]);
 
-  const open = toolbar.mode !== "closed";
+  const open = selection !== null || marked !== null;
   useEffect(() => {
     if (!open) return;
+    const close = () => {
+      setSelection(null);
+      setMarked(null);
+    };
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === "Escape") setToolbar(closed);
+      if (event.key === "Escape") close();
     };
     // Pressing anywhere but on the toolbar starts something else.
     const onMouseDown = (event: MouseEvent) => {
-      if (!toolbarElement.current?.contains(event.target as Node)) setToolbar(closed);
+      if (!toolbarElement.current?.contains(event.target as Node)) close();
     };
     document.addEventListener("keydown", onKeyDown);
     document.addEventListener("mousedown", onMouseDown);
@@ -55,13 +64,10 @@ export function PassageView({ passage, onOpenNote }: PassageViewProps) {
       document.removeEventListener("keydown", onKeyDown);
       document.removeEventListener("mousedown", onMouseDown);
     };
-  }, [open]);
+  }, [open, setSelection]);
 
   const onMouseUp = () => {
-    if (session === null) return;
-    const selected = selectionWordRange(paragraphs.current!);
-    if (selected !== null)
-      setToolbar({ mode: "selection", start: selected.start, end: selected.end, measure: () => selected.range.getBoundingClientRect() });
+    if (takeSelection()) setMarked(null);
   };
 
   const onClick = (event: MouseEvent) => {
@@ -69,41 +75,22 @@ export function PassageView({ passage, onOpenNote }: PassageViewProps) {
     const word = event.target instanceof Element ? event.target.closest(`[${wordAttribute}]`) : null;
     if (word === null) return;
     const n = Number(word.getAttribute(wordAttribute));
-    if (highlighted.has(n) || noted.has(n)) setToolbar({ mode: "existing", word: n, measure: () => word.getBoundingClientRect() });
+    if (highlighted.has(n) || noted.has(n)) {
+      setSelection(null);
+      setMarked({ word: n, measure: () => word.getBoundingClientRect() });
+    }
   };
 
   const finish = () => {
-    clearSelection();
-    setToolbar(closed);
+    finishSelection();
+    setMarked(null);
   };
 
   let buttons = null;
-  if (toolbar.mode === "selection") {
-    const { start, end } = toolbar;
-    buttons = (
-      <>
-        <button
-          type="button"
-          onClick={() => {
-            settle(examActions.addHighlightRange(start, end));
-            finish();
-          }}
-        >
-          Highlight
-        </button>
-        <button
-          type="button"
-          onClick={() => {
-            finish();
-            examActions.addNoteRange(start, end).then(onOpenNote, () => {});
-          }}
-        >
-          Note
-        </button>
-      </>
-    );
-  } else if (toolbar.mode === "existing") {
-    const { word } = toolbar;
+  if (selection !== null) {
+    buttons = <SelectionButtons start={selection.start} end={selection.end} onDone={finish} onOpenNote={onOpenNote} />;
+  } else if (marked !== null) {
+    const { word } = marked;
     const covering = rangesAt(notes, word);
     buttons = (
       <>
@@ -111,7 +98,7 @@ export function PassageView({ passage, onOpenNote }: PassageViewProps) {
           <button
             type="button"
             onClick={() => {
-              settle(examActions.dropHighlightAt(word));
+              void settle(examActions.dropHighlightAt(word));
               finish();
             }}
           >
@@ -134,7 +121,7 @@ export function PassageView({ passage, onOpenNote }: PassageViewProps) {
     );
   }
 
-  const box = useAnchorBox(toolbar.mode === "closed" ? null : toolbar.measure);
+  const box = useAnchorBox(selection?.measure ?? marked?.measure ?? null);
   const anchor = box === null ? null : passageToolbarAnchor(box);
 
   return (
@@ -157,16 +144,9 @@ export function PassageView({ passage, onOpenNote }: PassageViewProps) {
         ))}
       </div>
       {anchor !== null && (
-        <div
-          ref={toolbarElement}
-          class="annotation-toolbar passage-toolbar"
-          role="toolbar"
-          style={{ left: `${anchor.centre}px`, top: `${anchor.bottom}px` }}
-          // Pressing a button must not drop the selection it acts on.
-          onMouseDown={(event) => event.preventDefault()}
-        >
+        <AnnotationToolbar kind="passage-toolbar" left={anchor.centre} top={anchor.bottom} elementRef={toolbarElement}>
           {buttons}
-        </div>
+        </AnnotationToolbar>
       )}
     </article>
   );

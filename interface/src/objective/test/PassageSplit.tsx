@@ -1,5 +1,6 @@
 import type { ComponentChildren } from "preact";
 import { useEffect, useRef, useState } from "preact/hooks";
+import { useLatest } from "../../shell/useLatest";
 import { splitKeyStep } from "./splitRatio";
 
 interface PassageSplitProps {
@@ -16,8 +17,7 @@ interface PassageSplitProps {
 export function PassageSplit({ ratio, onRatio, passage, questions, onQuestionsFocus }: PassageSplitProps) {
   const area = useRef<HTMLDivElement>(null);
   const [dragging, setDragging] = useState(false);
-  const onRatioNow = useRef(onRatio);
-  onRatioNow.current = onRatio;
+  const onRatioNow = useLatest(onRatio);
 
   useEffect(() => {
     if (!dragging) return;
@@ -40,7 +40,7 @@ export function PassageSplit({ ratio, onRatio, passage, questions, onQuestionsFo
       window.removeEventListener("mouseup", onUp);
       window.removeEventListener("blur", onUp);
     };
-  }, [dragging]);
+  }, [dragging, onRatioNow]);
 
   const onKeyDown = (event: KeyboardEvent) => {
     const step = event.key === "ArrowLeft" ? -splitKeyStep : event.key === "ArrowRight" ? splitKeyStep : 0;

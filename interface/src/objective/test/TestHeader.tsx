@@ -1,4 +1,4 @@
-import type { ComponentChildren } from "preact";
+import { SaveStatus } from "../../productive/SaveStatus";
 import { BrandMark } from "../../shell/BrandMark";
 import { OptionsMenu } from "../../shell/OptionsMenu";
 import { inFinalMinute, TestTimer } from "./TestTimer";
@@ -11,8 +11,6 @@ interface TestHeaderProps {
   practice: boolean;
   noteCount: number;
   answersShown: boolean;
-  // The save indicator of the exam store goes here once the screens have one.
-  saveStatus?: ComponentChildren;
   onShowNotes: () => void;
   onNewNote: () => void;
   onTogglePause: () => void;
@@ -24,13 +22,13 @@ interface TestHeaderProps {
 // The one row above the test: where the candidate is, the time left, notes,
 // the practice tools and the Options menu.
 export function TestHeader(props: TestHeaderProps) {
-  const { title, remaining, untimed, paused, practice, noteCount, answersShown, saveStatus } = props;
+  const { title, remaining, untimed, paused, practice, noteCount, answersShown } = props;
   const warning = inFinalMinute({ remaining, untimed, paused });
   return (
     <header class={warning ? "test-header warning" : "test-header"}>
       <BrandMark />
       <strong class="test-header-title">{title}</strong>
-      {saveStatus}
+      <SaveStatus />
       <TestTimer remaining={remaining} untimed={untimed} paused={paused} />
       <div class="test-header-tools">
         {noteCount > 0 && (

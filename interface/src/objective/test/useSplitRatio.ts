@@ -8,37 +8,33 @@ import { clampSplitRatio } from "./splitRatio";
 // call has been answered; the store's value is shown again once it agrees.
 export function useSplitRatio(stored: number): [number, (ratio: number) => void] {
   const [chosen, setChosen] = useState<number | null>(null);
-  const sending = useRef(false);
-  const waiting = useRef<number | null>(null);
+  const sendingRef = useRef(false);
+  const waitingRef = useRef<number | null>(null);
 
   useEffect(() => {
-    if (chosen !== null && chosen === stored && waiting.current === null) setChosen(null);
+    if (chosen !== null && chosen === stored && waitingRef.current === null) setChosen(null);
   }, [stored, chosen]);
 
-  const send = useCallback((ratio: number) => {
-    sending.current = true;
-    setSplitRatio(ratio)
-      .catch(() => {
-        // A refused value must not stay on screen as if it were stored.
-        setChosen((shown) => (shown === ratio ? null : shown));
-      })
-      .finally(() => {
-        sending.current = false;
-        const next = waiting.current;
-        waiting.current = null;
-        if (next !== null && next !== ratio) send(next);
-      });
+  const choose = useCallback((ratio: number) => {
+    const send = (value: number) => {
+      sendingRef.current = true;
+      setSplitRatio(value)
+        .catch(() => {
+          // A refused value must not stay on screen as if it were stored.
+          setChosen((shown) => (shown === value ? null : shown));
+        })
+        .finally(() => {
+          sendingRef.current = false;
+          const next = waitingRef.current;
+          waitingRef.current = null;
+          if (next !== null && next !== value) send(next);
+        });
+    };
+    const value = clampSplitRatio(ratio);
+    setChosen(value);
+    if (sendingRef.current) waitingRef.current = value;
+    else send(value);
   }, []);
-
-  const choose = useCallback(
-    (ratio: number) => {
-      const value = clampSplitRatio(ratio);
-      setChosen(value);
-      if (sending.current) waiting.current = value;
-      else send(value);
-    },
-    [send],
-  );
 
   return [chosen ?? stored, choose];
 }
