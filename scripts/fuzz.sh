@@ -10,15 +10,19 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
 shift || true
-build="$here/build-fuzz"
+# TAVRIN_FUZZ_BUILD names a build folder already configured with TAVRIN_FUZZ
+# (the test command's sanitizer build); otherwise build-fuzz is made here.
+build="${TAVRIN_FUZZ_BUILD:-$here/build-fuzz}"
 fuzz="$here/tests/fuzz"
 
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTAVRIN_FUZZ=ON -DTAVRIN_HOST=OFF -DTAVRIN_TESTS=OFF "${launcher[@]}" >/dev/null
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAVRIN_FUZZ=ON -DTAVRIN_HOST=OFF -DTAVRIN_TESTS=OFF "${launcher[@]}" >/dev/null
+fi
 cmake --build "$build" --target tavrin_fuzzers
 
 if [ "$#" -gt 0 ]; then

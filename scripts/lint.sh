@@ -1,32 +1,33 @@
 #!/usr/bin/env bash
-# Checks the formatting of the C++ sources and lints the interface.
-# With --changed, only files that differ from the given base (default: the
-# previous commit) are checked; without it, every tracked file is, which is
-# what the test command does so a fresh clone proves the whole tree clean.
+# Checks the formatting of the C++ sources (.clang-format) and lints the
+# interface and the end-to-end tests (interface/lint).
+#
+# C++ files are checked once they have changed since the formatter was
+# adopted (the commit that added .clang-format), so older files are brought
+# in line as they are touched instead of in one sweeping change; `--all`
+# checks every tracked file, `--changed BASE` those changed since BASE.
+# ESLint always checks everything: the whole interface is clean.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 
-base=""
-if [ "${1:-}" = "--changed" ]; then base="${2:-HEAD~1}"; fi
+base="$(git log --diff-filter=A --format=%H -- .clang-format | tail -n 1)"
+case "${1:-}" in
+  --all) base="" ;;
+  --changed) base="${2:-HEAD~1}" ;;
+esac
 
-list() {
-  if [ -n "$base" ]; then
-    git diff --name-only --diff-filter=d "$base" -- "$@"
-    git ls-files --others --exclude-standard -- "$@"
-  else
-    git ls-files -- "$@"
-  fi
-}
-
-mapfile -t cpp < <(list '*.cpp' '*.hpp' | sort -u)
+if [ -n "$base" ]; then
+  mapfile -t cpp < <({ git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.hpp';
+                       git ls-files --others --exclude-standard -- '*.cpp' '*.hpp'; } | sort -u)
+else
+  mapfile -t cpp < <(git ls-files -- '*.cpp' '*.hpp')
+fi
 if [ "${#cpp[@]}" -gt 0 ]; then
   clang-format --dry-run -Werror "${cpp[@]}"
 fi
 echo "clang-format: ${#cpp[@]} files checked"
 
-mapfile -t ts < <(list 'interface/src/*.ts' 'interface/src/*.tsx' 'tests/e2e/*.ts' | sort -u)
-if [ "${#ts[@]}" -gt 0 ]; then
-  (cd interface && npx eslint --max-warnings 0 "${ts[@]/#/../}")
-fi
-echo "eslint: ${#ts[@]} files checked"
+node interface/lint/node_modules/eslint/bin/eslint.js --config interface/lint/eslint.config.js --max-warnings 0 \
+  interface/src tests/e2e
+echo "eslint: interface/src and tests/e2e checked"

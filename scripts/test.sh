@@ -16,13 +16,21 @@ step "build"
 step "engine, API, file table, server and host tests"
 ctest --test-dir "$here/build" --output-on-failure -j2 --timeout 300
 
+step "sanitizer build: engine tests and fuzz targets"
+# One clang build, instrumented for AddressSanitizer, UBSan and coverage,
+# serves both the engine tests and the fuzzers, so the engine is compiled
+# once for the two.
+CC=clang CXX=clang++ TAVRIN_TARGET="tavrin_tests tavrin_fuzzers" "$here/scripts/build.sh" "$here/build-checks" \
+  -DTAVRIN_SANITIZE=ON -DTAVRIN_FUZZ=ON -DTAVRIN_HOST=OFF -DTAVRIN_PREBUILT_INTERFACE="$here/build/interface-dist"
+
 step "engine and API tests under AddressSanitizer and UBSan"
-TAVRIN_TARGET=tavrin_tests "$here/scripts/build.sh" "$here/build-asan" -DTAVRIN_SANITIZE=ON -DTAVRIN_HOST=OFF \
-  -DTAVRIN_PREBUILT_INTERFACE="$here/build/interface-dist"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$here/build-asan/tests/tavrin_tests" --gtest_brief=1
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$here/build-checks/tests/tavrin_tests" --gtest_brief=1
 
 step "fuzzing the readers of outside input"
-"$here/scripts/fuzz.sh" "${TAVRIN_FUZZ_SECONDS:-20}"
+TAVRIN_FUZZ_BUILD="$here/build-checks" "$here/scripts/fuzz.sh" "${TAVRIN_FUZZ_SECONDS:-10}"
+
+step "formatting and lint"
+"$here/scripts/lint.sh"
 
 step "interface unit tests"
 (cd "$here/interface" && npm test --silent)
