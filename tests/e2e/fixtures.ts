@@ -114,7 +114,12 @@ async function bundleHarness(entry = "shellHarness.tsx"): Promise<string> {
 
 // The engine grants its lock to one page at a time; a page lets it go as it
 // unloads, with a request that may still be on its way when the next test's
-// page asks. Waits until a probe is granted the lock, then lets it go.
+// page asks. Waits until a probe is granted the lock, then lets it go. On a
+// busy machine a renewal the page sent just before unloading can reach the
+// engine after the release and take the lock again; the wait then lasts
+// until that lease runs out (75 s), so it is bounded just past a lease.
+const lockWaitMs = 90_000;
+
 export async function waitForFreeLock(app: ServedApp): Promise<void> {
   const call = (operation: string, args: object) =>
     fetch(`${app.origin}/api/${operation}`, {
@@ -124,7 +129,7 @@ export async function waitForFreeLock(app: ServedApp): Promise<void> {
     });
   const probe = { owner: "e2e-probe", page: `probe-${Date.now()}` };
   // Bounded by time, not by tries: on a busy machine each try itself is slow.
-  const deadline = Date.now() + 30_000;
+  const deadline = Date.now() + lockWaitMs;
   while (Date.now() < deadline) {
     if ((await call("instance.acquire", probe)).ok) {
       await call("instance.release", probe);
@@ -174,7 +179,8 @@ export const test = base.extend<
       await page.goto("about:blank");
       await waitForFreeLock(app);
     },
-    { auto: true },
+    // Its own limit: the wait may outlast what is left of the test's.
+    { auto: true, timeout: lockWaitMs + 30_000 },
   ],
 });
 

@@ -50,6 +50,8 @@ test.describe("single-instance lock", () => {
   test("one tab at a time: a second tab is refused, a reload keeps the lock, a closed tab lets the next one in", async ({
     context,
   }, testInfo) => {
+    // Room for one lease to run out in waitForFreeLock.
+    test.setTimeout(180_000);
     const { app } = await serve();
     const first = await context.newPage();
     await first.goto(app.address);

@@ -36,6 +36,9 @@ test.describe("application shell in a browser", () => {
 
   test("a route is answered with its own page, under the content-security policy", async ({ page, app }) => {
     await page.goto(app.address);
+    // The lock is never answered, so the page stays on the heading it is
+    // served with instead of racing on to the screen.
+    await page.route("**/api/instance.acquire", () => {});
     const response = await page.goto(app.origin + "/history");
     expect(response?.status()).toBe(200);
     expect(page.url()).toBe(app.origin + "/history");
