@@ -36,7 +36,8 @@ ConnectionPool::~ConnectionPool() { shutdown(); }
 void ConnectionPool::enqueue(std::function<void()> connection) {
   std::lock_guard lock(mutex_);
   waiting_.push_back(std::move(connection));
-  if (waiting_.size() > idle_ && threads_.size() < maxThreads_) threads_.emplace_back([this] { work(); });
+  // Once stopping, shutdown() is joining the list of threads: it must not grow.
+  if (!stopping_ && waiting_.size() > idle_ && threads_.size() < maxThreads_) threads_.emplace_back([this] { work(); });
   wake_.notify_one();
 }
 
