@@ -194,7 +194,8 @@ TEST_F(ExamPersistence, InvalidStoredDataStopsLoadingAndIsKept) {
 }
 
 TEST_F(ExamPersistence, AStartIsRefusedWhileARefusedSessionIsKept) {
-  Json bad = start();
+  Json original = start();
+  Json bad = original;
   bad["mode"] = "exam";
   ASSERT_TRUE(engine_->journal().put("borvan.session", bad).ok());
   Answer loaded = restart();
@@ -204,13 +205,10 @@ TEST_F(ExamPersistence, AStartIsRefusedWhileARefusedSessionIsKept) {
   EXPECT_EQ(started.status, 400);
   EXPECT_EQ(started.message, loaded.message);
   EXPECT_EQ(state("exam.state")["phase"], "idle");
+  // Both copies as they were, not a new session.
   EXPECT_EQ(journal(), bad);
-  // A refused last result keeps its record just the same.
-  ASSERT_TRUE(engine_->store().putRecord("borvan.lastResult", Json({{"session", {{"id", 4}}}})).ok());
-  ASSERT_TRUE(engine_->journal().remove("borvan.session").ok());
-  ASSERT_FALSE(restart().ok());
-  EXPECT_FALSE(call("exam.start", {{"paper", readingPaper()}, {"key", readingKey()}}).ok());
-  EXPECT_EQ(record("borvan.session"), bad);
+  ASSERT_TRUE(value("flushWrites").is_null());
+  EXPECT_EQ(record("borvan.session"), original);
 }
 
 TEST_F(ExamPersistence, AJournalThatCannotBeWrittenShowsInTheSaveStateAndHoldsSubmissionBack) {

@@ -155,6 +155,7 @@ TEST_F(RecordStore, JournalEntriesSurviveARestartUntilRemoved) {
 }
 
 TEST_F(RecordStore, AFailedJournalWriteShowsInTheSaveStateUntilAJournalWriteSucceeds) {
+  value("putJournal", {{"name", "work.session"}, {"value", 0}});
   faults_->failWrites = true;
   EXPECT_EQ(call("putJournal", {{"name", "work.session"}, {"value", 1}}).error(), "SQLITE_IOERR: disk I/O error");
   EXPECT_EQ(call("removeJournal", {{"name", "work.session"}}).error(), "SQLITE_IOERR: disk I/O error");
