@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "api/dispatcher.hpp"
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/api/exam_fixture.hpp"
+#include "tests/support/exam_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "api/dispatcher.hpp"
 #include "core/engine.hpp"
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

@@ -13,8 +13,8 @@
 #include "core/engine.hpp"
 #include "files/file_table.hpp"
 #include "serve/loopback_server.hpp"
-#include "tests/core/store/store_fixture.hpp"
-#include "tests/serve/raw_connection.hpp"
+#include "tests/support/store_fixture.hpp"
+#include "tests/support/raw_connection.hpp"
 
 namespace tavrin::serve {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::serve {
 namespace {

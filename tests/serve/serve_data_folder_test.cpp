@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/store/store_fixture.hpp"
+#include "tests/support/store_fixture.hpp"
 
 extern char** environ;
 

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/core/store/killable_child.hpp"
-#include "tests/core/store/store_fixture.hpp"
-#include "tests/serve/raw_connection.hpp"
+#include "tests/support/killable_child.hpp"
+#include "tests/support/store_fixture.hpp"
+#include "tests/support/raw_connection.hpp"
 
 namespace tavrin::testing {
 namespace {
