@@ -64,14 +64,16 @@ void Dispatcher::insert(std::string name, Entry entry) {
 }
 
 void Dispatcher::add(std::string name, Operation operation, OperationOptions options) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments, std::chrono::milliseconds) -> Result<Response> {
+  auto run = [operation = std::move(operation)](const Arguments& arguments,
+                                                std::chrono::milliseconds) -> Result<Response> {
     return success(TAVRIN_TRY(operation(arguments)));
   };
   insert(std::move(name), Entry{std::move(run), options});
 }
 
 void Dispatcher::addBytes(std::string name, BytesOperation operation, OperationOptions options) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments, std::chrono::milliseconds) -> Result<Response> {
+  auto run = [operation = std::move(operation)](const Arguments& arguments,
+                                                std::chrono::milliseconds) -> Result<Response> {
     Bytes bytes = TAVRIN_TRY(operation(arguments));
     return Response{200, std::move(bytes.contentType), std::move(bytes.body)};
   };
@@ -79,7 +81,8 @@ void Dispatcher::addBytes(std::string name, BytesOperation operation, OperationO
 }
 
 void Dispatcher::addLongPoll(std::string name, LongPoll operation) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments, std::chrono::milliseconds wait) -> Result<Response> {
+  auto run = [operation = std::move(operation)](const Arguments& arguments,
+                                                std::chrono::milliseconds wait) -> Result<Response> {
     return success(TAVRIN_TRY(operation(arguments, wait)));
   };
   insert(std::move(name), Entry{std::move(run), OperationOptions{.serialised = false}, true});
@@ -122,9 +125,11 @@ Response Dispatcher::handle(const Request& request) {
   // A raw body's arguments are read from the query by Arguments itself.
   if (!entry.options.rawBody && !request.body.empty()) {
     Result<Json> parsed = readJson(request.body);
-    if (!parsed.ok()) return failure(400, Failure::error("The request body is not valid JSON: " + parsed.failure().message));
+    if (!parsed.ok())
+      return failure(400, Failure::error("The request body is not valid JSON: " + parsed.failure().message));
     arguments = std::move(parsed).value();
-    if (!arguments.is_object()) return failure(400, Failure::error("The request body must be a JSON object of named arguments."));
+    if (!arguments.is_object())
+      return failure(400, Failure::error("The request body must be a JSON object of named arguments."));
   }
 
   std::unique_lock lock(serial_, std::defer_lock);

@@ -12,8 +12,8 @@
 #include "core/content/schema_reader.hpp"
 #include "core/engine.hpp"
 #include "core/objective/responses.hpp"
-#include "core/store/stored_faults.hpp"
 #include "core/objective/validate_stored_session.hpp"
+#include "core/store/stored_faults.hpp"
 
 namespace tavrin::api {
 
@@ -128,9 +128,8 @@ void registerExamOperations(Dispatcher& dispatcher, Engine& engine) {
   registerSessionOperations(dispatcher, exam);
   registerMarkOperations(dispatcher, exam);
   registerPreferenceOperations(dispatcher, exam);
-  dispatcher.add("hydrateExamStore", [&exam](const Arguments&) -> Result<Json> {
-    return answer(TAVRIN_TRY(exam.hydrate()));
-  });
+  dispatcher.add("hydrateExamStore",
+                 [&exam](const Arguments&) -> Result<Json> { return answer(TAVRIN_TRY(exam.hydrate())); });
   dispatcher.add("validateStoredSession", [](const Arguments& arguments) -> Result<Json> {
     Json value = TAVRIN_TRY(arguments.required("value"));
     std::string kind = TAVRIN_TRY(arguments.text("kind"));
@@ -140,11 +139,11 @@ void registerExamOperations(Dispatcher& dispatcher, Engine& engine) {
   // Answers as soon as the published version passes `after`, else after the
   // time limit with the current state; outside the serial order, so other
   // calls run while it waits.
-  dispatcher.addLongPoll(
-      "exam.watch", [&exam](const Arguments& arguments, std::chrono::milliseconds wait) -> Result<Json> {
-        std::int64_t after = TAVRIN_TRY(arguments.wholeNumber("after", 0));
-        return answer(exam.published().waitNewer(static_cast<std::uint64_t>(after), wait));
-      });
+  dispatcher.addLongPoll("exam.watch",
+                         [&exam](const Arguments& arguments, std::chrono::milliseconds wait) -> Result<Json> {
+                           std::int64_t after = TAVRIN_TRY(arguments.wholeNumber("after", 0));
+                           return answer(exam.published().waitNewer(static_cast<std::uint64_t>(after), wait));
+                         });
 }
 
 }  // namespace tavrin::api

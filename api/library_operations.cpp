@@ -44,9 +44,9 @@ void registerLibraryOperations(Dispatcher& dispatcher, Engine& engine) {
         auto ref = query.find("ref");
         if (ref == query.end() || ref->second.empty()) return Failure::error("Missing argument: ref");
         auto type = query.find("type");
-        TAVRIN_TRY(library.staging().stage(
-            ref->second, store::MediaBlob{std::move(arguments.request().body),
-                                          type == query.end() ? kDefaultMediaType : type->second}));
+        TAVRIN_TRY(library.staging().stage(ref->second,
+                                           store::MediaBlob{std::move(arguments.request().body),
+                                                            type == query.end() ? kDefaultMediaType : type->second}));
         return Json(nullptr);
       },
       OperationOptions{.rawBody = true});

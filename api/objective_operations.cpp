@@ -26,7 +26,8 @@ Result<Json> validDocument(const Arguments& arguments, std::string_view name, Va
 
 Result<Json> validResponses(const Arguments& arguments) {
   Json responses = TAVRIN_TRY(arguments.required("responses"));
-  if (!responses.is_object()) return Failure::error("The argument responses must be an object of answers by question number.");
+  if (!responses.is_object())
+    return Failure::error("The argument responses must be an object of answers by question number.");
   for (const auto& [name, value] : responses.items()) {
     if (!objective::isResponseValue(value)) {
       return Failure::error("responses." + name + ": an answer must be a text or a list of texts.");

@@ -13,7 +13,6 @@ namespace {
 
 using store::MediaBlob;
 
-
 Json orNull(std::optional<Json> value) { return value ? std::move(*value) : Json(nullptr); }
 
 Json headersJson(const std::vector<store::RecordingSession>& headers) {

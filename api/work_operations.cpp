@@ -15,7 +15,6 @@ namespace tavrin::api {
 
 namespace {
 
-
 // An omitted options object is an empty one.
 Json optionsArgument(const Arguments& arguments) {
   const Json* options = arguments.optional("options");
@@ -54,8 +53,7 @@ void registerWorkOperations(Dispatcher& dispatcher, Engine& engine) {
   // makes the bytes and hands them with the name to its save dialog.
   dispatcher.add("exportEssays", [](const Arguments& arguments) -> Result<Json> {
     Json session = TAVRIN_TRY(arguments.required("session"));
-    productive::ExportedFile file =
-        TAVRIN_TRY(productive::exportEssays(session, TAVRIN_TRY(arguments.text("format"))));
+    productive::ExportedFile file = TAVRIN_TRY(productive::exportEssays(session, TAVRIN_TRY(arguments.text("format"))));
     return Json{{"name", file.name}, {"type", file.type}, {"text", file.text}};
   });
 }

@@ -20,19 +20,19 @@
 
 namespace {
 
+using tavrin::Json;
 using tavrin::bench::Clock;
 using tavrin::bench::freshFolder;
 using tavrin::bench::millisecondsSince;
 using tavrin::bench::timedCall;
-using tavrin::Json;
 
 constexpr int kCalls = 2000;
 
 // Ten thousand words of ordinary prose, about 60 KB.
 std::string longEssay() {
-  static const char* const kWords[] = {"Public",   "transport", "has",   "become",   "cheaper,", "while",
-                                       "private",  "cars",      "remain", "popular", "in",       "many",
-                                       "cities;",  "however",   "the",   "evidence", "suggests", "otherwise."};
+  static const char* const kWords[] = {"Public",  "transport", "has",    "become",   "cheaper,", "while",
+                                       "private", "cars",      "remain", "popular",  "in",       "many",
+                                       "cities;", "however",   "the",    "evidence", "suggests", "otherwise."};
   std::string essay;
   for (int i = 0; i < 10000; ++i) {
     if (i > 0) essay += (i % 120 == 0) ? "\n\n" : " ";

@@ -46,7 +46,8 @@ AppAnswer answerFileRequest(std::string_view path) {
 
 AppAnswer answerEngineRequest(api::Dispatcher& dispatcher, const api::Request& request) {
   api::Response response = dispatcher.handle(request);
-  return withoutSniffing(AppAnswer{response.status, std::move(response.body),
+  return withoutSniffing(AppAnswer{response.status,
+                                   std::move(response.body),
                                    {{"Content-Type", std::move(response.contentType)}, {"Cache-Control", "no-store"}}});
 }
 

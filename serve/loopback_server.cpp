@@ -107,7 +107,8 @@ LoopbackServer::LoopbackServer(api::Dispatcher& dispatcher, std::string token)
 LoopbackServer::~LoopbackServer() = default;
 
 Result<int> LoopbackServer::bind(int port) {
-  int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+  int bound =
+      port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) return Failure::error("cannot listen on 127.0.0.1:" + std::to_string(port));
   static_cast<DeepBacklogServer&>(*server_).deepenBacklog();
   port_ = bound;
@@ -142,7 +143,8 @@ bool LoopbackServer::refused(const httplib::Request& request, httplib::Response&
   if (host != "127.0.0.1" + port && host != "localhost" + port)
     return refuse(out, 403, "This server answers only requests addressed to 127.0.0.1" + port + ".");
   if (request.path.rfind("/api/", 0) != 0) {
-    if (request.method != "GET" && request.method != "HEAD") return refuse(out, 405, "Only engine operations take a body.");
+    if (request.method != "GET" && request.method != "HEAD")
+      return refuse(out, 405, "Only engine operations take a body.");
     return false;
   }
   std::string expected = "Bearer " + token_;
@@ -150,7 +152,8 @@ bool LoopbackServer::refused(const httplib::Request& request, httplib::Response&
     return refuse(out, 401, "A valid token is required.");
   if (request.method != "POST") return refuse(out, 405, "Engine operations are called with POST.");
   std::string operation = request.path.substr(5);
-  if (std::optional<std::size_t> length = declaredLength(request); length && *length > dispatcher_.bodyLimit(operation)) {
+  if (std::optional<std::size_t> length = declaredLength(request);
+      length && *length > dispatcher_.bodyLimit(operation)) {
     answer(out, dispatcher_.bodyTooLarge(operation));
     return true;
   }
@@ -159,7 +162,8 @@ bool LoopbackServer::refused(const httplib::Request& request, httplib::Response&
 
 void LoopbackServer::installRoutes() {
   server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& out) {
-    return refused(request, out) ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
+    return refused(request, out) ? httplib::Server::HandlerResponse::Handled
+                                 : httplib::Server::HandlerResponse::Unhandled;
   });
   // A client that asks before sending its body hears the refusal instead of
   // being told to go on.
@@ -176,7 +180,8 @@ void LoopbackServer::installRoutes() {
     for (const auto& [name, value] : request.params) call.query.emplace(name, value);
     BodyReading body = readBody(read, dispatcher_.bodyLimit(call.operation), declaredLength(request).value_or(0));
     if (body.tooLarge) return answer(out, dispatcher_.bodyTooLarge(call.operation));
-    if (!body.complete) return answer(out, api::Dispatcher::failure(400, Failure::error("The request body was cut short.")));
+    if (!body.complete)
+      return answer(out, api::Dispatcher::failure(400, Failure::error("The request body was cut short.")));
     call.body = std::move(body.bytes);
     answer(out, dispatcher_.handle(call));
   });

@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
   tavrin::Engine engine(options.value().dataDir, settings);
   // Still served: the pages must be able to tell the user why nothing opens.
   if (!engine.ownsDataFolder())
-    std::cerr << "tavrin-serve: " << options.value().dataDir.string() << " is in use by another instance; every page will show \""
-              << engine.lockRefusal()->message << "\"\n";
+    std::cerr << "tavrin-serve: " << options.value().dataDir.string()
+              << " is in use by another instance; every page will show \"" << engine.lockRefusal()->message << "\"\n";
   tavrin::api::Dispatcher dispatcher(engine);
   std::string token = options.value().token.empty() ? randomToken() : options.value().token;
   tavrin::serve::LoopbackServer server(dispatcher, token);
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
       if (received != SIGUSR1 && received != SIGUSR2) break;
       settings.faults->failWrites = received == SIGUSR1;
       // A test waits for this line before it acts on the changed storage.
-      std::cerr << (received == SIGUSR1 ? "tavrin-serve: storage writes now fail\n" : "tavrin-serve: storage writes now succeed\n")
+      std::cerr << (received == SIGUSR1 ? "tavrin-serve: storage writes now fail\n"
+                                        : "tavrin-serve: storage writes now succeed\n")
                 << std::flush;
     }
     // A page's long-poll would otherwise hold the server's stop for its

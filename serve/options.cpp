@@ -19,7 +19,8 @@ bool isTokenCharacter(char c) {
 Result<std::string> checkedToken(std::string token, const std::string& source) {
   if (token.size() < 16) return Failure::error("the token in " + source + " must be at least 16 characters");
   for (char c : token)
-    if (!isTokenCharacter(c)) return Failure::error("the token in " + source + " may hold only letters, digits and - _ . ~");
+    if (!isTokenCharacter(c))
+      return Failure::error("the token in " + source + " may hold only letters, digits and - _ . ~");
   return token;
 }
 
@@ -49,8 +50,9 @@ Result<Options> parseOptions(const std::vector<std::string>& arguments, std::opt
       continue;
     }
     if (name == "--token")
-      return Failure::error(std::string("--token is not taken: every user of the machine can read a command line. Use ") +
-                            kTokenVariable + " or --token-file");
+      return Failure::error(
+          std::string("--token is not taken: every user of the machine can read a command line. Use ") +
+          kTokenVariable + " or --token-file");
     if (name != "--data" && name != "--port" && name != "--token-file") return Failure::error("unknown option " + name);
     if (i + 1 >= arguments.size()) return Failure::error(name + " needs a value");
     const std::string& value = arguments[++i];

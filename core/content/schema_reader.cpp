@@ -36,7 +36,8 @@ std::optional<Json> SchemaReader::string(const Json& value, const std::string& l
   return value;
 }
 
-std::optional<Json> SchemaReader::integer(const Json& value, const std::string& location, std::int64_t min, std::int64_t max) {
+std::optional<Json> SchemaReader::integer(const Json& value, const std::string& location, std::int64_t min,
+                                          std::int64_t max) {
   std::optional<std::int64_t> n = wholeNumber(value);
   if (!n || *n < min || *n > max) {
     invalid(location);

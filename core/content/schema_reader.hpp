@@ -57,7 +57,8 @@ class SchemaReader {
 
   // `readElement(element, location)` returns the accepted element or nothing.
   template <typename ReadElement>
-  std::optional<Json> list(const Json& value, const std::string& location, std::size_t minSize, ReadElement readElement);
+  std::optional<Json> list(const Json& value, const std::string& location, std::size_t minSize,
+                           ReadElement readElement);
 
  private:
   std::vector<LintIssue> issues_;
@@ -146,7 +147,8 @@ std::optional<Json> SchemaReader::list(const Json& value, const std::string& loc
 
 template <typename ReadElement>
 void ObjectReader::list(std::string_view key, Presence presence, std::size_t minSize, ReadElement readElement) {
-  value(key, presence, [&](const Json& raw, const std::string& at) { return reader_.list(raw, at, minSize, readElement); });
+  value(key, presence,
+        [&](const Json& raw, const std::string& at) { return reader_.list(raw, at, minSize, readElement); });
 }
 
 }  // namespace tavrin::content

@@ -36,7 +36,8 @@ Result<SessionStartOptions> readStartOptions(const Json* options) {
   if (!options || options->is_null()) return read;
   if (!options->is_object()) return Failure::error("The argument options must be an object.");
   read.mode = TAVRIN_TRY(textOption(*options, "mode"));
-  if (read.mode && *read.mode != "practice" && *read.mode != "mock") return badOption("mode", "\"practice\" or \"mock\"");
+  if (read.mode && *read.mode != "practice" && *read.mode != "mock")
+    return badOption("mode", "\"practice\" or \"mock\"");
   if (auto it = options->find("untimed"); it != options->end()) {
     if (!it->is_boolean()) return badOption("untimed", "true or false");
     read.untimed = it->get<bool>();
@@ -118,7 +119,8 @@ bool toggleFlag(Json& session, std::int64_t n) {
     return true;
   }
   flagged.push_back(n);
-  std::stable_sort(flagged.begin(), flagged.end(), [](const Json& a, const Json& b) { return a.get<double>() < b.get<double>(); });
+  std::stable_sort(flagged.begin(), flagged.end(),
+                   [](const Json& a, const Json& b) { return a.get<double>() < b.get<double>(); });
   return true;
 }
 

@@ -121,8 +121,7 @@ Result<Unit> ExamStore::loadStored() {
 
 // Starting and changing the session -----------------------------------------
 
-Result<ExamStore::Snapshot> ExamStore::start(const Json& paper, const Json& key,
-                                             const SessionStartOptions& options) {
+Result<ExamStore::Snapshot> ExamStore::start(const Json& paper, const Json& key, const SessionStartOptions& options) {
   std::unique_lock lock(mutex_);
   TAVRIN_TRY(hydration_.allowsNewSession());
   waitForSubmission(lock);

@@ -64,7 +64,8 @@ bool dropHighlightAt(Json& session, std::int64_t word) {
   const Json part = session["activePart"];
   Json& highlights = session["highlights"];
   auto covers = [&](const Json& h) {
-    return onPart(h, part) && number(h, "start") <= static_cast<double>(word) && static_cast<double>(word) <= number(h, "end");
+    return onPart(h, part) && number(h, "start") <= static_cast<double>(word) &&
+           static_cast<double>(word) <= number(h, "end");
   };
   auto removed = std::remove_if(highlights.begin(), highlights.end(), covers);
   if (removed == highlights.end()) return false;
@@ -72,7 +73,9 @@ bool dropHighlightAt(Json& session, std::int64_t word) {
   return true;
 }
 
-std::string noteId(std::int64_t start, std::int64_t end, std::int64_t stamp) { return "note-" + range(start, end, stamp); }
+std::string noteId(std::int64_t start, std::int64_t end, std::int64_t stamp) {
+  return "note-" + range(start, end, stamp);
+}
 
 std::string addNoteRange(Json& session, std::int64_t start, std::int64_t end, std::int64_t stamp) {
   std::string id = noteId(start, end, stamp);

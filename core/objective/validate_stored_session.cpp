@@ -40,7 +40,8 @@ void checkResponses(const Json& session, StoredFaults& faults) {
   const Json* responses = field(session, "responses");
   if (!responses || !responses->is_object()) return faults.add("responses");
   for (const auto& [name, value] : responses->items()) {
-    bool texts = value.is_array() && std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_string(); });
+    bool texts =
+        value.is_array() && std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_string(); });
     if (!value.is_null() && !value.is_string() && !texts) faults.add("responses." + name);
   }
 }

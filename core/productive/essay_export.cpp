@@ -31,8 +31,8 @@ Result<ExportedFile> exportEssays(const Json& session, std::string_view format) 
   const Json* essays = field(session, "essays");
   const Json* paper = field(session, "paper");
   const Json* title = paper ? field(*paper, "title") : nullptr;
-  if (!essays || !essays->is_array() || essays->size() != 2 || !(*essays)[0].is_string() ||
-      !(*essays)[1].is_string() || !title || !title->is_string())
+  if (!essays || !essays->is_array() || essays->size() != 2 || !(*essays)[0].is_string() || !(*essays)[1].is_string() ||
+      !title || !title->is_string())
     return Failure::error("Only the essays of a Writing session can be exported.");
 
   bool markdown = format == "md";

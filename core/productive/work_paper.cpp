@@ -18,7 +18,8 @@ void checkQuestionList(const Json& paper, std::string_view key, std::string_view
   }
   for (size_t i = 0; i < list->size(); ++i) {
     const Json& question = (*list)[i];
-    if (!question.is_string() || question.get_ref<const std::string&>().empty()) faults.add(store::StoredFaults::join(at, i));
+    if (!question.is_string() || question.get_ref<const std::string&>().empty())
+      faults.add(store::StoredFaults::join(at, i));
   }
 }
 

@@ -38,8 +38,8 @@ void checkRecording(const Json& recording, const std::string& at, store::StoredF
 void checkSpeaking(const Json& session, store::StoredFaults& faults) {
   faults.oneOf(session, "stage", "", {"part1", "prep", "part2", "part3", "done"});
   const Json* index = field(session, "questionIndex");
-  bool wholeIndex = index && index->is_number() && std::isfinite(index->get<double>()) &&
-                    index->get<double>() >= 0 && std::trunc(index->get<double>()) == index->get<double>();
+  bool wholeIndex = index && index->is_number() && std::isfinite(index->get<double>()) && index->get<double>() >= 0 &&
+                    std::trunc(index->get<double>()) == index->get<double>();
   if (!wholeIndex) faults.add("questionIndex");
   faults.text(session, "notes", "");
   const Json* recordings = field(session, "recordings");

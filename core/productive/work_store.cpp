@@ -108,7 +108,8 @@ Result<Json> WorkStore::startWriting(const Json& paper, const Json& options) {
 }
 
 Result<Json> WorkStore::startSpeaking(const Json& paper, const Json& options) {
-  Json session = {{"kind", "speaking"}, {"stage", "part1"}, {"questionIndex", 0}, {"notes", ""}, {"recordings", Json::array()}};
+  Json session = {
+      {"kind", "speaking"}, {"stage", "part1"}, {"questionIndex", 0}, {"notes", ""}, {"recordings", Json::array()}};
   // Part 1's five minutes; the later stages set their own end.
   return start(std::move(session), paper, options, 300000);
 }

@@ -125,7 +125,8 @@ Result<Query> Connection::query(std::string_view sql) {
   auto it = statements_.find(sql);
   if (it == statements_.end()) {
     sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    int code = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                                  nullptr);
     if (code != SQLITE_OK) return sqliteFailure(db_, code);
     it = statements_.emplace(std::string(sql), statement).first;
   }

@@ -33,13 +33,14 @@ const char* const kJournalledRecords[] = {"borvan.session", "work.session"};
 
 std::shared_ptr<WriteQueue::Ticket> LocalStore::queueRecordWrite(const std::string& key, std::string text,
                                                                  bool replacing) {
-  return queue_.enqueueReplacing(replacing ? "record:" + key : std::string(), [this, key, text = std::move(text)]() -> Result<Unit> {
-    Connection* db = TAVRIN_TRY(database_.connection());
-    return db->transaction(Durability::Normal, [&]() -> Result<Unit> {
-      Query query = TAVRIN_TRY(db->query("INSERT OR REPLACE INTO records (key, value) VALUES (?1, ?2)"));
-      return query.bind(1, key).bind(2, text).run();
-    });
-  });
+  return queue_.enqueueReplacing(
+      replacing ? "record:" + key : std::string(), [this, key, text = std::move(text)]() -> Result<Unit> {
+        Connection* db = TAVRIN_TRY(database_.connection());
+        return db->transaction(Durability::Normal, [&]() -> Result<Unit> {
+          Query query = TAVRIN_TRY(db->query("INSERT OR REPLACE INTO records (key, value) VALUES (?1, ?2)"));
+          return query.bind(1, key).bind(2, text).run();
+        });
+      });
 }
 
 Result<Unit> LocalStore::putRecord(const std::string& key, const Json& value) {

@@ -67,10 +67,16 @@ Result<Unit> RecordingStore::createRecording(const RecordingSession& header) {
                                    ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
     Query query = TAVRIN_TRY(db->query(sql));
     query.bind(1, header.sessionId).bind(2, header.examSessionId);
-    if (header.testId) query.bind(3, *header.testId); else query.bindNull(3);
+    if (header.testId)
+      query.bind(3, *header.testId);
+    else
+      query.bindNull(3);
     query.bind(4, header.part).bind(5, header.questionId).bind(6, header.question);
     query.bind(7, header.startedAt).bind(8, header.updatedAt).bind(9, header.status).bind(10, header.mimeType);
-    if (header.sampleRate) query.bind(11, *header.sampleRate); else query.bindNull(11);
+    if (header.sampleRate)
+      query.bind(11, *header.sampleRate);
+    else
+      query.bindNull(11);
     query.bind(12, header.timeslice).bind(13, header.lastSequence).bind(14, header.duration).bind(15, header.bytes);
     return query.run();
   });
@@ -86,9 +92,9 @@ Result<RecordingSession> RecordingStore::appendRecordingChunk(const RecordingChu
       return Failure::error(kChunkMismatch);
     RecordingSession header = std::move(*found);
 
-    Query insert = TAVRIN_TRY(db->query(
-        "INSERT INTO recordingChunks (sessionId, sequence, timestamp, duration, endTime, blob) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    Query insert =
+        TAVRIN_TRY(db->query("INSERT INTO recordingChunks (sessionId, sequence, timestamp, duration, endTime, blob) "
+                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
     insert.bind(1, chunk.sessionId).bind(2, chunk.sequence).bind(3, chunk.timestamp);
     insert.bind(4, chunk.duration).bind(5, chunk.endTime).bindBlob(6, chunk.blob);
     TAVRIN_TRY(insert.run());
@@ -97,9 +103,9 @@ Result<RecordingSession> RecordingStore::appendRecordingChunk(const RecordingChu
     header.updatedAt = chunk.timestamp;
     header.duration = chunk.endTime;
     header.bytes += static_cast<int64_t>(chunk.blob.size());
-    Query update = TAVRIN_TRY(db->query(
-        "UPDATE recordingSessions SET lastSequence = ?2, updatedAt = ?3, duration = ?4, bytes = ?5 "
-        "WHERE sessionId = ?1"));
+    Query update = TAVRIN_TRY(
+        db->query("UPDATE recordingSessions SET lastSequence = ?2, updatedAt = ?3, duration = ?4, bytes = ?5 "
+                  "WHERE sessionId = ?1"));
     update.bind(1, header.sessionId).bind(2, header.lastSequence).bind(3, header.updatedAt);
     update.bind(4, header.duration).bind(5, header.bytes);
     TAVRIN_TRY(update.run());
@@ -113,8 +119,8 @@ Result<Unit> RecordingStore::completeRecording(const std::string& id) {
     std::optional<RecordingSession> header = TAVRIN_TRY(findHeader(*db, id));
     if (!header) return Failure::error("Missing recording session.");
     if (header->lastSequence < 0) return deleteHeader(*db, id);
-    Query query = TAVRIN_TRY(
-        db->query("UPDATE recordingSessions SET status = 'completed', updatedAt = ?2 WHERE sessionId = ?1"));
+    Query query =
+        TAVRIN_TRY(db->query("UPDATE recordingSessions SET status = 'completed', updatedAt = ?2 WHERE sessionId = ?1"));
     return query.bind(1, id).bind(2, wallClock_()).run();
   });
 }
@@ -128,8 +134,8 @@ Result<std::vector<RecordingSession>> RecordingStore::recoverRecordings() {
     std::vector<RecordingSession> headers = TAVRIN_TRY(collectHeaders(all));
     Query empty = TAVRIN_TRY(db->query("DELETE FROM recordingSessions WHERE lastSequence < 0"));
     TAVRIN_TRY(empty.run());
-    Query interrupted = TAVRIN_TRY(
-        db->query("UPDATE recordingSessions SET status = 'interrupted' WHERE status = 'recording'"));
+    Query interrupted =
+        TAVRIN_TRY(db->query("UPDATE recordingSessions SET status = 'interrupted' WHERE status = 'recording'"));
     TAVRIN_TRY(interrupted.run());
     return headers;
   });
@@ -138,8 +144,8 @@ Result<std::vector<RecordingSession>> RecordingStore::recoverRecordings() {
 Result<std::vector<RecordingSession>> RecordingStore::recordingsForExam(const std::string& examSessionId) {
   Connection* db = TAVRIN_TRY(database_.connection());
   return db->read([&]() -> Result<std::vector<RecordingSession>> {
-    static const std::string sql = std::string("SELECT ") + kHeaderColumns +
-                                   " FROM recordingSessions WHERE examSessionId = ?1 ORDER BY sessionId";
+    static const std::string sql =
+        std::string("SELECT ") + kHeaderColumns + " FROM recordingSessions WHERE examSessionId = ?1 ORDER BY sessionId";
     Query query = TAVRIN_TRY(db->query(sql));
     query.bind(1, examSessionId);
     return collectHeaders(query);
@@ -152,8 +158,8 @@ Result<MediaBlob> RecordingStore::assembleRecording(const std::string& id) {
     std::optional<RecordingSession> header = TAVRIN_TRY(findHeader(*db, id));
     if (!header) return Failure::error("Missing local recording session.");
 
-    Query chunks = TAVRIN_TRY(
-        db->query("SELECT sequence, blob FROM recordingChunks WHERE sessionId = ?1 ORDER BY sequence"));
+    Query chunks =
+        TAVRIN_TRY(db->query("SELECT sequence, blob FROM recordingChunks WHERE sessionId = ?1 ORDER BY sequence"));
     chunks.bind(1, id);
     // The WAV header goes in front once the data is known; room is kept for
     // it so that ten minutes of audio are not copied a second time.

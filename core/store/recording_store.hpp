@@ -15,8 +15,7 @@ namespace tavrin::store {
 inline constexpr const char* kChunkMismatch =
     "Recording chunk sequence/status mismatch; existing audio was not overwritten.";
 // A header written before rates were checked may hold one no WAV file can carry.
-inline constexpr const char* kInvalidSampleRate =
-    "Recording has an invalid sample rate. Existing data was retained.";
+inline constexpr const char* kInvalidSampleRate = "Recording has an invalid sample rate. Existing data was retained.";
 
 // Spoken answers, stored block by block as they are spoken. Every transaction
 // that changes a recording is committed durably before it reports success,

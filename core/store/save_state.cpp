@@ -30,7 +30,8 @@ Result<SaveState> saveStateFromJson(const Json& value) {
 }
 
 std::string saveFailedMessage(const Failure& failure) {
-  return "Local save failed: " + failure.kind + ": " + failure.message + ". Keep this window open and export your work.";
+  return "Local save failed: " + failure.kind + ": " + failure.message +
+         ". Keep this window open and export your work.";
 }
 
 }  // namespace tavrin::store

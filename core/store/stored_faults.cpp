@@ -68,8 +68,6 @@ bool StoredFaults::oneOf(const Json& object, std::string_view key, std::string_v
   return holds;
 }
 
-Failure storedDataInvalid(const StoredFaults& faults) {
-  return Failure::error(kStoredDataInvalid + faults.joined());
-}
+Failure storedDataInvalid(const StoredFaults& faults) { return Failure::error(kStoredDataInvalid + faults.joined()); }
 
 }  // namespace tavrin::store

@@ -30,9 +30,9 @@ std::string wavHeader(uint32_t dataBytes, uint32_t sampleRate) {
   put32(header, dataBytes + 36);
   header += "WAVE";
   header += "fmt ";
-  put32(header, 16);              // size of the format block
-  put16(header, 1);               // PCM
-  put16(header, 1);               // mono
+  put32(header, 16);  // size of the format block
+  put16(header, 1);   // PCM
+  put16(header, 1);   // mono
   put32(header, sampleRate);
   put32(header, 2 * sampleRate);  // bytes per second
   put16(header, 2);               // bytes per frame

@@ -16,7 +16,8 @@ namespace {
 void finishWithAnswer(WebKitURISchemeRequest* request, AppAnswer answer) {
   gsize size = answer.body.size();
   auto* text = new std::string(std::move(answer.body));
-  GBytes* bytes = g_bytes_new_with_free_func(text->data(), size, [](gpointer p) { delete static_cast<std::string*>(p); }, text);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      text->data(), size, [](gpointer p) { delete static_cast<std::string*>(p); }, text);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   g_bytes_unref(bytes);
 
@@ -56,7 +57,8 @@ std::map<std::string, std::string> queryOf(const char* uri) {
       GHashTableIter it;
       gpointer key, value;
       g_hash_table_iter_init(&it, params);
-      while (g_hash_table_iter_next(&it, &key, &value)) query.emplace(static_cast<char*>(key), static_cast<char*>(value));
+      while (g_hash_table_iter_next(&it, &key, &value))
+        query.emplace(static_cast<char*>(key), static_cast<char*>(value));
       g_hash_table_unref(params);
     }
   }

@@ -42,8 +42,8 @@ std::optional<GBytes*> decodedBytes(const std::string& text) {
   std::optional<std::string> bytes = decodeBase64(text);
   if (!bytes) return std::nullopt;
   auto* owned = new std::string(std::move(*bytes));
-  return g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                    [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+  return g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
 }
 
 }  // namespace
@@ -87,8 +87,10 @@ void Bridge::run(BridgeCommand command, JSCValue* message, PendingReply reply) {
     case BridgeCommand::SetFullscreen: {
       std::optional<bool> on = booleanProperty(message, "on");
       if (!on) return reply.reject("set_fullscreen needs on: true or false.");
-      if (*on) gtk_window_fullscreen(window_);
-      else gtk_window_unfullscreen(window_);
+      if (*on)
+        gtk_window_fullscreen(window_);
+      else
+        gtk_window_unfullscreen(window_);
       return reply.resolveNull();
     }
     case BridgeCommand::IsFullscreen:
@@ -98,8 +100,10 @@ void Bridge::run(BridgeCommand command, JSCValue* message, PendingReply reply) {
       std::optional<std::string> event = stringProperty(message, "event");
       if (!event || !isHostEvent(*event)) return reply.reject("Unknown host event: " + event.value_or(""));
       reply.describe(*event);
-      if (command == BridgeCommand::Listen) subscriptions_.listen(*event);
-      else subscriptions_.unlisten(*event);
+      if (command == BridgeCommand::Listen)
+        subscriptions_.listen(*event);
+      else
+        subscriptions_.unlisten(*event);
       return reply.resolveNull();
     }
   }
@@ -151,7 +155,8 @@ void Bridge::openSaveDialog(const std::string& defaultPath, PendingReply reply) 
 }
 
 void Bridge::writeFile(const std::string& path, const std::optional<std::string>& base64, PendingReply reply) {
-  if (!granted_.isGranted(path)) return reply.reject("Writing is allowed only to a file chosen in the save dialog: " + path);
+  if (!granted_.isGranted(path))
+    return reply.reject("Writing is allowed only to a file chosen in the save dialog: " + path);
   std::optional<GBytes*> contents = base64 ? decodedBytes(*base64) : std::nullopt;
   if (!contents) return reply.reject("write_file needs the file's bytes as a base64 string.");
 

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   host::hostLog("data-folder " + dataFolder.value());
   if (!gtk_init_check()) {
     const char* display = g_getenv("DISPLAY");
-    return unableToStart(std::string("Cannot open the display") + (display != nullptr ? std::string(" ") + display : std::string()) + ".");
+    return unableToStart(std::string("Cannot open the display") +
+                         (display != nullptr ? std::string(" ") + display : std::string()) + ".");
   }
 
   host::gtk::Application application(dataFolder.value());

@@ -22,9 +22,9 @@ TEST_F(DispatcherLimits, EachOperationTakesABodyUpToTheLimitOfItsKind) {
     const char* operation;
     std::size_t limit;
   } cases[] = {
-      {"putRecord", api::kJsonBodyLimit},          {"exam.answer", api::kJsonBodyLimit},
-      {"saveToLibrary", api::kJsonBodyLimit},      {"putAsset", api::kMediaBodyLimit},
-      {"stageAsset", api::kMediaBodyLimit},        {"appendRecordingChunk", api::kMediaBodyLimit},
+      {"putRecord", api::kJsonBodyLimit},       {"exam.answer", api::kJsonBodyLimit},
+      {"saveToLibrary", api::kJsonBodyLimit},   {"putAsset", api::kMediaBodyLimit},
+      {"stageAsset", api::kMediaBodyLimit},     {"appendRecordingChunk", api::kMediaBodyLimit},
       {"noSuchOperation", api::kJsonBodyLimit},
   };
   for (const Case& c : cases) EXPECT_EQ(dispatcher_->bodyLimit(c.operation), c.limit) << c.operation;

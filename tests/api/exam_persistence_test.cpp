@@ -29,8 +29,12 @@ TEST_F(ExamPersistence, SubmissionStoresHistoryAndLastResultThenClearsTheSession
   EXPECT_EQ(st["report"]["total"], 6);
 
   Json entry = record("history:" + s["id"].get<std::string>());
-  EXPECT_EQ(entry, Json({{"id", s["id"]}, {"section", "reading"}, {"date", time_.wall}, {"session", s},
-                         {"report", st["report"]}, {"endedBy", "manual"}}));
+  EXPECT_EQ(entry, Json({{"id", s["id"]},
+                         {"section", "reading"},
+                         {"date", time_.wall},
+                         {"session", s},
+                         {"report", st["report"]},
+                         {"endedBy", "manual"}}));
   EXPECT_EQ(record("borvan.lastResult"), Json({{"session", s}, {"report", st["report"]}, {"endedBy", "manual"}}));
   EXPECT_EQ(record("borvan.session"), nullptr);
   EXPECT_EQ(journal(), nullptr);
@@ -229,7 +233,8 @@ TEST_F(ExamPersistence, AJournalThatCannotBeWrittenShowsInTheSaveStateAndHoldsSu
 }
 
 TEST_F(ExamPersistence, AnInvalidLastResultStopsLoadingToo) {
-  ASSERT_TRUE(engine_->store().putRecord("borvan.lastResult", Json({{"session", {{"id", 4}}}, {"report", nullptr}})).ok());
+  ASSERT_TRUE(
+      engine_->store().putRecord("borvan.lastResult", Json({{"session", {{"id", 4}}}, {"report", nullptr}})).ok());
   Answer loaded = restart();
   EXPECT_EQ(loaded.message.substr(std::string(kInvalid).size(), 12), "id, mode, st");
 }
@@ -261,7 +266,8 @@ TEST_F(ExamPersistence, PreferencesAreLaidOverTheDefaultsAndSavedWhole) {
   };
   const Case cases[] = {
       {R"({"contrast": "wb"})", {{"contrast", "wb"}, {"textSize", "regular"}, {"splitRatio", 0.5}}},
-      {R"({"contrast": "yb", "textSize": "xlarge", "splitRatio": 0.7})", {{"contrast", "yb"}, {"textSize", "xlarge"}, {"splitRatio", 0.7}}},
+      {R"({"contrast": "yb", "textSize": "xlarge", "splitRatio": 0.7})",
+       {{"contrast", "yb"}, {"textSize", "xlarge"}, {"splitRatio", 0.7}}},
       {"not json", {{"contrast", "bw"}, {"textSize", "regular"}, {"splitRatio", 0.5}}},
       {"[1, 2]", {{"contrast", "bw"}, {"textSize", "regular"}, {"splitRatio", 0.5}}},
   };
@@ -276,12 +282,14 @@ TEST_F(ExamPersistence, PreferencesAreLaidOverTheDefaultsAndSavedWhole) {
   ASSERT_TRUE(engine_->preferences().put("borvan.prefs", R"({"volume": 0.25})").ok());
   restart();
   EXPECT_EQ(state("exam.setContrast", {{"contrast", "yb"}})["contrast"], "yb");
-  EXPECT_EQ(storedPreferences(), Json({{"contrast", "yb"}, {"textSize", "regular"}, {"splitRatio", 0.5}, {"volume", 0.25}}));
+  EXPECT_EQ(storedPreferences(),
+            Json({{"contrast", "yb"}, {"textSize", "regular"}, {"splitRatio", 0.5}, {"volume", 0.25}}));
   start();
   value("exam.setVolume", {{"volume", 0.6}});
   value("exam.setTextSize", {{"textSize", "large"}});
   value("exam.setSplitRatio", {{"splitRatio", 0.3}});
-  EXPECT_EQ(storedPreferences(), Json({{"contrast", "yb"}, {"textSize", "large"}, {"splitRatio", 0.3}, {"volume", 0.6}}));
+  EXPECT_EQ(storedPreferences(),
+            Json({{"contrast", "yb"}, {"textSize", "large"}, {"splitRatio", 0.3}, {"volume", 0.6}}));
   Json loaded = restart().value["state"];
   EXPECT_EQ(loaded["textSize"], "large");
   EXPECT_EQ(loaded["session"]["volume"], 0.6);
@@ -309,7 +317,8 @@ TEST_F(ExamPersistence, ValidateStoredSessionNamesEveryFaultyPlace) {
       {"responses", {{"1", 3}, {"2", {"a", 4}}, {"3", nullptr}}, "responses.1, responses.2"},
       {"flagged", {1, "2"}, "flagged.1"},
       {"notes", Json::parse(R"([{"id": "n", "start": -1, "end": -1}])"), "notes.0.text"},
-      {"highlights", Json::parse(R"([3, {"id": "h", "start": 1, "end": 2, "part": "2"}])"), "highlights.0, highlights.1.part"},
+      {"highlights", Json::parse(R"([3, {"id": "h", "start": 1, "end": 2, "part": "2"}])"),
+       "highlights.0, highlights.1.part"},
       {"key", Json::parse(R"({"formatVersion": 2, "answers": {"1": ""}})"), "key.formatVersion, key.answers.1"},
       {"volume", "loud", "volume"},
   };
@@ -325,7 +334,8 @@ TEST_F(ExamPersistence, ValidateStoredSessionNamesEveryFaultyPlace) {
   missing["libraryId"] = 5;  // not checked, kept as stored
   EXPECT_EQ(call("validateStoredSession", {{"value", missing}, {"kind", "objective"}}).message,
             std::string(kInvalid) + "currentQuestion");
-  EXPECT_EQ(call("validateStoredSession", {{"value", "text"}, {"kind", "objective"}}).message, std::string(kInvalid) + "(root)");
+  EXPECT_EQ(call("validateStoredSession", {{"value", "text"}, {"kind", "objective"}}).message,
+            std::string(kInvalid) + "(root)");
   // The work store's own rules answer for kind "work", with the same message.
   EXPECT_TRUE(call("validateStoredSession", {{"value", good}, {"kind", "work"}}).message.starts_with(kInvalid));
 }

@@ -63,8 +63,14 @@ TEST_F(ExamSession, FirstQuestionAndRecordingPartFollowThePaper) {
 }
 
 TEST_F(ExamSession, OptionsAreCopiedAndCannotReplaceTheFixedFields) {
-  Json s = start({{"mode", "practice"}, {"untimed", true}, {"libraryId", "lib-1"}, {"book", "Book 9"},
-                  {"testNumber", 2}, {"mockRunId", "run-1"}, {"currentQuestion", 5}, {"audioIndex", 1}});
+  Json s = start({{"mode", "practice"},
+                  {"untimed", true},
+                  {"libraryId", "lib-1"},
+                  {"book", "Book 9"},
+                  {"testNumber", 2},
+                  {"mockRunId", "run-1"},
+                  {"currentQuestion", 5},
+                  {"audioIndex", 1}});
   EXPECT_EQ(s["mode"], "practice");
   EXPECT_EQ(s["untimed"], true);
   EXPECT_EQ(s["libraryId"], "lib-1");
@@ -75,11 +81,13 @@ TEST_F(ExamSession, OptionsAreCopiedAndCannotReplaceTheFixedFields) {
   EXPECT_EQ(s["audioIndex"], 1);
 
   // A session of a mode no one can load again is never made.
-  Answer refused = call("exam.start", {{"paper", readingPaper()}, {"key", readingKey()}, {"options", {{"mode", "exam"}}}});
+  Answer refused =
+      call("exam.start", {{"paper", readingPaper()}, {"key", readingKey()}, {"options", {{"mode", "exam"}}}});
   EXPECT_EQ(refused.message, "The argument options.mode must be \"practice\" or \"mock\".");
   Json badPaper = readingPaper();
   badPaper["durationSeconds"] = 5;
-  EXPECT_EQ(call("exam.start", {{"paper", badPaper}, {"key", readingKey()}}).message, "paper: durationSeconds: Invalid input");
+  EXPECT_EQ(call("exam.start", {{"paper", badPaper}, {"key", readingKey()}}).message,
+            "paper: durationSeconds: Invalid input");
   EXPECT_EQ(session()["libraryId"], "lib-1");  // the refused starts changed nothing
 }
 
@@ -136,7 +144,9 @@ TEST_F(ExamSession, CheckpointStampsTheClock) {
 
 TEST_F(ExamSession, HighlightsMergeWithinAPartOnly) {
   start();
-  auto highlight = [&](int64_t s, int64_t e) { return state("exam.addHighlightRange", {{"start", s}, {"end", e}})["session"]["highlights"]; };
+  auto highlight = [&](int64_t s, int64_t e) {
+    return state("exam.addHighlightRange", {{"start", s}, {"end", e}})["session"]["highlights"];
+  };
   auto ranges = [](const Json& highlights) {
     std::vector<std::array<int64_t, 3>> out;
     for (const Json& h : highlights) out.push_back({h["start"], h["end"], h["part"]});
@@ -162,7 +172,8 @@ TEST_F(ExamSession, HighlightsMergeWithinAPartOnly) {
   Json after = value("exam.dropHighlightAt", {{"word", 8}});
   EXPECT_EQ(after["state"]["session"], before);
   EXPECT_EQ(after["version"], version);  // nothing changed, nothing published
-  EXPECT_EQ(ranges(state("exam.dropHighlightAt", {{"word", 2}})["session"]["highlights"]), (R{{3, 12, 1}, {13, 13, 2}}));
+  EXPECT_EQ(ranges(state("exam.dropHighlightAt", {{"word", 2}})["session"]["highlights"]),
+            (R{{3, 12, 1}, {13, 13, 2}}));
   value("exam.setActivePart", {{"part", 1}});
   EXPECT_EQ(ranges(state("exam.dropHighlightAt", {{"word", 12}})["session"]["highlights"]), (R{{13, 13, 2}}));
 }
@@ -272,7 +283,9 @@ TEST_F(ExamSession, ArgumentsAreChecked) {
       {"exam.submit", {{"endedBy", "later"}}, "The argument endedBy must be \"time\" or \"manual\"."},
       {"exam.editNote", {{"id", "n"}}, "Missing argument: text"},
       {"exam.setContrast", {{"contrast", 3}}, "The argument contrast must be text."},
-      {"validateStoredSession", {{"value", 1}, {"kind", "essay"}}, "The argument kind must be \"objective\" or \"work\"."},
+      {"validateStoredSession",
+       {{"value", 1}, {"kind", "essay"}},
+       "The argument kind must be \"objective\" or \"work\"."},
   };
   for (const auto& [operation, arguments, message] : cases) {
     Answer answer = call(operation, arguments);

@@ -16,7 +16,19 @@ namespace tavrin::testing {
 namespace {
 
 // The hostile values, as a JSON body carries them and as query text.
-enum Value { k1e300, kMinus1e300, kNaNText, kTwoTo53, kTwoTo63, kMinusOne, kHalf, kTwelveText, kNull, kTrue, kHugeArray };
+enum Value {
+  k1e300,
+  kMinus1e300,
+  kNaNText,
+  kTwoTo53,
+  kTwoTo63,
+  kMinusOne,
+  kHalf,
+  kTwelveText,
+  kNull,
+  kTrue,
+  kHugeArray
+};
 
 struct Hostile {
   Value id;
@@ -88,17 +100,29 @@ class HostileNumbers : public ExamFixture {
                                                    const std::string& name, const std::string& field = "") {
     return [=, this](const Hostile& hostile) {
       Json call = arguments;
-      if (field.empty()) call[name] = hostile.json;
-      else call[name][field] = hostile.json;
+      if (field.empty())
+        call[name] = hostile.json;
+      else
+        call[name][field] = hostile.json;
       return body(operation, call);
     };
   }
 
   Json recordingHeader(const std::string& id) {
-    return {{"sessionId", id}, {"examSessionId", "work-1"}, {"part", 2}, {"questionId", "2:0"},
-            {"question", "Describe a journey."}, {"startedAt", 1700000000000}, {"updatedAt", 1700000000000},
-            {"status", "recording"}, {"mimeType", "audio/wav"}, {"sampleRate", 24000}, {"timeslice", 500},
-            {"lastSequence", -1}, {"duration", 0}, {"bytes", 0}};
+    return {{"sessionId", id},
+            {"examSessionId", "work-1"},
+            {"part", 2},
+            {"questionId", "2:0"},
+            {"question", "Describe a journey."},
+            {"startedAt", 1700000000000},
+            {"updatedAt", 1700000000000},
+            {"status", "recording"},
+            {"mimeType", "audio/wav"},
+            {"sampleRate", 24000},
+            {"timeslice", 500},
+            {"lastSequence", -1},
+            {"duration", 0},
+            {"bytes", 0}};
   }
 
   // Each call gets a recording of its own, so an accepted block is block 0 of
@@ -107,8 +131,11 @@ class HostileNumbers : public ExamFixture {
     return [=, this](const Hostile& hostile) {
       std::string id = "rec-" + std::to_string(++recordings_);
       EXPECT_TRUE(call("createRecording", {{"header", recordingHeader(id)}}).ok());
-      std::map<std::string, std::string> query = {
-          {"sessionId", id}, {"sequence", "0"}, {"timestamp", "1700000000500"}, {"duration", "0.5"}, {"endTime", "0.5"}};
+      std::map<std::string, std::string> query = {{"sessionId", id},
+                                                  {"sequence", "0"},
+                                                  {"timestamp", "1700000000500"},
+                                                  {"duration", "0.5"},
+                                                  {"endTime", "0.5"}};
       query[name] = hostile.query;
       return api::Request{"appendRecordingChunk", std::string(100, '\0'), query};
     };
@@ -125,7 +152,9 @@ class HostileNumbers : public ExamFixture {
   std::vector<Case> cases() {
     const Json paper = readingPaper(), key = readingKey();
     auto whole = [](const std::string& name) { return "The argument " + name + " must be a whole number."; };
-    auto count = [](const std::string& name) { return "The argument " + name + " must be a whole number of 0 or more."; };
+    auto count = [](const std::string& name) {
+      return "The argument " + name + " must be a whole number of 0 or more.";
+    };
     auto fraction = [](const std::string& name) { return "The argument " + name + " must be a number from 0 to 1."; };
     auto number = [](const std::string& name) { return "The argument " + name + " must be a number."; };
     auto time = [](const std::string& name) {
@@ -134,15 +163,18 @@ class HostileNumbers : public ExamFixture {
     auto field = [](const std::string& name) { return name + ": Invalid input"; };
     const Outcome mismatch{400, store::kChunkMismatch};
     return {
-        {"bandForScore", "raw", with("bandForScore", {{"total", 40}, {"section", "reading"}}, "raw"), kWholeNumber, whole("raw")},
+        {"bandForScore", "raw", with("bandForScore", {{"total", 40}, {"section", "reading"}}, "raw"), kWholeNumber,
+         whole("raw")},
         {"bandForScore", "total", with("bandForScore", {{"raw", 30}, {"section", "reading"}}, "total"), kWholeNumber,
          whole("total")},
         {"exam.answer", "n", with("exam.answer", {{"value", "x"}}, "n"), kWholeNumber, whole("n")},
         {"exam.toggleFlag", "n", with("exam.toggleFlag", Json::object(), "n"), kWholeNumber, whole("n")},
-        {"exam.setCurrentQuestion", "n", with("exam.setCurrentQuestion", Json::object(), "n"), kWholeNumber, whole("n")},
+        {"exam.setCurrentQuestion", "n", with("exam.setCurrentQuestion", Json::object(), "n"), kWholeNumber,
+         whole("n")},
         {"exam.setActivePart", "part", with("exam.setActivePart", Json::object(), "part"), kWholeNumber, whole("part")},
         {"exam.setAudioPart", "part", with("exam.setAudioPart", Json::object(), "part"), kWholeNumber, whole("part")},
-        {"exam.audioProgress", "index", with("exam.audioProgress", {{"offset", 0}}, "index"), kWholeNumber, whole("index")},
+        {"exam.audioProgress", "index", with("exam.audioProgress", {{"offset", 0}}, "index"), kWholeNumber,
+         whole("index")},
         {"exam.audioProgress", "offset", with("exam.audioProgress", {{"index", 0}}, "offset"), kFiniteNumber,
          number("offset")},
         {"exam.setVolume", "volume", with("exam.setVolume", Json::object(), "volume"), kFraction, fraction("volume")},
@@ -150,26 +182,35 @@ class HostileNumbers : public ExamFixture {
          fraction("splitRatio")},
         {"exam.addHighlightRange", "start", with("exam.addHighlightRange", {{"end", 3}}, "start"), kWholeNumber,
          whole("start")},
-        {"exam.addHighlightRange", "end", with("exam.addHighlightRange", {{"start", 0}}, "end"), kWholeNumber, whole("end")},
-        {"exam.dropHighlightAt", "word", with("exam.dropHighlightAt", Json::object(), "word"), kWholeNumber, whole("word")},
+        {"exam.addHighlightRange", "end", with("exam.addHighlightRange", {{"start", 0}}, "end"), kWholeNumber,
+         whole("end")},
+        {"exam.dropHighlightAt", "word", with("exam.dropHighlightAt", Json::object(), "word"), kWholeNumber,
+         whole("word")},
         {"exam.addNoteRange", "start", with("exam.addNoteRange", {{"end", 3}}, "start"), kWholeNumber, whole("start")},
         {"exam.addNoteRange", "end", with("exam.addNoteRange", {{"start", 0}}, "end"), kWholeNumber, whole("end")},
         {"exam.watch", "after", with("exam.watch", Json::object(), "after"), kNone, count("after")},
         {"work.watch", "after", with("work.watch", Json::object(), "after"), kNone, count("after")},
-        {"exam.start", "options.testNumber", with("exam.start", {{"paper", paper}, {"key", key}}, "options", "testNumber"),
-         kWholeNumber, whole("options.testNumber")},
+        {"exam.start", "options.testNumber",
+         with("exam.start", {{"paper", paper}, {"key", key}}, "options", "testNumber"), kWholeNumber,
+         whole("options.testNumber")},
         {"exam.start", "options.currentQuestion",
          with("exam.start", {{"paper", paper}, {"key", key}}, "options", "currentQuestion"), kWholeNumber,
          whole("options.currentQuestion")},
-        {"exam.start", "options.audioIndex", with("exam.start", {{"paper", paper}, {"key", key}}, "options", "audioIndex"),
-         kWholeNumber, whole("options.audioIndex")},
+        {"exam.start", "options.audioIndex",
+         with("exam.start", {{"paper", paper}, {"key", key}}, "options", "audioIndex"), kWholeNumber,
+         whole("options.audioIndex")},
         {"exam.start", "options.audioOffset",
          with("exam.start", {{"paper", paper}, {"key", key}}, "options", "audioOffset"), kFiniteNumber,
          number("options.audioOffset")},
-        {"waitSaveState", "after.pending", with("waitSaveState", {{"after", {{"error", "a state never seen"}}}}, "after", "pending"),
-         kNone, "A save state needs a whole number pending of 0 or more."},
+        {"waitSaveState", "after.pending",
+         with("waitSaveState", {{"after", {{"error", "a state never seen"}}}}, "after", "pending"), kNone,
+         "A save state needs a whole number pending of 0 or more."},
         {"reanchorClock", "stored", with("reanchorClock", Json::object(), "stored"), kTime, time("stored")},
-        {"appendRecordingChunk", "sequence", chunk("sequence"), asQueryText(kNone), count("sequence"),
+        {"appendRecordingChunk",
+         "sequence",
+         chunk("sequence"),
+         asQueryText(kNone),
+         count("sequence"),
          {{kTwelveText, mismatch}}},
         {"appendRecordingChunk", "timestamp", chunk("timestamp"), asQueryText(kTime), time("timestamp")},
         {"appendRecordingChunk", "duration", chunk("duration"), asQueryText(kFiniteNumber), number("duration")},
@@ -214,8 +255,8 @@ TEST_F(HostileNumbers, WholeNumbersEndAtTwoToThe53MinusOne) {
   struct Bound {
     Json value;
     bool accepted;
-  } bounds[] = {{9007199254740991, true},   {-9007199254740991, true},  {9007199254740991.0, true},
-                {9007199254740992, false},  {-9007199254740992, false}, {3.0, true}};
+  } bounds[] = {{9007199254740991, true},  {-9007199254740991, true},  {9007199254740991.0, true},
+                {9007199254740992, false}, {-9007199254740992, false}, {3.0, true}};
   for (const Bound& b : bounds) {
     Answer answer = call("bandForScore", {{"raw", b.value}, {"total", 40}, {"section", "reading"}});
     EXPECT_EQ(answer.ok(), b.accepted) << b.value.dump() << " " << answer.error();
@@ -223,18 +264,27 @@ TEST_F(HostileNumbers, WholeNumbersEndAtTwoToThe53MinusOne) {
   struct Text {
     std::string text;
     bool accepted;
-  } texts[] = {{"7", true}, {"7.0", true}, {"9007199254740991", true}, {"9007199254740993", false}, {"", false},
-               {" 7", false}, {"+7", false}, {"0x10", false}, {"inf", false}, {"nan", false}, {"7abc", false}};
+  } texts[] = {{"7", true},
+               {"7.0", true},
+               {"9007199254740991", true},
+               {"9007199254740993", false},
+               {"", false},
+               {" 7", false},
+               {"+7", false},
+               {"0x10", false},
+               {"inf", false},
+               {"nan", false},
+               {"7abc", false}};
   int id = 0;
   for (const Text& t : texts) {
     std::string recording = "bound-" + std::to_string(++id);
     ASSERT_TRUE(call("createRecording", {{"header", recordingHeader(recording)}}).ok());
-    Answer answer = callRaw("appendRecordingChunk", "pcm",
-                            {{"sessionId", recording}, {"sequence", t.text}, {"timestamp", "1"}, {"duration", "0.5"},
-                             {"endTime", "0.5"}});
+    Answer answer = callRaw(
+        "appendRecordingChunk", "pcm",
+        {{"sessionId", recording}, {"sequence", t.text}, {"timestamp", "1"}, {"duration", "0.5"}, {"endTime", "0.5"}});
     // An accepted sequence other than 0 is a gap, which the store refuses in its own words.
-    std::string expected = t.accepted ? store::kChunkMismatch
-                                      : "The argument sequence must be a whole number of 0 or more.";
+    std::string expected =
+        t.accepted ? store::kChunkMismatch : "The argument sequence must be a whole number of 0 or more.";
     EXPECT_EQ(answer.message, expected) << "\"" << t.text << "\"";
   }
 }

@@ -46,8 +46,9 @@ TEST(FolderLock, EveryDataOperationOfARefusedEngineAnswersTheRefusal) {
   Engine second(folder.path());
   api::Dispatcher dispatcher(second);
   second.releaseWaiters();  // nothing to release, nothing to reach
-  for (const char* operation : {"instance.acquire", "hydrateExamStore", "hydrateWorkSession", "sweepUnreferencedAssets",
-                                "flushWrites", "getRecord", "putRecord", "exam.setContrast", "exam.watch", "noSuchOperation"}) {
+  for (const char* operation :
+       {"instance.acquire", "hydrateExamStore", "hydrateWorkSession", "sweepUnreferencedAssets", "flushWrites",
+        "getRecord", "putRecord", "exam.setContrast", "exam.watch", "noSuchOperation"}) {
     Answer answer = callOn(dispatcher, operation, {{"owner", "tab"}, {"page", "p"}, {"key", "kept"}, {"value", 2}});
     EXPECT_EQ(answer.error(), std::string("Error: ") + kAlreadyOpen) << operation;
   }

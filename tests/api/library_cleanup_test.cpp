@@ -62,8 +62,7 @@ const SessionCase kSessions[] = {
     {"an objective session of a retired test", "borvan.session", exam("qa-original-40", "s1"),
      exam("qa-original-40", "s1"), true},
     {"an objective session without an id stays", "borvan.session", exam("qa-original-40", ""), nullptr, false},
-    {"a library id that is not text stays", "borvan.session", exam(Json::array({"qa-five-1"}), "s1"), nullptr,
-     false},
+    {"a library id that is not text stays", "borvan.session", exam(Json::array({"qa-five-1"}), "s1"), nullptr, false},
 };
 
 TEST_F(LegacyCleanup, RemovesARunningSessionOnlyWhenEveryCopyBelongsToARetiredTest) {

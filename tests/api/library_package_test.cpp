@@ -15,8 +15,9 @@ Json fullPackage() {
                         {"reading", {{"paper", gapPaper("reading", 13)}, {"key", gapKey(13)}}},
                         {"writing",
                          {{"title", "Writing"},
-                          {"tasks", {{{"prompt", "Describe the chart."}, {"image", "/demo/transport.svg"}},
-                                     {{"prompt", "Discuss both views."}}}}}},
+                          {"tasks",
+                           {{{"prompt", "Describe the chart."}, {"image", "/demo/transport.svg"}},
+                            {{"prompt", "Discuss both views."}}}}}},
                         {"speaking", speakingPaper()}});
 }
 
@@ -60,7 +61,9 @@ const Case kCases[] = {
      [](Json& p) { p["sections"]["reading"]["paper"] = gapPaper("listening", 13); },
      "reading: paper type does not match section"},
     {"listening key without 7 and 12",
-     [](Json& p) { p["sections"]["listening"]["key"] = gapKey(40, {7, 12}); },
+     [](Json& p) {
+       p["sections"]["listening"]["key"] = gapKey(40, {7, 12});
+     },
      "listening: missing answers for 7, 12. Complete the key before saving or starting a scored test."},
     // Answers are looked up under the plain decimal number only.
     {"an answer under 07 does not answer 7",

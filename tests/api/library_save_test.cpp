@@ -24,7 +24,8 @@ Json listeningPackage(const std::string& id, const std::string& audio = "asset:t
 }
 
 TEST_F(LibrarySave, SavedPackagesListInKeyOrderValidatedAndReplaceTheirNamesakes) {
-  Json writing = package("b-writing", {{"writing", {{"title", "W"}, {"tasks", {{{"prompt", "One"}}, {{"prompt", "Two"}}}}}}});
+  Json writing =
+      package("b-writing", {{"writing", {{"title", "W"}, {"tasks", {{{"prompt", "One"}}, {{"prompt", "Two"}}}}}}});
   ASSERT_TRUE(call("saveToLibrary", {{"value", speakingPackage("c-talk")}}).ok());
   ASSERT_TRUE(call("saveToLibrary", {{"value", writing}}).ok());
   ASSERT_TRUE(call("saveToLibrary", {{"value", readingPackage("a-read")}}).ok());

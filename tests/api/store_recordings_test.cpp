@@ -38,10 +38,20 @@ nlohmann::json unordered(const Json& value) { return nlohmann::json::parse(value
 class RecordingStoreTest : public StoreFixture {
  protected:
   Json header(const std::string& id, const std::string& mimeType = "audio/wav") {
-    Json value = {{"sessionId", id}, {"examSessionId", "work-1"}, {"testId", "t1"}, {"part", 2},
-                  {"questionId", "2:0"}, {"question", "Describe a journey."}, {"startedAt", 1700000000000},
-                  {"updatedAt", 1700000000000}, {"status", "recording"}, {"mimeType", mimeType},
-                  {"timeslice", 500}, {"lastSequence", -1}, {"duration", 0}, {"bytes", 0}};
+    Json value = {{"sessionId", id},
+                  {"examSessionId", "work-1"},
+                  {"testId", "t1"},
+                  {"part", 2},
+                  {"questionId", "2:0"},
+                  {"question", "Describe a journey."},
+                  {"startedAt", 1700000000000},
+                  {"updatedAt", 1700000000000},
+                  {"status", "recording"},
+                  {"mimeType", mimeType},
+                  {"timeslice", 500},
+                  {"lastSequence", -1},
+                  {"duration", 0},
+                  {"bytes", 0}};
     if (mimeType == "audio/wav") value["sampleRate"] = 24000;
     return value;
   }
@@ -51,9 +61,11 @@ class RecordingStoreTest : public StoreFixture {
   }
   Answer append(const std::string& id, int sequence, const std::string& data, double endTime) {
     return callRaw("appendRecordingChunk", data,
-                   {{"sessionId", id}, {"sequence", std::to_string(sequence)},
+                   {{"sessionId", id},
+                    {"sequence", std::to_string(sequence)},
                     {"timestamp", std::to_string(1700000000000 + 500 * (sequence + 1))},
-                    {"duration", "0.5"}, {"endTime", exact(endTime)}});
+                    {"duration", "0.5"},
+                    {"endTime", exact(endTime)}});
   }
   void appendBlocks(const std::string& id, int count) {
     for (int i = 0; i < count; ++i) ASSERT_TRUE(append(id, i, block(i), 0.5 * (i + 1)).ok());
@@ -124,7 +136,7 @@ TEST_F(RecordingStoreTest, RefusedAppendsStoreNothing) {
     const char* id;
     int sequence;
   } cases[] = {
-      {"repeated sequence", "open", 1},  {"gap in sequence", "open", 3}, {"rewrite of the first", "open", 0},
+      {"repeated sequence", "open", 1},   {"gap in sequence", "open", 3},      {"rewrite of the first", "open", 0},
       {"completed recording", "done", 1}, {"interrupted recording", "cut", 1}, {"no such recording", "none", 0},
   };
   for (const Case& c : cases) {
@@ -242,8 +254,8 @@ TEST_F(RecordingStoreTest, AStoredSampleRateOutsideEightToOneNinetyTwoKilohertzI
   struct Case {
     const char* stored;
     uint32_t written;  // 0: refused
-  } cases[] = {{"1e300", 0}, {"-24000", 0}, {"0", 0}, {"7999", 0}, {"44100.5", 0}, {"192001", 0},
-               {"8000", 8000}, {"192000", 192000}, {"44100", 44100}, {"NULL", 24000}};
+  } cases[] = {{"1e300", 0},  {"-24000", 0},  {"0", 0},           {"7999", 0},      {"44100.5", 0},
+               {"192001", 0}, {"8000", 8000}, {"192000", 192000}, {"44100", 44100}, {"NULL", 24000}};
   for (const Case& c : cases) {
     create("r1");
     appendBlocks("r1", 1);
@@ -272,7 +284,8 @@ TEST_F(RecordingStoreTest, AStoredLastSequenceAtTheEndOfItsRangeRefusesAppendAnd
   sql("UPDATE recordingSessions SET lastSequence = 9223372036854775807 WHERE sessionId = 'r1'");
   open();
   EXPECT_EQ(append("r1", 0, block(0), 0.5).message, store::kChunkMismatch);
-  EXPECT_EQ(call("assembleRecording", {{"id", "r1"}}).message, "Recording has a missing chunk. Existing data was retained.");
+  EXPECT_EQ(call("assembleRecording", {{"id", "r1"}}).message,
+            "Recording has a missing chunk. Existing data was retained.");
 }
 
 }  // namespace

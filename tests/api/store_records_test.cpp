@@ -205,8 +205,7 @@ TEST_F(RecordStore, TheDataFolderIsPrivate) {
 
 TEST_F(RecordStore, AFailureToOpenIsRememberedForEveryOperation) {
   close();
-  std::ofstream(Engine::databaseFile(folder_.path()), std::ios::binary | std::ios::trunc)
-      << std::string(4096, 'x');
+  std::ofstream(Engine::databaseFile(folder_.path()), std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
   std::filesystem::remove(Engine::databaseFile(folder_.path()).string() + "-wal");
   open();
   const std::string expected = "SQLITE_NOTADB: file is not a database";
@@ -231,8 +230,7 @@ TEST_F(RecordStore, AVersionOneDatabaseGainsTheRecordingStoresAndKeepsItsData) {
     PRAGMA user_version = 1;
   )sql");
   open();
-  EXPECT_EQ(value("listRecords", {{"prefix", ""}}),
-            Json::parse(R"([{"raw":30},{"id":"p1","audio":"asset:a1"}])"));
+  EXPECT_EQ(value("listRecords", {{"prefix", ""}}), Json::parse(R"([{"raw":30},{"id":"p1","audio":"asset:a1"}])"));
   Answer media = call("getAssetBlob", {{"ref", "asset:a1"}});
   EXPECT_EQ(media.body, "ID3");
   EXPECT_EQ(media.contentType, "audio/mpeg");

@@ -17,9 +17,11 @@ int64_t length(const Json& session) { return session["endsAt"].get<int64_t>() - 
 
 TEST_F(WorkOperations, WritingStartsWithDefaultsAndTheOptionsWin) {
   int64_t now = time_.wall;
-  Json state = value("work.startWriting", {{"paper", writingPaper(1800)},
-                                           {"options", {{"libraryId", "lib-1"}, {"book", "Book 9"}, {"testNumber", 2},
-                                                        {"mode", "practice"}, {"untimed", true}}}});
+  Json state = value(
+      "work.startWriting",
+      {{"paper", writingPaper(1800)},
+       {"options",
+        {{"libraryId", "lib-1"}, {"book", "Book 9"}, {"testNumber", 2}, {"mode", "practice"}, {"untimed", true}}}});
   EXPECT_EQ(state["hydrated"], true);
   Json session = state["session"];
   EXPECT_EQ(session["kind"], "writing");
@@ -63,8 +65,8 @@ TEST_F(WorkOperations, WritingLastsAnHourInAMockWhateverThePaperSays) {
 
 TEST_F(WorkOperations, SpeakingStartsInPartOneWithFiveMinutes) {
   std::string earlier = value("work.startWriting", {{"paper", writingPaper()}})["session"]["id"];
-  Json session =
-      value("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "mock"}, {"untimed", true}}}})["session"];
+  Json session = value("work.startSpeaking",
+                       {{"paper", speakingPaper()}, {"options", {{"mode", "mock"}, {"untimed", true}}}})["session"];
   EXPECT_NE(session["id"], earlier);
   EXPECT_EQ(session["kind"], "speaking");
   EXPECT_EQ(session["stage"], "part1");
@@ -124,7 +126,8 @@ TEST_F(WorkOperations, UpdateWithoutASessionDoesNothing) {
 }
 
 TEST_F(WorkOperations, APracticePauseIsNotChargedAndAMockCannotPause) {
-  Json running = value("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
+  Json running =
+      value("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
   time_.pass(1000);
   Json paused = value("work.pause")["session"];
   EXPECT_EQ(paused["pausedAt"], running["startedAt"].get<int64_t>() + 1000);
@@ -138,12 +141,14 @@ TEST_F(WorkOperations, APracticePauseIsNotChargedAndAMockCannotPause) {
   Json mock = value("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "mock"}}}})["session"];
   EXPECT_EQ(value("work.pause")["session"], mock);
   // The pause belongs to Writing; a Speaking stage always runs.
-  Json speaking = value("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
+  Json speaking =
+      value("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
   EXPECT_EQ(value("work.pause")["session"], speaking);
 }
 
 TEST_F(WorkOperations, FinishFilesHistoryThenTheFinishedSessionOnce) {
-  Json running = value("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
+  Json running =
+      value("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
   value("work.update", {{"patch", {{"essays", {"One.", "Two."}}}}});
   time_.pass(2000);
   Json finished = value("work.finish")["session"];
@@ -173,7 +178,8 @@ TEST_F(WorkOperations, AFailedFinishKeepsTheSessionRunningAndCanBeRetried) {
   EXPECT_EQ(failed.kind, "SQLITE_IOERR");
   EXPECT_EQ(value("work.state")["session"], running);
   EXPECT_EQ(journal(), running);
-  EXPECT_EQ(value("saveState")["error"], "Local save failed: " + failed.error() + ". Keep this window open and export your work.");
+  EXPECT_EQ(value("saveState")["error"],
+            "Local save failed: " + failed.error() + ". Keep this window open and export your work.");
 
   Json finished = value("work.finish")["session"];
   EXPECT_EQ(finished["finished"], true);
@@ -248,7 +254,8 @@ TEST_F(WorkOperations, AJournalThatCannotBeWrittenShowsInTheSaveStateAndHoldsFin
 }
 
 TEST_F(WorkOperations, RecoveryClosesInterruptedRecordingsAndRebuildsTheList) {
-  Json session = value("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
+  Json session =
+      value("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
   std::string id = session["id"];
   // Completed earlier, cut off by the crash, and never given a block.
   value("createRecording", {{"header", recordingHeader("rec-done", id, 500)}});
@@ -259,20 +266,31 @@ TEST_F(WorkOperations, RecoveryClosesInterruptedRecordingsAndRebuildsTheList) {
   value("createRecording", {{"header", recordingHeader("rec-empty", id, 1000)}});
   // The list as the recorder last wrote it: rec-cut with an older duration,
   // and an entry the store no longer holds.
-  Json stale = {{"id", "rec-cut"}, {"question", "Do you work or study?"}, {"part", 1}, {"asset", "recording:rec-cut"},
+  Json stale = {{"id", "rec-cut"},   {"question", "Do you work or study?"},
+                {"part", 1},         {"asset", "recording:rec-cut"},
                 {"startedAt", 2000}, {"duration", 0.5}};
-  Json orphan = {{"id", "rec-gone"}, {"question", "Q"}, {"part", 1}, {"asset", "recording:rec-gone"},
+  Json orphan = {{"id", "rec-gone"},  {"question", "Q"}, {"part", 1}, {"asset", "recording:rec-gone"},
                  {"startedAt", 3000}, {"duration", 4}};
-  value("work.update", {{"patch", {{"recordings", {orphan, stale}}, {"recordingStartedAt", 2000}, {"recordingId", "rec-cut"}}}});
+  value("work.update",
+        {{"patch", {{"recordings", {orphan, stale}}, {"recordingStartedAt", 2000}, {"recordingId", "rec-cut"}}}});
   restart();
 
   Json recovered = value("hydrateWorkSession")["session"];
-  Json expected = {
-      {{"id", "rec-done"}, {"question", "Where do you live?"}, {"part", 1}, {"asset", "recording:rec-done"},
-       {"startedAt", 500}, {"duration", 0.5}, {"interrupted", false}},
-      {{"id", "rec-cut"}, {"question", "Do you work or study?"}, {"part", 1}, {"asset", "recording:rec-cut"},
-       {"startedAt", 2000}, {"duration", 1.5}, {"interrupted", true}},
-      orphan};
+  Json expected = {{{"id", "rec-done"},
+                    {"question", "Where do you live?"},
+                    {"part", 1},
+                    {"asset", "recording:rec-done"},
+                    {"startedAt", 500},
+                    {"duration", 0.5},
+                    {"interrupted", false}},
+                   {{"id", "rec-cut"},
+                    {"question", "Do you work or study?"},
+                    {"part", 1},
+                    {"asset", "recording:rec-cut"},
+                    {"startedAt", 2000},
+                    {"duration", 1.5},
+                    {"interrupted", true}},
+                   orphan};
   EXPECT_EQ(recovered["recordings"], expected);
   EXPECT_FALSE(recovered.contains("recordingStartedAt"));
   EXPECT_FALSE(recovered.contains("recordingId"));
@@ -327,18 +345,21 @@ TEST_F(WorkOperations, WatchAnswersWhenANewerStateIsPublished) {
 }
 
 TEST_F(WorkOperations, ExportEssaysAnswersNameTypeAndText) {
-  Json session = {{"kind", "writing"}, {"paper", writingPaper(3600, "Test 1: Essays")},
+  Json session = {{"kind", "writing"},
+                  {"paper", writingPaper(3600, "Test 1: Essays")},
                   {"essays", {"It rose — then fell.", "Don't panic: 3.5 million e.g. people."}}};
   Json markdown = value("exportEssays", {{"session", session}, {"format", "md"}});
   EXPECT_EQ(markdown, Json({{"name", "Test_1__Essays.md"},
                             {"type", "text/markdown"},
-                            {"text", "## Task 1\nIt rose — then fell.\nWords: 4\n\n"
-                                     "## Task 2\nDon't panic: 3.5 million e.g. people.\nWords: 6"}}));
+                            {"text",
+                             "## Task 1\nIt rose — then fell.\nWords: 4\n\n"
+                             "## Task 2\nDon't panic: 3.5 million e.g. people.\nWords: 6"}}));
   session["paper"]["title"] = "Тест-2 (draft)";
   Json text = value("exportEssays", {{"session", session}, {"format", "txt"}});
   EXPECT_EQ(text["name"], "____-2__draft_.txt");
   EXPECT_EQ(text["type"], "text/plain");
-  EXPECT_EQ(text["text"], "Task 1\nIt rose — then fell.\nWords: 4\n\nTask 2\nDon't panic: 3.5 million e.g. people.\nWords: 6");
+  EXPECT_EQ(text["text"],
+            "Task 1\nIt rose — then fell.\nWords: 4\n\nTask 2\nDon't panic: 3.5 million e.g. people.\nWords: 6");
 
   EXPECT_EQ(call("exportEssays", {{"session", session}, {"format", "pdf"}}).message,
             "The export format must be \"txt\" or \"md\".");

@@ -104,8 +104,10 @@ TEST_F(DataFolder, AnExistingFolderIsAcceptedWhenEmptyOrTavrinsAndRefusedOtherwi
     fs::path folder = base_.path() / ("case-" + std::to_string(++index));
     fs::create_directory(folder);
     for (const std::string& name : c.files) {
-      if (name.back() == '/') fs::create_directory(folder / name);
-      else touch(folder / name);
+      if (name.back() == '/')
+        fs::create_directory(folder / name);
+      else
+        touch(folder / name);
     }
     Result<Unit> prepared = prepareDataFolder(folder);
     EXPECT_EQ(prepared.ok(), c.accepted) << index;

@@ -1,8 +1,8 @@
 // Attacks any local process can make on a running server without the token,
 // each bounded in count and time. After each one a page still answers and
 // what was stored before is still read back.
-#include <httplib.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <atomic>
 #include <memory>
@@ -13,15 +13,15 @@
 #include "core/engine.hpp"
 #include "files/file_table.hpp"
 #include "serve/loopback_server.hpp"
-#include "tests/support/store_fixture.hpp"
 #include "tests/support/raw_connection.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::serve {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::RawConnection;
 using testing::bodyOf;
+using testing::RawConnection;
 using testing::statusOf;
 
 constexpr const char* kToken = "hostile-token-0123456789abcdef";
@@ -166,8 +166,8 @@ TEST_F(HostileTraffic, OversizedBodiesAreRefusedFromTheirDeclaredLength) {
 // A client that asks before sending is refused without being told to go on.
 TEST_F(HostileTraffic, AnAnnouncedOversizedBodyIsRefusedBeforeTheGoAhead) {
   RawConnection asking(port_);
-  ASSERT_TRUE(asking.send(requestHead("POST /api/putRecord HTTP/1.1",
-                                      "Expect: 100-continue\r\nContent-Length: " + std::to_string(40 * 1'048'576) + "\r\n")));
+  ASSERT_TRUE(asking.send(requestHead("POST /api/putRecord HTTP/1.1", "Expect: 100-continue\r\nContent-Length: " +
+                                                                          std::to_string(40 * 1'048'576) + "\r\n")));
   expectRefusal(asking.receive(std::chrono::seconds(kAnswerSeconds)), 413,
                 "The request body of putRecord is larger than 8 MB.");
   expectStillServing();

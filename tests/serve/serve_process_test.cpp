@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tests/support/killable_child.hpp"
-#include "tests/support/store_fixture.hpp"
 #include "tests/support/raw_connection.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace tavrin::testing {
 namespace {

@@ -25,7 +25,8 @@ inline Json readingKey() {
 // A Listening paper whose first recording belongs to part 2, to tell the
 // first recording's part from the first part's number.
 inline Json listeningPaper(bool withAudio = true) {
-  Json paper = Json::parse(R"({"formatVersion": 1, "type": "listening", "title": "Short Listening", "durationSeconds": 600,
+  Json paper =
+      Json::parse(R"({"formatVersion": 1, "type": "listening", "title": "Short Listening", "durationSeconds": 600,
     "audio": [{"part": 2, "url": "/demo/part2.m4a", "duration": 30}, {"part": 1, "url": "/demo/part1.m4a", "duration": 40}],
     "parts": [
       {"part": 1, "groups": [{"type": "mcq-multi", "prompt": "Which TWO?", "options": ["a", "b", "c"], "pick": 2, "range": [7, 8]}]},

@@ -32,8 +32,8 @@ inline Json gapKey(int questions, const std::set<int>& skip = {}) {
 
 // A package of one book's test with the given sections.
 inline Json package(const std::string& id, const Json& sections) {
-  return {{"formatVersion", 2}, {"id", id},           {"book", "Quellmoor Borvan 7"}, {"test", 2},
-          {"module", "Academic"}, {"title", "Test 2"}, {"createdAt", 1767225600000},  {"sections", sections}};
+  return {{"formatVersion", 2},   {"id", id},          {"book", "Quellmoor Borvan 7"}, {"test", 2},
+          {"module", "Academic"}, {"title", "Test 2"}, {"createdAt", 1767225600000},   {"sections", sections}};
 }
 
 inline Json speakingPackage(const std::string& id) { return package(id, {{"speaking", speakingPaper()}}); }

@@ -54,7 +54,8 @@ inline std::string integrityCheck(const std::filesystem::path& file) {
   sqlite3_open(file.c_str(), &db);
   sqlite3_stmt* row = nullptr;
   sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &row, nullptr);
-  std::string verdict = sqlite3_step(row) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(row, 0)) : "";
+  std::string verdict =
+      sqlite3_step(row) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(row, 0)) : "";
   sqlite3_finalize(row);
   sqlite3_close(db);
   return verdict;

@@ -23,10 +23,20 @@ class WorkFixture : public StoreFixture {
   // A recording header as the recorder creates it, with no block stored yet.
   Json recordingHeader(const std::string& id, const std::string& examSessionId, double startedAt,
                        const std::string& question = "Where do you live?") {
-    return {{"sessionId", id},  {"examSessionId", examSessionId}, {"part", 1},     {"questionId", "1:0"},
-            {"question", question}, {"startedAt", startedAt},     {"updatedAt", startedAt},
-            {"status", "recording"}, {"mimeType", "audio/wav"},   {"sampleRate", 24000},
-            {"timeslice", 500},     {"lastSequence", -1},         {"duration", 0},  {"bytes", 0}};
+    return {{"sessionId", id},
+            {"examSessionId", examSessionId},
+            {"part", 1},
+            {"questionId", "1:0"},
+            {"question", question},
+            {"startedAt", startedAt},
+            {"updatedAt", startedAt},
+            {"status", "recording"},
+            {"mimeType", "audio/wav"},
+            {"sampleRate", 24000},
+            {"timeslice", 500},
+            {"lastSequence", -1},
+            {"duration", 0},
+            {"bytes", 0}};
   }
   // Appends half-second blocks `first` … `first + count - 1`; answers the last header.
   Json appendBlocks(const std::string& id, int first, int count) {

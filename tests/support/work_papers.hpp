@@ -12,8 +12,9 @@ namespace tavrin::testing {
 inline Json writingPaper(int durationSeconds = 1800, std::string title = "Test 1: Essays") {
   return {{"title", title},
           {"durationSeconds", durationSeconds},
-          {"tasks", {{{"prompt", "Describe the chart."}, {"minWords", 150}},
-                     {{"prompt", "Discuss both views."}, {"minWords", 250}}}}};
+          {"tasks",
+           {{{"prompt", "Describe the chart."}, {"minWords", 150}},
+            {{"prompt", "Discuss both views."}, {"minWords", 250}}}}};
 }
 
 inline Json speakingPaper() {

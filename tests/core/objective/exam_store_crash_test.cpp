@@ -50,7 +50,8 @@ TEST(ExamStoreCrash, EveryAcknowledgedAnswerSurvivesAKill) {
     api::Dispatcher dispatcher(engine);
     // How often the kill caught the database copy behind the journal: the
     // case the journal exists for. Told, not required: the kill is random.
-    if (engine.store().getRecord("borvan.session").value() != engine.journal().read("borvan.session").value()) ++journalAhead;
+    if (engine.store().getRecord("borvan.session").value() != engine.journal().read("borvan.session").value())
+      ++journalAhead;
     Answer loaded = toAnswer(dispatcher.handle(api::Request{"hydrateExamStore", "{}", {}}));
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     ASSERT_EQ(loaded.value["state"]["phase"], "running");

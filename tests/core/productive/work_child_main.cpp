@@ -12,8 +12,8 @@
 #include "api/dispatcher.hpp"
 #include "core/common/json_reader.hpp"
 #include "core/engine.hpp"
-#include "tests/support/work_essay.hpp"
 #include "tests/support/recording_blocks.hpp"
+#include "tests/support/work_essay.hpp"
 
 namespace {
 
@@ -32,9 +32,7 @@ Json call(const std::string& operation, const Json& arguments, std::string body 
   return tavrin::readJson(response.body).value()["value"];
 }
 
-Json writingPaper() {
-  return {{"title", "Crash"}, {"tasks", {{{"prompt", "One"}}, {{"prompt", "Two"}}}}};
-}
+Json writingPaper() { return {{"title", "Crash"}, {"tasks", {{{"prompt", "One"}}, {{"prompt", "Two"}}}}}; }
 
 Json speakingPaper() {
   return {{"title", "Crash"}, {"part1", {"Where do you live?"}}, {"cueCard", "Describe a place."}, {"part3", {"Why?"}}};
@@ -52,15 +50,26 @@ void write() {
 // What the recorder does: the header, the session's note of the recording in
 // progress, then each block followed by the updated entry.
 void speak() {
-  Json session = call("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
+  Json session =
+      call("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
   std::string id = session["id"];
   std::string recording = "recording-of-" + id;
   double startedAt = 1'700'000'000'000;
-  call("createRecording", {{"header", {{"sessionId", recording}, {"examSessionId", id}, {"part", 1},
-                                       {"questionId", "1:0"}, {"question", "Where do you live?"},
-                                       {"startedAt", startedAt}, {"updatedAt", startedAt}, {"status", "recording"},
-                                       {"mimeType", "audio/wav"}, {"sampleRate", 24000}, {"timeslice", 500},
-                                       {"lastSequence", -1}, {"duration", 0}, {"bytes", 0}}}});
+  call("createRecording", {{"header",
+                            {{"sessionId", recording},
+                             {"examSessionId", id},
+                             {"part", 1},
+                             {"questionId", "1:0"},
+                             {"question", "Where do you live?"},
+                             {"startedAt", startedAt},
+                             {"updatedAt", startedAt},
+                             {"status", "recording"},
+                             {"mimeType", "audio/wav"},
+                             {"sampleRate", 24000},
+                             {"timeslice", 500},
+                             {"lastSequence", -1},
+                             {"duration", 0},
+                             {"bytes", 0}}}});
   call("work.update", {{"patch", {{"recordingStartedAt", startedAt}, {"recordingId", recording}}}});
   std::printf("id %s\n", id.c_str());
   std::fflush(stdout);
@@ -71,8 +80,12 @@ void speak() {
                         {"timestamp", std::to_string(startedAt + 500 * (sequence + 1))},
                         {"duration", "0.5"},
                         {"endTime", std::to_string(0.5 * (sequence + 1))}});
-    Json entry = {{"id", recording}, {"asset", "recording:" + recording}, {"part", header["part"]},
-                  {"question", header["question"]}, {"startedAt", header["startedAt"]}, {"duration", header["duration"]}};
+    Json entry = {{"id", recording},
+                  {"asset", "recording:" + recording},
+                  {"part", header["part"]},
+                  {"question", header["question"]},
+                  {"startedAt", header["startedAt"]},
+                  {"duration", header["duration"]}};
     call("work.update", {{"patch", {{"recordings", {entry}}}}});
     std::printf("%d\n", sequence);
     std::fflush(stdout);

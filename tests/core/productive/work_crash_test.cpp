@@ -7,10 +7,10 @@
 #include <random>
 #include <thread>
 
-#include "tests/support/work_essay.hpp"
 #include "tests/support/killable_child.hpp"
 #include "tests/support/store_fixture.hpp"
 #include "tests/support/test_seed.hpp"
+#include "tests/support/work_essay.hpp"
 
 namespace tavrin::testing {
 namespace {
@@ -31,7 +31,8 @@ class Recovered {
 };
 
 void pauseAtRandom(std::mt19937& random, int maxMicroseconds) {
-  std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxMicroseconds)(random)));
+  std::this_thread::sleep_for(
+      std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxMicroseconds)(random)));
 }
 
 TEST(WorkCrash, AKilledWritingSessionKeepsEveryUpdateThatReturned) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <fcntl.h>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 
 #include "tests/support/store_fixture.hpp"
@@ -30,7 +30,8 @@ class DiskFull : public ::testing::Test {
       };
       ASSERT_TRUE(call("putRecord", {{"key", "work.session"}, {"value", essay}}).ok());
       std::string media(50000, 'm');
-      ASSERT_TRUE(toAnswer(dispatcher.handle(api::Request{"putAsset", media, {{"id", "m1"}, {"type", "image/png"}}})).ok());
+      ASSERT_TRUE(
+          toAnswer(dispatcher.handle(api::Request{"putAsset", media, {{"id", "m1"}, {"type", "image/png"}}})).ok());
 
       fillDisk();
       Answer failed = call("putRecord", {{"key", "history:1"}, {"value", {{"notes", std::string(200000, 'n')}}}});
@@ -84,7 +85,8 @@ TEST_F(DiskFull, OnARealFileSystemThatRunsOutOfSpace) {
 TEST_F(DiskFull, ThroughTheStorageFaultSetting) {
   TempFolder folder;
   auto faults = std::make_shared<store::StorageFaults>();
-  runScenario(folder.path(), faults, [&] { faults->spaceLeft = 0; }, [&] { faults->spaceLeft = -1; });
+  runScenario(
+      folder.path(), faults, [&] { faults->spaceLeft = 0; }, [&] { faults->spaceLeft = -1; });
 }
 
 }  // namespace

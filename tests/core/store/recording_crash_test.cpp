@@ -4,8 +4,8 @@
 #include <random>
 #include <thread>
 
-#include "tests/support/recording_blocks.hpp"
 #include "tests/support/killable_child.hpp"
+#include "tests/support/recording_blocks.hpp"
 #include "tests/support/store_fixture.hpp"
 #include "tests/support/test_seed.hpp"
 

@@ -8,9 +8,10 @@ namespace tavrin::store {
 namespace {
 
 Json header() {
-  return {{"sessionId", "rec-1"}, {"examSessionId", "work-1"}, {"part", 2},           {"questionId", "cue"},
-          {"question", "q"},       {"startedAt", 1000},         {"updatedAt", 1500.5}, {"status", "recording"},
-          {"mimeType", "audio/webm"}, {"timeslice", 500},       {"lastSequence", 3},   {"duration", 1.5},
+  return {{"sessionId", "rec-1"}, {"examSessionId", "work-1"}, {"part", 2},
+          {"questionId", "cue"},  {"question", "q"},           {"startedAt", 1000},
+          {"updatedAt", 1500.5},  {"status", "recording"},     {"mimeType", "audio/webm"},
+          {"timeslice", 500},     {"lastSequence", 3},         {"duration", 1.5},
           {"bytes", 24000}};
 }
 

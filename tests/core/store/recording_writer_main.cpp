@@ -28,8 +28,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (int sequence = 0; sequence < 100000; ++sequence) {
-    tavrin::store::RecordingChunk chunk{argv[2], sequence, 1700000000000.0 + 500 * (sequence + 1), 0.5,
-                                        0.5 * (sequence + 1), tavrin::testing::pcmBlock(sequence)};
+    tavrin::store::RecordingChunk chunk{argv[2],
+                                        sequence,
+                                        1700000000000.0 + 500 * (sequence + 1),
+                                        0.5,
+                                        0.5 * (sequence + 1),
+                                        tavrin::testing::pcmBlock(sequence)};
     if (auto appended = engine.recordings().appendRecordingChunk(chunk); !appended.ok()) {
       std::fprintf(stderr, "%s\n", appended.failure().message.c_str());
       return 1;

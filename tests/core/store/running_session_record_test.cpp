@@ -12,9 +12,9 @@ namespace {
 class RunningSessionRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tavrin-running-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("tavrin-running-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     engine_ = std::make_unique<Engine>(folder_);
   }
@@ -46,9 +46,7 @@ TEST_F(RunningSessionRecordTest, SaveReachesBothCopiesAndClearLeavesNull) {
   EXPECT_EQ(session.load().value(), Json(nullptr));
 }
 
-TEST_F(RunningSessionRecordTest, NothingStoredLoadsAsNothing) {
-  EXPECT_FALSE(record().load().value().has_value());
-}
+TEST_F(RunningSessionRecordTest, NothingStoredLoadsAsNothing) { EXPECT_FALSE(record().load().value().has_value()); }
 
 }  // namespace
 }  // namespace tavrin::store
