@@ -26,7 +26,9 @@ TEST(RecordingSessionFromJson, RefusesWholeNumbersBeyondTheExactRange) {
   const Case cases[] = {
       {"lastSequence", "-1", true},
       {"lastSequence", "9007199254740991", true},
-      {"bytes", "-9007199254740991", true},
+      {"bytes", "0", true},
+      {"bytes", "-1", false},
+      {"bytes", "-9007199254740991", false},
       {"lastSequence", "9007199254740992", false},
       {"lastSequence", "1e300", false},
       {"lastSequence", "-1e300", false},
