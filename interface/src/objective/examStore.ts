@@ -6,7 +6,7 @@
 import { callEngine, watchEngine } from "../shell/engine";
 import type { ExamPhase, ExamSession, Response } from "./session";
 import { settle } from "../shell/settle";
-import { PollPacing } from "../store/pollPacing";
+import { followLongPoll } from "../store/followLongPoll";
 
 export type Contrast = "bw" | "wb" | "yb";
 export type TextSize = "regular" | "large" | "xlarge";
@@ -92,45 +92,17 @@ export const examActions = {
   reset: () => storeCall("exam.reset"),
 };
 
-const firstRetryMs = 500;
-const lastRetryMs = 8000;
-
 // Reads the state once, then asks for every version newer than the last one
 // shown.
 function follow(): () => void {
-  const abandon = new AbortController();
-  const pacing = new PollPacing();
-  let stopped = false;
-
   void settle(readExamState());
-
-  const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
-  void (async () => {
-    let retryMs = firstRetryMs;
-    while (!stopped) {
-      try {
-        const after = latest?.version ?? 0;
-        const sentAt = Date.now();
-        const snapshot = await watchEngine<ExamStateSnapshot>("exam.watch", { after }, abandon.signal);
-        retryMs = firstRetryMs;
-        if (stopped) return;
-        accept(snapshot);
-        if (snapshot.version <= after) await pacing.unchanged(sentAt);
-        else pacing.changed();
-      } catch {
-        // An engine that is restarting or an operation it lacks: try again
-        // later, more slowly each time, without troubling the screen.
-        if (stopped) return;
-        await wait(retryMs);
-        retryMs = Math.min(retryMs * 2, lastRetryMs);
-      }
-    }
-  })();
-
-  return () => {
-    stopped = true;
-    abandon.abort();
-  };
+  return followLongPoll(async (signal) => {
+    const after = latest?.version ?? 0;
+    const snapshot = await watchEngine<ExamStateSnapshot>("exam.watch", { after }, signal);
+    if (signal.aborted) return false;
+    accept(snapshot);
+    return snapshot.version > after;
+  });
 }
 
 // Calls the listener with the latest state now (when there is one) and on

@@ -3,7 +3,7 @@
 // once, then followed through the engine's long-poll; every indicator on the
 // page shares one poll.
 import { callEngine, watchEngine } from "../shell/engine";
-import { PollPacing } from "./pollPacing";
+import { followLongPoll } from "./followLongPoll";
 
 export interface SaveState {
   pending: number;
@@ -16,9 +16,6 @@ const listeners = new Set<SaveStateListener>();
 let latest: SaveState | undefined;
 let stopFollowing: (() => void) | undefined;
 
-const firstRetryMs = 500;
-const lastRetryMs = 8000;
-
 export function sameSaveState(a: SaveState, b: SaveState): boolean {
   return a.pending === b.pending && a.error === b.error;
 }
@@ -29,44 +26,17 @@ function publish(state: SaveState): void {
   for (const listener of listeners) listener(state);
 }
 
-const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
-
+// Reads the state once, then waits for each change of it.
 function follow(): () => void {
-  const abandon = new AbortController();
-  const pacing = new PollPacing();
-  let stopped = false;
-
-  void (async () => {
-    let retryMs = firstRetryMs;
-    while (!stopped) {
-      try {
-        const current = latest ?? (await callEngine<SaveState>("saveState"));
-        if (stopped) return;
-        publish(current);
-        const sentAt = Date.now();
-        const next = await watchEngine<SaveState>("waitSaveState", { after: current }, abandon.signal);
-        retryMs = firstRetryMs;
-        if (stopped) return;
-        if (sameSaveState(next, current)) {
-          await pacing.unchanged(sentAt);
-        } else {
-          pacing.changed();
-          publish(next);
-        }
-      } catch {
-        // An engine that is restarting or busy: try again later, more slowly
-        // each time; the indicator keeps showing the last state it knew.
-        if (stopped) return;
-        await wait(retryMs);
-        retryMs = Math.min(retryMs * 2, lastRetryMs);
-      }
-    }
-  })();
-
-  return () => {
-    stopped = true;
-    abandon.abort();
-  };
+  return followLongPoll(async (signal) => {
+    const current = latest ?? (await callEngine<SaveState>("saveState"));
+    if (signal.aborted) return false;
+    publish(current);
+    const next = await watchEngine<SaveState>("waitSaveState", { after: current }, signal);
+    if (signal.aborted || sameSaveState(next, current)) return false;
+    publish(next);
+    return true;
+  });
 }
 
 // Calls the listener with the latest state now (when there is one) and on
