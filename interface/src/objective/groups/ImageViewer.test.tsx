@@ -3,7 +3,7 @@ import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ImageViewer } from "./ImageViewer";
-import { StagedFilesContext } from "./imageSource";
+import { StagedFilesContext } from "../../store/mediaAddress";
 
 const engine = vi.hoisted(() => ({
   calls: [] as unknown[][],

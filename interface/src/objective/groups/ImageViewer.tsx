@@ -1,13 +1,11 @@
-import { useContext, useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
-import { resolveImage, StagedFilesContext } from "./imageSource";
+import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
+import { useResolvedMedia } from "../../store/useResolvedMedia";
 import "./groups.css";
 
 interface ImageViewerProps {
   reference: string;
   alt: string;
 }
-
-type Shown = { state: "loading" } | { state: "failed"; error: string } | { state: "ready"; url: string };
 
 // The whole image over the window, at its natural size, until closed.
 function EnlargedImage({ url, alt, onClose }: { url: string; alt: string; onClose: () => void }) {
@@ -46,31 +44,17 @@ function EnlargedImage({ url, alt, onClose }: { url: string; alt: string; onClos
 // screen, or an address as written. Temporary addresses are released as soon
 // as the image goes or its reference changes.
 export function ImageViewer({ reference, alt }: ImageViewerProps) {
-  const staged = useContext(StagedFilesContext);
-  const [shown, setShown] = useState<Shown>({ state: "loading" });
+  const resolved = useResolvedMedia(reference);
+  // An address that resolved but does not load as an image.
+  const [brokenUrl, setBrokenUrl] = useState<string | null>(null);
   const [enlarged, setEnlarged] = useState(false);
 
-  useEffect(() => {
-    let current = true;
-    let release = () => {};
-    setShown({ state: "loading" });
-    setEnlarged(false);
-    resolveImage(reference, staged).then(
-      (source) => {
-        if (!current) return source.release();
-        release = source.release;
-        setShown({ state: "ready", url: source.url });
-      },
-      (error) => {
-        if (current) setShown({ state: "failed", error: String(error) });
-      },
-    );
-    return () => {
-      current = false;
-      release();
-    };
-  }, [reference, staged]);
+  useEffect(() => setEnlarged(false), [reference]);
 
+  const shown: typeof resolved =
+    resolved.state === "ready" && resolved.url === brokenUrl
+      ? { state: "failed", error: "Error: The image could not be loaded." }
+      : resolved;
   if (shown.state === "loading") return <p class="image-status">Loading image…</p>;
   if (shown.state === "failed")
     return (
@@ -84,7 +68,7 @@ export function ImageViewer({ reference, alt }: ImageViewerProps) {
         <img
           src={shown.url}
           alt={alt}
-          onError={() => setShown({ state: "failed", error: "Error: The image could not be loaded." })}
+          onError={() => setBrokenUrl(shown.url)}
         />
       </button>
       {enlarged && <EnlargedImage url={shown.url} alt={alt} onClose={() => setEnlarged(false)} />}
