@@ -4,6 +4,7 @@ import { settle } from "../../shell/settle";
 import { examActions } from "../examStore";
 import type { PaperPart } from "../paper";
 import type { ExamSession } from "../session";
+import { AudioStrip } from "../audio/AudioStrip";
 import { AnswersBar } from "./AnswersBar";
 import { ExamSessionContext, OpenNoteContext } from "./context";
 import { FullscreenBar } from "./FullscreenBar";
@@ -37,7 +38,8 @@ const showPart = (part: number) => void settle(examActions.setActivePart(part));
 
 // The screen of one running session, top to bottom: header, fullscreen bar,
 // practice answers, the working area (under the pause cover while paused),
-// the question navigator, and the two dialogs.
+// the question navigator, the audio strip of a Listening paper, and the two
+// dialogs.
 export function RunningTest({ session, storedSplitRatio }: RunningTestProps) {
   const [showingInstructions, setShowingInstructions] = useState(false);
   const [confirmingSubmit, setConfirmingSubmit] = useState(false);
@@ -115,6 +117,7 @@ export function RunningTest({ session, storedSplitRatio }: RunningTestProps) {
             onShowPart={showPart}
             onGoTo={goTo}
           />
+          {paper.type === "listening" && <AudioStrip session={session} />}
         </div>
         {showingInstructions && (
           <InstructionsDialog instructions={paper.instructions} onClose={() => setShowingInstructions(false)} />
