@@ -140,8 +140,12 @@ ExamStore::Snapshot ExamStore::changeSession(Edit edit) {
   std::lock_guard lock(mutex_);
   if (!running()) return published_.current();
   Json next = *session_;
-  if (!edit(next)) return published_.current();
-  record_.save(next);
+  SessionChange change = toChange(edit(next));
+  if (change == SessionChange::none) return published_.current();
+  if (change == SessionChange::frequent)
+    record_.saveSoon(next);
+  else
+    record_.save(next);
   session_ = std::move(next);
   return publish();
 }
@@ -168,8 +172,13 @@ ExamStore::Snapshot ExamStore::setAudioPart(std::int64_t part) {
 
 ExamStore::Snapshot ExamStore::audioProgress(std::int64_t index, double offset) {
   return changeSession([&](Json& s) {
-    bool indexChanged = setField(s, "audioIndex", index);
-    return setField(s, "audioOffset", offset) || indexChanged;
+    // The position moves several times a second while a recording plays;
+    // reaching another recording is saved at once.
+    if (setField(s, "audioIndex", index)) {
+      setField(s, "audioOffset", offset);
+      return SessionChange::stored;
+    }
+    return setField(s, "audioOffset", offset) ? SessionChange::frequent : SessionChange::none;
   });
 }
 
@@ -292,10 +301,9 @@ ExamStore::Snapshot ExamStore::submit(const std::string& endedBy) {
 ExamStore::Snapshot ExamStore::reset() {
   std::unique_lock lock(mutex_);
   waitForSubmission(lock);
-  store_.putRecordInBackground(kExamSessionName, Json(nullptr));
   // A failure stays in the save state: the entry left behind would bring the
   // session back at the next start.
-  (void)journal_.remove(kExamSessionName);
+  record_.discard();
   phase_ = Phase::idle;
   session_.reset();
   report_ = nullptr;
@@ -312,9 +320,7 @@ Result<ExamStore::Snapshot> ExamStore::restage(std::int64_t startedAt, std::int6
   session_ = session;
   Snapshot snapshot = publish();
   // Awaited under the lock, so no later change can be queued before it.
-  Result<Unit> journalled = journal_.put(kExamSessionName, session);
-  TAVRIN_TRY(store_.putRecord(kExamSessionName, session));
-  TAVRIN_TRY(journalled);
+  TAVRIN_TRY(record_.saveNow(session));
   return snapshot;
 }
 

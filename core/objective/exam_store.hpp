@@ -88,10 +88,15 @@ class ExamStore {
 
  private:
   enum class Phase { idle, running, finished };
+  // What an edit did: nothing, a change stored at once, or a change made
+  // several times a second, stored at most once per RunningSessionRecord::kHold.
+  enum class SessionChange { none, stored, frequent };
+  static SessionChange toChange(bool changed) { return changed ? SessionChange::stored : SessionChange::none; }
+  static SessionChange toChange(SessionChange change) { return change; }
 
   Result<Unit> loadStored();
-  // Runs `edit` on a copy of the running session; when it reports a change,
-  // the copy is journalled, queued and made the state. Nothing happens
+  // Runs `edit` on a copy of the running session; when it reports a change
+  // (true or a SessionChange), the copy is journalled, queued and made the state. Nothing happens
   // outside the running phase or while a submission is writing.
   template <typename Edit>
   Snapshot changeSession(Edit edit);

@@ -31,16 +31,30 @@ const char* const kJournalledRecords[] = {"borvan.session", "work.session"};
 
 }  // namespace
 
+Result<Unit> LocalStore::writeRecordText(const std::string& key, const std::string& text) {
+  Connection* db = TAVRIN_TRY(database_.connection());
+  return db->transaction(Durability::Normal, [&]() -> Result<Unit> {
+    Query query = TAVRIN_TRY(db->query("INSERT OR REPLACE INTO records (key, value) VALUES (?1, ?2)"));
+    return query.bind(1, key).bind(2, text).run();
+  });
+}
+
 std::shared_ptr<WriteQueue::Ticket> LocalStore::queueRecordWrite(const std::string& key, std::string text,
                                                                  bool replacing) {
-  return queue_.enqueueReplacing(
-      replacing ? "record:" + key : std::string(), [this, key, text = std::move(text)]() -> Result<Unit> {
-        Connection* db = TAVRIN_TRY(database_.connection());
-        return db->transaction(Durability::Normal, [&]() -> Result<Unit> {
-          Query query = TAVRIN_TRY(db->query("INSERT OR REPLACE INTO records (key, value) VALUES (?1, ?2)"));
-          return query.bind(1, key).bind(2, text).run();
-        });
-      });
+  return queue_.enqueueReplacing(replacing ? "record:" + key : std::string(),
+                                 [this, key, text = std::move(text)] { return writeRecordText(key, text); });
+}
+
+void LocalStore::putRecordTextHeld(const std::string& key, std::string text, std::chrono::milliseconds hold,
+                                   std::function<void()> first) {
+  // The same replacement key as putRecordTextInBackground: either kind of
+  // copy replaces the other while it waits.
+  queue_.enqueueHeld("record:" + key,
+                     [this, key, text = std::move(text), first = std::move(first)] {
+                       first();
+                       return writeRecordText(key, text);
+                     },
+                     hold);
 }
 
 Result<Unit> LocalStore::putRecord(const std::string& key, const Json& value) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,6 +32,11 @@ class LocalStore {
   // text for the journal too. A newer copy replaces one of the same record
   // that is still waiting in the queue.
   void putRecordTextInBackground(const std::string& key, std::string text);
+  // The same for a record that changes several times a second: the write
+  // waits up to `hold` for newer copies (WriteQueue::enqueueHeld). `first`
+  // runs on the queue's thread just before the record is written.
+  void putRecordTextHeld(const std::string& key, std::string text, std::chrono::milliseconds hold,
+                         std::function<void()> first);
   // Sees every write queued before it, whatever their outcome.
   Result<std::optional<Json>> getRecord(const std::string& key);
   // Values of the keys that begin with `prefix`, in ascending key order.
@@ -53,6 +60,7 @@ class LocalStore {
 
  private:
   std::shared_ptr<WriteQueue::Ticket> queueRecordWrite(const std::string& key, std::string text, bool replacing = false);
+  Result<Unit> writeRecordText(const std::string& key, const std::string& text);
 
   LocalDatabase& database_;
   WriteQueue& queue_;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -24,6 +27,12 @@ class RunningSessionRecord {
   // Journal, then the queued write. A failure of either shows in the save
   // state; the change still goes to the database, which is the durable copy.
   void save(const Json& session);
+  // A change made several times a second (the playback position): both
+  // copies are written together from the queue, at most once per `kHold`,
+  // the newest copy each time. A crash loses at most that much of it.
+  void saveSoon(const Json& session);
+  // `save` with the database write awaited.
+  Result<Unit> saveNow(const Json& session);
   // The journal's copy when it has one, else the database's; null or nothing
   // when there is no running session. A journal that cannot be read leaves
   // the database's copy (and the failure in the save state).
@@ -33,6 +42,11 @@ class RunningSessionRecord {
   // journal entry that could not be removed fails it: at the next start the
   // journal's copy would win and bring the session back.
   Result<Unit> clear();
+  // The same without waiting: the null is queued and the journal entry
+  // removed at once; a failure shows in the save state.
+  void discard();
+
+  static constexpr std::chrono::milliseconds kHold{1000};
 
   const std::string& name() const { return name_; }
 
@@ -40,6 +54,16 @@ class RunningSessionRecord {
   LocalStore& store_;
   Journal& journal_;
   std::string name_;
+
+  // Journal writes are numbered in the order the changes were made; a
+  // write made later from the queue (saveSoon) is dropped when a newer one,
+  // or the removal, has already reached the journal. The journal's copy
+  // wins at load, so it must never go back to an older session.
+  std::mutex journalMutex_;
+  std::uint64_t lastChange_ = 0;
+  std::uint64_t journalled_ = 0;
+  // Callers hold journalMutex_.
+  std::uint64_t nextChange() { return ++lastChange_; }
 };
 
 }  // namespace tavrin::store

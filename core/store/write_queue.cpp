@@ -1,10 +1,15 @@
 #include "core/store/write_queue.hpp"
 
+#include <algorithm>
+
 namespace tavrin::store {
 
 struct WriteQueue::Ticket {
   Write write;
   std::string replaceKey;  // empty: never replaced
+  // A held write does not start before this time unless hurried.
+  std::chrono::steady_clock::time_point due;
+  bool counted = true;  // counted in `pending`; a held write is not while it waits
   bool finished = false;
   std::optional<Failure> failure;
 };
@@ -23,19 +28,37 @@ WriteQueue::~WriteQueue() {
 std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueue(Write write) { return enqueueReplacing({}, std::move(write)); }
 
 std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueueReplacing(const std::string& key, Write write) {
+  return enqueueHeld(key, std::move(write), std::chrono::milliseconds(0));
+}
+
+std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueueHeld(const std::string& key, Write write,
+                                                            std::chrono::milliseconds hold) {
+  auto due = std::chrono::steady_clock::now() + hold;
+  bool held = hold.count() > 0;
   auto ticket = std::make_shared<Ticket>();
-  ticket->write = std::move(write);
-  ticket->replaceKey = key;
   {
     std::lock_guard lock(mutex_);
     // A ticket still in the queue has not started: the writer takes it out first.
     if (!key.empty() && !queue_.empty() && queue_.back()->replaceKey == key) {
-      queue_.back()->write = std::move(ticket->write);
-      return queue_.back();
+      std::shared_ptr<Ticket>& waiting = queue_.back();
+      waiting->write = std::move(write);
+      // A stream of held copies keeps the first one's time; a copy without a
+      // hold makes the write due now.
+      waiting->due = std::min(waiting->due, due);
+      if (!held && !waiting->counted) {
+        waiting->counted = true;
+        ++state_.pending;
+      }
+      changed_.notify_all();
+      return waiting;
     }
+    ticket->write = std::move(write);
+    ticket->replaceKey = key;
+    ticket->due = due;
+    ticket->counted = !held;
     queue_.push_back(ticket);
     last_ = ticket;
-    ++state_.pending;
+    if (ticket->counted) ++state_.pending;
   }
   changed_.notify_all();
   return ticket;
@@ -43,7 +66,10 @@ std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueueReplacing(const std::stri
 
 Result<Unit> WriteQueue::wait(const std::shared_ptr<Ticket>& ticket) {
   std::unique_lock lock(mutex_);
+  ++waitingCallers_;
+  changed_.notify_all();  // a held write the caller waits for must not wait out its hold
   changed_.wait(lock, [&] { return ticket->finished; });
+  --waitingCallers_;
   if (ticket->failure) return *ticket->failure;
   return Unit{};
 }
@@ -113,13 +139,24 @@ WriteQueue::PendingScope::~PendingScope() {
   queue_.changed_.notify_all();
 }
 
+bool WriteQueue::headMayWait() const {
+  return !stopping_ && waitingCallers_ == 0 && queue_.size() == 1 &&
+         std::chrono::steady_clock::now() < queue_.front()->due;
+}
+
 void WriteQueue::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
     if (queue_.empty()) return;  // stopping, and nothing is left to write
+    while (headMayWait()) changed_.wait_until(lock, queue_.front()->due);
     std::shared_ptr<Ticket> ticket = queue_.front();
     queue_.pop_front();
+    if (!ticket->counted) {
+      ticket->counted = true;
+      ++state_.pending;
+      changed_.notify_all();
+    }
 
     lock.unlock();
     Result<Unit> outcome = ticket->write();

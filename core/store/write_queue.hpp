@@ -38,6 +38,15 @@ class WriteQueue {
   // and only a copy that would be overwritten at once is skipped; quick
   // typing on a slow disk then queues one copy, not hundreds.
   std::shared_ptr<Ticket> enqueueReplacing(const std::string& key, Write write);
+  // The same for a record that changes several times a second (a playback
+  // position): the write waits up to `hold` for newer copies to replace it,
+  // so a steady stream of changes costs one write per `hold`, not one each.
+  // The wait ends early when anything is queued behind it, when someone waits
+  // for it (a flush, a read) and when the queue stops. While it waits it is
+  // not counted as pending: the save indicator would otherwise read "Saving"
+  // for as long as the stream lasts. A write of the same record without a
+  // hold that replaces it is due at once.
+  std::shared_ptr<Ticket> enqueueHeld(const std::string& key, Write write, std::chrono::milliseconds hold);
   // Waits for that write and gives its outcome.
   Result<Unit> wait(const std::shared_ptr<Ticket>& ticket);
 
@@ -75,6 +84,9 @@ class WriteQueue {
 
  private:
   void run();
+  // Whether the head of the queue is a held write that may still wait.
+  // Called with the mutex held.
+  bool headMayWait() const;
   std::shared_ptr<Ticket> lastQueued() const;
   // The state's error from the two sources; the queue's comes first, as the
   // database copy is the durable one. Called with the mutex held.
@@ -89,6 +101,8 @@ class WriteQueue {
   std::optional<std::string> journalError_;
   bool stopping_ = false;
   bool waitersReleased_ = false;
+  // Callers waiting for a ticket; while any does, no held write waits.
+  int waitingCallers_ = 0;
   std::thread writer_;
 };
 

@@ -102,6 +102,32 @@ TEST_F(ExamPersistence, ChangesArrivingDuringSubmissionNeverStoreTheSessionAgain
   EXPECT_EQ(value("listRecords", {{"prefix", "history:"}}).size(), 1u);
 }
 
+// A playing recording reports its position several times a second: shown at
+// once, stored with the next write that is due; reaching the next recording
+// is stored at once, like any other change.
+TEST_F(ExamPersistence, PlaybackPositionsAreShownAtOnceAndStoredTogether) {
+  start();
+  EXPECT_EQ(state("exam.audioProgress", {{"index", 0}, {"offset", 1.5}})["session"]["audioOffset"], 1.5);
+  state("exam.audioProgress", {{"index", 0}, {"offset", 1.75}});
+  EXPECT_EQ(journal()["audioOffset"], 0);
+  EXPECT_EQ(value("saveState")["pending"], 0);
+
+  state("exam.audioProgress", {{"index", 1}, {"offset", 0}});
+  EXPECT_EQ(journal()["audioIndex"], 1);
+  state("exam.audioProgress", {{"index", 1}, {"offset", 2.25}});
+  // An answer between two reports stores the position it was given with.
+  state("exam.answer", {{"n", 1}, {"value", "dance"}});
+  EXPECT_EQ(journal()["audioOffset"], 2.25);
+  state("exam.audioProgress", {{"index", 1}, {"offset", 2.5}});
+  ASSERT_TRUE(engine_->store().flushWrites().ok());
+  EXPECT_EQ(journal()["audioOffset"], 2.5);
+  EXPECT_EQ(record("borvan.session")["audioOffset"], 2.5);
+  Json loaded = restart().value["state"]["session"];
+  EXPECT_EQ(loaded["audioIndex"], 1);
+  EXPECT_EQ(loaded["audioOffset"], 2.5);
+  EXPECT_EQ(loaded["responses"]["1"], "dance");
+}
+
 TEST_F(ExamPersistence, TheJournalWinsOverTheDatabaseRecord) {
   Json s = start();
   value("exam.answer", {{"n", 1}, {"value", "old"}});

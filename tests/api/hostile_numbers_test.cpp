@@ -297,7 +297,7 @@ TEST_F(HostileNumbers, StoredNumbersAtTheirExtremesLoadAndChangeWithinRange) {
   stored["lastSeen"] = 1e300;
   stored["endsAt"] = 1e300;
   stored["highlights"] = Json::array({{{"id", "far"}, {"start", -1e300}, {"end", 1e300}, {"part", 1}}});
-  engine_->journal().put("borvan.session", stored);
+  ASSERT_TRUE(engine_->journal().put("borvan.session", stored).ok());
   ASSERT_TRUE(restart().ok());
 
   Json highlights = state("exam.addHighlightRange", {{"start", 0}, {"end", 3}})["session"]["highlights"];

@@ -30,6 +30,12 @@ export interface ShellHarness {
   chromeEvents: string[];
 }
 
+export interface AudioHarness {
+  // The recordings check with a time limit of the test's choosing; the
+  // failure's text, or the paper it answered.
+  preflight: (paper: unknown, playableWithinMs: number) => Promise<{ paper?: unknown; failure?: string }>;
+}
+
 export interface GroupsHarness {
   callEngine: <T>(operation: string, args?: object) => Promise<T>;
   mountSitting: () => void;
@@ -39,6 +45,7 @@ declare global {
   interface Window {
     shellHarness: ShellHarness;
     groupsHarness: GroupsHarness;
+    audioHarness: AudioHarness;
   }
 }
 
@@ -61,6 +68,8 @@ export interface RunningServe {
   errors: () => string;
   // Sends it a signal (with --storage-faults, SIGUSR1 fails writes, SIGUSR2 heals them).
   signal: (name: NodeJS.Signals) => void;
+  // Ends it at once, as a crash or a forced quit would, and waits until it is gone.
+  kill: () => Promise<void>;
   stop: () => Promise<void>;
 }
 
@@ -82,8 +91,14 @@ export async function startServe(data?: string, extraArguments: string[] = []): 
     data: folder,
     errors: () => errors,
     signal: (name) => void child.kill(name),
+    kill: async () => {
+      if (child.exitCode !== null || child.signalCode !== null) return;
+      const gone = once(child, "exit");
+      child.kill("SIGKILL");
+      await gone;
+    },
     stop: async () => {
-      if (child.exitCode === null) {
+      if (child.exitCode === null && child.signalCode === null) {
         child.kill("SIGTERM");
         await once(child, "exit");
       }
@@ -144,9 +159,10 @@ export const test = base.extend<
   {
     withShellHarness: (page: Page) => Promise<void>;
     withGroupsHarness: (page: Page) => Promise<void>;
+    withAudioHarness: (page: Page) => Promise<void>;
     freeLockAfterTest: void;
   },
-  { app: ServedApp; harnessCode: string; groupsHarnessCode: string }
+  { app: ServedApp; harnessCode: string; groupsHarnessCode: string; audioHarnessCode: string }
 >({
   app: [
     async ({}, use) => {
@@ -158,6 +174,7 @@ export const test = base.extend<
   ],
   harnessCode: [async ({}, use) => use(await bundleHarness()), { scope: "worker" }],
   groupsHarnessCode: [async ({}, use) => use(await bundleHarness("groupsHarness.tsx")), { scope: "worker" }],
+  audioHarnessCode: [async ({}, use) => use(await bundleHarness("audioHarness.tsx")), { scope: "worker" }],
   // Evaluated through the debugging protocol, which the page's content-security
   // policy does not govern; an inline script tag would be refused.
   withShellHarness: async ({ harnessCode }, use) => {
@@ -168,6 +185,11 @@ export const test = base.extend<
   withGroupsHarness: async ({ groupsHarnessCode }, use) => {
     await use(async (page) => {
       await page.evaluate(groupsHarnessCode);
+    });
+  },
+  withAudioHarness: async ({ audioHarnessCode }, use) => {
+    await use(async (page) => {
+      await page.evaluate(audioHarnessCode);
     });
   },
   // A page merely closed would hold the lock until its lease ran out, and

@@ -46,6 +46,36 @@ TEST_F(RunningSessionRecordTest, SaveReachesBothCopiesAndClearLeavesNull) {
   EXPECT_EQ(session.load().value(), Json(nullptr));
 }
 
+// A position saved several times a second reaches both copies later, from the
+// queue; whatever happens meanwhile, neither copy may go back to it.
+TEST_F(RunningSessionRecordTest, AFrequentChangeNeverOverwritesANewerCopy) {
+  RunningSessionRecord session = record();
+  session.save(Json{{"offset", 0}});
+  session.saveSoon(Json{{"offset", 1}});
+  session.saveSoon(Json{{"offset", 2}});
+  // Not yet in the journal: that write waits for newer copies.
+  EXPECT_EQ(engine_->journal().read("borvan.session").value(), Json({{"offset", 0}}));
+  ASSERT_TRUE(engine_->store().flushWrites().ok());
+  EXPECT_EQ(engine_->journal().read("borvan.session").value(), Json({{"offset", 2}}));
+  EXPECT_EQ(engine_->store().getRecord("borvan.session").value(), Json({{"offset", 2}}));
+
+  // An ordinary change after it, with another record's write in between so
+  // the held write is no longer the last one queued and may run at any moment.
+  session.saveSoon(Json{{"offset", 3}});
+  engine_->store().putRecordInBackground("meta:other", Json(true));
+  session.save(Json{{"offset", 3}, {"answer", "kept"}});
+  ASSERT_TRUE(engine_->store().flushWrites().ok());
+  EXPECT_EQ(session.load().value(), Json({{"offset", 3}, {"answer", "kept"}}));
+  EXPECT_EQ(engine_->store().getRecord("borvan.session").value(), Json({{"offset", 3}, {"answer", "kept"}}));
+
+  // A session discarded while a position waits stays discarded.
+  session.saveSoon(Json{{"offset", 4}});
+  session.discard();
+  ASSERT_TRUE(engine_->store().flushWrites().ok());
+  EXPECT_FALSE(engine_->journal().read("borvan.session").value().has_value());
+  EXPECT_EQ(session.load().value(), Json(nullptr));
+}
+
 TEST_F(RunningSessionRecordTest, NothingStoredLoadsAsNothing) { EXPECT_FALSE(record().load().value().has_value()); }
 
 }  // namespace

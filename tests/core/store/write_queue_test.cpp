@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <string>
 #include <vector>
@@ -80,6 +81,77 @@ TEST(WriteQueueReplacing, AWriteAlreadyRunningIsNeverReplaced) {
   release.set_value();
   ASSERT_TRUE(queue.flush().ok());
   EXPECT_EQ(written, (std::vector<std::string>{"session 1", "session 2"}));
+}
+
+// Writes of a record that changes several times a second wait for newer
+// copies; a test that must see such a write happen waits for it, bounded.
+class HeldWrites : public ::testing::Test {
+ protected:
+  static constexpr std::chrono::hours kLongHold{1};
+  WriteQueue::Write writing(std::string text) {
+    return [this, text]() -> Result<Unit> {
+      std::lock_guard lock(mutex_);
+      written_.push_back(text);
+      return Unit{};
+    };
+  }
+  std::vector<std::string> written() {
+    std::lock_guard lock(mutex_);
+    return written_;
+  }
+  std::mutex mutex_;
+  std::vector<std::string> written_;
+};
+
+TEST_F(HeldWrites, AStreamOfCopiesCostsOneWriteOfTheNewestAndIsNotCountedWhileItWaits) {
+  WriteQueue queue;
+  std::promise<void> landed;
+  for (int i = 1; i <= 20; ++i) queue.enqueueHeld("position", writing("copy " + std::to_string(i)), kLongHold);
+  EXPECT_EQ(queue.state().pending, 0);
+  queue.enqueueHeld(
+      "position",
+      [&]() -> Result<Unit> {
+        (void)writing("copy 21")();
+        landed.set_value();
+        return Unit{};
+      },
+      std::chrono::milliseconds(50));
+  // The last copy's shorter hold brings the write forward; nobody waits for
+  // it, so it runs when that hold has run out.
+  ASSERT_EQ(landed.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(written(), std::vector<std::string>{"copy 21"});
+  EXPECT_EQ(queue.state().pending, 0);
+}
+
+TEST_F(HeldWrites, TheHoldEndsWhenAWriteFollowsWhenSomeoneWaitsAndWhenTheQueueStops) {
+  {
+    WriteQueue queue;
+    queue.enqueueHeld("position", writing("position"), kLongHold);
+    ASSERT_TRUE(queue.wait(queue.enqueue(writing("answer"))).ok());
+    EXPECT_EQ(written(), (std::vector<std::string>{"position", "answer"}));
+  }
+  {
+    WriteQueue queue;
+    queue.enqueueHeld("position", writing("flushed"), kLongHold);
+    ASSERT_TRUE(queue.flush().ok());
+    EXPECT_EQ(written().back(), "flushed");
+  }
+  {
+    WriteQueue queue;
+    queue.enqueueHeld("position", writing("at shutdown"), kLongHold);
+  }
+  EXPECT_EQ(written().back(), "at shutdown");
+}
+
+TEST_F(HeldWrites, AnOrdinaryCopyReplacingAHeldOneIsDueAtOnceAndCounted) {
+  HeldQueue held;  // the writer is busy, so the copies below wait in the queue
+  held.queue.enqueueHeld("session", held.writing("position"), kLongHold);
+  EXPECT_EQ(held.queue.state().pending, 1);
+  auto ticket = held.queue.enqueueReplacing("session", held.writing("answer"));
+  EXPECT_EQ(held.queue.state().pending, 2);
+  held.release.set_value();
+  ASSERT_TRUE(held.queue.wait(ticket).ok());
+  EXPECT_EQ(held.written, (std::vector<std::string>{"first", "answer"}));
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// Exposes the recordings check to the end-to-end tests, inside a page served
+// by tavrin-serve, so that it runs on this browser's own media element.
+// Bundled by the tests and evaluated in the page; the product never contains it.
+import { preflightAudio } from "../../../interface/src/objective/audio/preflightAudio";
+import type { QuestionPaper } from "../../../interface/src/objective/paper";
+import { failureText } from "../../../interface/src/shell/failureText";
+
+window.audioHarness = {
+  preflight: (paper, playableWithinMs) =>
+    preflightAudio(paper as QuestionPaper, { playableWithinMs }).then(
+      (checked) => ({ paper: checked }),
+      (failure: unknown) => ({ failure: failureText(failure) }),
+    ),
+};
