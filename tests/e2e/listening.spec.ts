@@ -4,7 +4,7 @@ import { join } from "node:path";
 import type { Page } from "@playwright/test";
 import { storeAsset, toneWav } from "./audioFiles";
 import { demoListening, startListening, type DemoListening, type ListeningPaper } from "./demoListening";
-import { expect, startServe, test, type RunningServe, type ServedApp } from "./fixtures";
+import { expect, startServe, test, waitForFreeLock, type RunningServe, type ServedApp } from "./fixtures";
 import { engine } from "./sampleReading";
 import { accessibilityFindings, chooseOption } from "./screenChecks";
 
@@ -53,24 +53,62 @@ async function expectPlaying(page: Page): Promise<void> {
   expect((await player(page))!.paused).toBe(false);
 }
 
-async function openTest(page: Page, app: ServedApp): Promise<void> {
+// Every start of playback the page attempts is told on its console, which a
+// test can follow without running anything in the page: each evaluation by
+// the test counts as a user gesture and would let the page start sound.
+const playOutcome = "e2e play outcome: ";
+const watchedPages = new WeakSet<Page>();
+
+async function reportPlays(page: Page): Promise<void> {
+  if (watchedPages.has(page)) return;
+  watchedPages.add(page);
+  await page.addInitScript((prefix) => {
+    const play = HTMLMediaElement.prototype.play;
+    HTMLMediaElement.prototype.play = function (this: HTMLMediaElement) {
+      const outcome = play.call(this);
+      outcome.then(
+        () => console.log(prefix + "started"),
+        (refusal: Error) => console.log(prefix + refusal.name),
+      );
+      return outcome;
+    };
+  }, playOutcome);
+}
+
+// Opens the test screen as a fresh visit would: from a blank page, so that
+// no earlier gesture on the origin carries over. With `refused`, waits until
+// the strip's first attempt to play has been refused for want of a gesture,
+// as Chromium's default policy does.
+async function openTest(page: Page, app: ServedApp, { refused }: { refused: boolean }): Promise<void> {
+  await reportPlays(page);
+  await page.goto("about:blank");
+  await waitForFreeLock(app);
+  const firstPlay = refused
+    ? page.waitForEvent("console", { predicate: (message) => message.text().startsWith(playOutcome), timeout: 45_000 })
+    : undefined;
   await page.goto(app.origin + "/test");
+  if (firstPlay !== undefined) expect((await firstPlay).text()).toBe(playOutcome + "NotAllowedError");
   await expect(page.locator(".audio-strip")).toBeVisible();
 }
 
-// Chromium's default policy refuses to start sound before the page has had
-// a gesture; the strip then offers the button that gives it one.
+// After the refusal the strip offers the button that gives the page its gesture.
 async function enableAudio(page: Page): Promise<void> {
   await expect(page.getByRole("button", { name: "Enable audio" })).toBeVisible();
-  expect((await player(page))!.paused).toBe(true);
   await page.getByRole("button", { name: "Enable audio" }).click();
   await expect(page.getByRole("button", { name: "Enable audio" })).toHaveCount(0);
+}
+
+// Each page load clears media that nothing refers to; media stored before
+// that has run would go with it.
+async function startedUp(page: Page): Promise<void> {
+  await expect(page.getByRole("navigation", { name: "Screens" })).toBeVisible();
 }
 
 // The demonstration Listening paper with generated recordings of the given
 // lengths, one per part, stored as media and checked as the library would
 // check them before a start.
 async function toneSection(page: Page, demo: DemoListening, seconds: number[]): Promise<DemoListening> {
+  await startedUp(page);
   const audio = [];
   for (const [index, length] of seconds.entries()) {
     audio.push({ part: index + 1, url: await storeAsset(page, toneWav(length, 300 + 100 * index), "audio/wav") });
@@ -100,6 +138,14 @@ async function distanceFromTheClock(page: Page): Promise<number> {
   return Math.abs(shown.currentTime - elapsed);
 }
 
+// Submits the running test, as its time running out would, and leaves for
+// the start page: a page left with a test running asks the candidate first.
+async function finishTest(page: Page): Promise<void> {
+  await engine(page, "exam.submit", { endedBy: "time" });
+  await expect(page).toHaveURL(/\/results$/);
+  await page.goto(new URL(page.url()).origin + "/");
+}
+
 // Waits, by the wall clock the exam clock follows, until `seconds` have
 // passed since the start.
 async function waitUntilClockPasses(startedAt: number, seconds: number): Promise<void> {
@@ -116,7 +162,7 @@ test.describe("Listening playback", () => {
     test.setTimeout(180_000);
     const demo = await demoListening(page, app);
     await startListening(page, app, demo, "practice");
-    await openTest(page, app);
+    await openTest(page, app, { refused: true });
     await enableAudio(page);
     await expectPlaying(page);
     expect((await player(page))!.src).toBe("/demo/part1.m4a");
@@ -158,31 +204,33 @@ test.describe("Listening playback", () => {
     await page.getByLabel("Volume").fill("0.5");
     await expect.poll(async () => (await player(page))!.volume).toBe(0.5);
     expect((await storedSession(page)).volume).toBe(0.5);
-    await engine(page, "exam.reset");
+    await finishTest(page);
     await startListening(page, app, demo, "practice");
     expect((await storedSession(page)).volume).toBe(0.5);
     await engine(page, "exam.setVolume", { volume: 0.8 });
+    await engine(page, "exam.reset");
   });
 
   test("mock: after a forced quit the recordings resume where the exam clock says, then play nothing once over", async ({
     page,
-    app,
     withAudioHarness,
   }) => {
     test.setTimeout(240_000);
     const data = await mkdtemp(join(tmpdir(), "tavrin-listening-"));
     let serve: RunningServe = await startServe(data);
-    const reopen = async () => {
+    const reopen = async (refused: boolean) => {
       serve = await startServe(data);
-      await openTest(page, serve.app);
+      // The new server's token reaches the page with its address.
+      await page.goto(serve.app.address);
+      await openTest(page, serve.app, { refused });
     };
     try {
-      await page.goto(serve.app.address);
+      const demo = await demoListening(page, serve.app);
       await withAudioHarness(page);
       // Part 2 runs from 3 s to 15 s, part 3 to 25 s, part 4 to 28 s.
-      const section = await toneSection(page, await demoListening(page, app), [3, 12, 10, 3]);
+      const section = await toneSection(page, demo, [3, 12, 10, 3]);
       await startListening(page, serve.app, section, "mock");
-      await openTest(page, serve.app);
+      await openTest(page, serve.app, { refused: true });
       await enableAudio(page);
       await expectPlaying(page);
       // A mock offers no control over the recordings.
@@ -199,7 +247,7 @@ test.describe("Listening playback", () => {
       // moved on, so resuming where it stopped would be seconds early.
       await serve.kill();
       await waitUntilClockPasses(startedAt, 8);
-      await reopen();
+      await reopen(true);
       await enableAudio(page);
       await expect.poll(() => distanceFromTheClock(page)).toBeLessThan(1.5);
       expect((await player(page))!.rate).toBe(1);
@@ -207,7 +255,7 @@ test.describe("Listening playback", () => {
       // Closed again and reopened after part 2 ended meanwhile: part 3 plays.
       await serve.kill();
       await waitUntilClockPasses(startedAt, 16);
-      await reopen();
+      await reopen(true);
       await enableAudio(page);
       await expect.poll(() => distanceFromTheClock(page)).toBeLessThan(1.5);
       expect((await storedSession(page)).audioPart).toBeGreaterThanOrEqual(3);
@@ -215,10 +263,11 @@ test.describe("Listening playback", () => {
       // Reopened after all the audio: nothing plays, and nothing is playing.
       await serve.kill();
       await waitUntilClockPasses(startedAt, 29);
-      await reopen();
+      await reopen(false);
       await expect.poll(async () => (await storedSession(page)).audioPart).toBe(-1);
       expect(await player(page)).toMatchObject({ src: null, paused: true });
       await expect(page.getByRole("button", { name: "Enable audio" })).toHaveCount(0);
+      await finishTest(page);
     } finally {
       await serve.stop();
       await rm(data, { recursive: true, force: true });
@@ -231,6 +280,7 @@ test.describe("Listening playback", () => {
     withAudioHarness,
   }) => {
     await page.goto(app.address);
+    await startedUp(page);
     await withAudioHarness(page);
     const listening = (audio: { part: number; url: string }[]) => ({ type: "listening", parts: [], audio });
     const check = (paper: object, playableWithinMs = 30_000) =>
@@ -286,6 +336,7 @@ test.describe("Listening playback", () => {
     await page.route("**/never-answered.wav", () => {});
 
     const measured = await check(listening([{ part: 1, url: tone }, { part: 2, url: "/demo/part2.m4a" }]));
+    expect(measured.failure).toBeUndefined();
     const audio = (measured.paper as ListeningPaper).audio;
     expect(audio[0].duration).toBeCloseTo(2, 1);
     expect(audio[1].duration).toBeGreaterThan(200);
@@ -318,7 +369,7 @@ test.describe("Listening playback", () => {
     const damaged = section.paper.audio[1].url.slice("asset:".length);
     await storeAsset(page, Buffer.from("no longer a sound file"), "audio/wav", damaged);
     await startListening(page, app, section, "mock");
-    await openTest(page, app);
+    await openTest(page, app, { refused: true });
     await enableAudio(page);
     await expect(page.getByRole("alert")).toHaveText(
       "Audio could not be decoded or loaded. Your answers are saved. The Mock clock continues.",
@@ -342,8 +393,8 @@ test.describe("Listening playback", () => {
     test.setTimeout(180_000);
     const demo = await demoListening(page, app);
     await startListening(page, app, demo, "practice");
-    await openTest(page, app);
-    await expect(page.getByLabel("Recording")).toBeVisible();
+    await openTest(page, app, { refused: true });
+    await expect(page.getByRole("button", { name: "Enable audio" })).toBeVisible();
     for (const scheme of ["White on black", "Yellow on black", "Black on white"]) {
       await chooseOption(page, "Contrast", scheme);
       expect(await accessibilityFindings(page)).toEqual([]);
