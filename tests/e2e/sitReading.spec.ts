@@ -1,5 +1,5 @@
-import AxeBuilder from "@axe-core/playwright";
 import type { Locator, Page, TestInfo } from "@playwright/test";
+import { accessibilityFindings } from "./accessibility";
 import { expect, test } from "./fixtures";
 import { engine, openTestScreen, startSampleReading } from "./sampleReading";
 
@@ -27,18 +27,6 @@ const storedNoteTexts = (page: Page) =>
   storedState(page).then((state) => state.session?.notes.map((note) => note.text) ?? []);
 
 const storedState = (page: Page) => engine<{ state: StoredState }>(page, "exam.state").then(({ state }) => state);
-
-// Serious and critical findings only. The brand mark's colour is fixed by the
-// design and is a logotype, which the contrast rules exempt; everything else
-// is checked in full.
-async function accessibilityFindings(page: Page): Promise<string[]> {
-  const tags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
-  const everythingButContrast = await new AxeBuilder({ page }).withTags(tags).disableRules(["color-contrast"]).analyze();
-  const contrast = await new AxeBuilder({ page }).withRules(["color-contrast"]).exclude(".brand-mark").analyze();
-  return [...everythingButContrast.violations, ...contrast.violations]
-    .filter((violation) => violation.impact === "serious" || violation.impact === "critical")
-    .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`);
-}
 
 async function chooseOption(page: Page, menuPage: "Contrast" | "Text Size", choice: string): Promise<void> {
   await page.getByRole("button", { name: "Options" }).click();

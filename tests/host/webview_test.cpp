@@ -299,6 +299,25 @@ TEST(HostBridge, ShowsAlertsAsAModalMessage) {
 }
 
 
+// "Print / save PDF" on the results screen calls window.print(). WebKit
+// hands that to the view's "print" signal, whose default handler opens the
+// platform's print dialog; this handler runs first and stops it there.
+TEST(HostWebView, HandsThePagesPrintCallToThePrintDialog) {
+  WebKitWebView* view = HostWindowEnvironment::window()->view();
+  int requests = 0;
+  gulong handler = g_signal_connect(view, "print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation* operation, gpointer count) -> gboolean {
+                                      EXPECT_TRUE(WEBKIT_IS_PRINT_OPERATION(operation));
+                                      ++*static_cast<int*>(count);
+                                      return TRUE;
+                                    }),
+                                    &requests);
+  evaluate("window.print();");
+  // The call may return before the window hears of it.
+  while (requests == 0) g_main_context_iteration(nullptr, TRUE);
+  g_signal_handler_disconnect(view, handler);
+  EXPECT_EQ(requests, 1);
+}
+
 TEST(HostBridge, TellsAListeningPageThatTheWindowResized) {
   evaluate(
       "window.__resized = new Promise((resolve) => window.addEventListener('tavrin-host:window-resized',"

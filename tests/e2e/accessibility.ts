@@ -1,0 +1,14 @@
+import AxeBuilder from "@axe-core/playwright";
+import type { Page } from "@playwright/test";
+
+// Serious and critical findings only. The brand mark's colour is fixed by the
+// design and is a logotype, which the contrast rules exempt; everything else
+// is checked in full.
+export async function accessibilityFindings(page: Page): Promise<string[]> {
+  const tags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
+  const everythingButContrast = await new AxeBuilder({ page }).withTags(tags).disableRules(["color-contrast"]).analyze();
+  const contrast = await new AxeBuilder({ page }).withRules(["color-contrast"]).exclude(".brand-mark").analyze();
+  return [...everythingButContrast.violations, ...contrast.violations]
+    .filter((violation) => violation.impact === "serious" || violation.impact === "critical")
+    .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`);
+}
