@@ -11,6 +11,7 @@
 #include "core/content/paper_schema.hpp"
 #include "core/content/schema_reader.hpp"
 #include "core/engine.hpp"
+#include "core/objective/report_display.hpp"
 #include "core/objective/responses.hpp"
 #include "core/objective/validate_stored_session.hpp"
 #include "core/store/stored_faults.hpp"
@@ -34,7 +35,15 @@ Result<Json> validDocument(const Arguments& arguments, std::string_view name,
   return std::move(result.value);
 }
 
-Json answer(const ExamStore::Snapshot& snapshot) { return toJson(snapshot); }
+// The state as screens read it: the stored report as it stands, and beside
+// it what the rules make of it for display (`reportDisplay`), worked out on
+// the way out so that a last result stored by an older version shows too.
+Json answer(const ExamStore::Snapshot& snapshot) {
+  Json out = toJson(snapshot);
+  Json& state = out["state"];
+  state["reportDisplay"] = objective::reportDisplay(state["report"]);
+  return out;
+}
 
 void registerSessionOperations(Dispatcher& dispatcher, ExamStore& exam) {
   dispatcher.add("exam.start", [&exam](const Arguments& arguments) -> Result<Json> {
@@ -95,8 +104,7 @@ void registerMarkOperations(Dispatcher& dispatcher, ExamStore& exam) {
     auto [id, snapshot] = exam.addNoteRange(start, TAVRIN_TRY(arguments.wholeNumber("end")));
     Json out = Json::object();
     out["id"] = id;
-    out["version"] = snapshot.version;
-    out["state"] = std::move(snapshot.state);
+    out.update(answer(snapshot));
     return out;
   });
   dispatcher.add("exam.editNote", [&exam](const Arguments& arguments) -> Result<Json> {

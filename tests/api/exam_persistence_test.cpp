@@ -159,6 +159,26 @@ TEST_F(ExamPersistence, AfterResetARestartShowsTheLastResultAgain) {
   EXPECT_EQ(loaded["endedBy"], "time");
 }
 
+TEST_F(ExamPersistence, EveryStateCarriesTheReportsDisplayValues) {
+  start();
+  EXPECT_EQ(state("exam.state")["reportDisplay"], nullptr);
+  value("exam.answer", {{"n", 1}, {"value", "Dance"}});
+  Json finished = state("exam.submit", {{"endedBy", "manual"}});
+  // 1 of 6 scales to 7 of 40: Reading band 3.
+  EXPECT_EQ(finished["reportDisplay"], Json({{"formattedBand", "3.0"}, {"fullLength", false}}));
+  EXPECT_EQ(value("exam.watch", {{"after", 0}})["state"]["reportDisplay"], finished["reportDisplay"]);
+  EXPECT_FALSE(record("borvan.lastResult")["report"].contains("formattedBand"));  // never stored
+
+  // A last result as an earlier version stored it: worked out on loading.
+  Json last = record("borvan.lastResult");
+  last["report"]["band"] = 7;
+  last["report"]["total"] = 40;
+  ASSERT_TRUE(engine_->store().putRecord("borvan.lastResult", last).ok());
+  Json loaded = restart().value["state"];
+  EXPECT_EQ(loaded["reportDisplay"], Json({{"formattedBand", "7.0"}, {"fullLength", true}}));
+  EXPECT_EQ(state("exam.reset")["reportDisplay"], nullptr);
+}
+
 TEST_F(ExamPersistence, ResetOfARunningSessionForgetsIt) {
   start();
   value("exam.reset");

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "api/dispatcher.hpp"
 #include "core/common/json.hpp"
@@ -113,9 +114,9 @@ Json evaluate(const std::string& body) {
 
 // The message of a rejected bridge command, or "resolved: <value>".
 std::string bridgeOutcome(const std::string& message) {
-  Json outcome = evaluate(
-      "try { const v = await window.webkit.messageHandlers.tavrin.postMessage(" + message +
-      "); return 'resolved: ' + JSON.stringify(v); } catch (e) { return 'rejected: ' + (e && e.message); }");
+  Json outcome =
+      evaluate("try { const v = await window.webkit.messageHandlers.tavrin.postMessage(" + message +
+               "); return 'resolved: ' + JSON.stringify(v); } catch (e) { return 'rejected: ' + (e && e.message); }");
   return outcome.get<std::string>();
 }
 
@@ -156,7 +157,8 @@ TEST(HostWebView, ServesFilesInLookupOrder) {
       {"app://tavrin", "/index.html"},
   };
   for (const Case& c : cases) {
-    Json text = evaluate(std::string("const r = await fetch('") + c.request + "'); return {status: r.status, text: await r.text()};");
+    Json text = evaluate(std::string("const r = await fetch('") + c.request +
+                         "'); return {status: r.status, text: await r.text()};");
     EXPECT_EQ(text["status"], 200) << c.request;
     EXPECT_EQ(text["text"], tableBytes(c.tablePath)) << c.request;
   }
@@ -243,11 +245,16 @@ TEST(HostBridge, SwitchesFullScreenAndReportsIt) {
     Json state = evaluate(
         "const bridge = window.webkit.messageHandlers.tavrin;"
         "await bridge.postMessage({cmd: 'listen', event: 'window-resized'});"
-        "await bridge.postMessage({cmd: 'set_fullscreen', on: " + wanted + "});"
+        "await bridge.postMessage({cmd: 'set_fullscreen', on: " +
+        wanted +
+        "});"
         "for (;;) {"
         "  const state = await bridge.postMessage({cmd: 'is_fullscreen'});"
-        "  if (state === " + wanted + ") break;"
-        "  await new Promise((resolve) => window.addEventListener('tavrin-host:window-resized', resolve, {once: true}));"
+        "  if (state === " +
+        wanted +
+        ") break;"
+        "  await new Promise((resolve) => window.addEventListener('tavrin-host:window-resized', resolve, {once: "
+        "true}));"
         "}"
         "await bridge.postMessage({cmd: 'unlisten', event: 'window-resized'});"
         "return await bridge.postMessage({cmd: 'is_fullscreen'});");
@@ -256,7 +263,8 @@ TEST(HostBridge, SwitchesFullScreenAndReportsIt) {
 }
 
 TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tavrin-host-test-" + std::to_string(getpid()));
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tavrin-host-test-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   std::string chosen = (folder / "essay.txt").string();
   std::string other = (folder / "other.txt").string();
@@ -265,7 +273,9 @@ TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
             "rejected: Writing is allowed only to a file chosen in the save dialog: " + chosen);
   EXPECT_FALSE(std::filesystem::exists(chosen));
 
-  evaluate("window.__saving = window.webkit.messageHandlers.tavrin.postMessage({cmd: 'save_dialog', defaultPath: 'essay.txt'});");
+  evaluate(
+      "window.__saving = window.webkit.messageHandlers.tavrin.postMessage({cmd: 'save_dialog', defaultPath: "
+      "'essay.txt'});");
   GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
   GFile* target = g_file_new_for_path(folder.c_str());
   gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), target, nullptr);
@@ -274,7 +284,8 @@ TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   EXPECT_EQ(evaluate("return await window.__saving;"), chosen);
 
-  EXPECT_EQ(bridgeOutcome("{cmd: 'write_file', path: " + Json(chosen).dump() + ", base64: btoa(String.fromCharCode(0, 255, 10, 65))}"),
+  EXPECT_EQ(bridgeOutcome("{cmd: 'write_file', path: " + Json(chosen).dump() +
+                          ", base64: btoa(String.fromCharCode(0, 255, 10, 65))}"),
             "resolved: null");
   EXPECT_EQ(bridgeOutcome("{cmd: 'write_file', path: " + Json(chosen).dump() + ", base64: 'AQ=!'}"),
             "rejected: write_file needs the file's bytes as a base64 string.");
@@ -298,6 +309,56 @@ TEST(HostBridge, ShowsAlertsAsAModalMessage) {
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
 }
 
+// "Print / save PDF" on the results screen calls window.print(). WebKit
+// hands that to the view's "print" signal, whose default handler opens the
+// platform's print dialog; this handler runs first and stops it there.
+TEST(HostWebView, HandsThePagesPrintCallToThePrintDialog) {
+  WebKitWebView* view = HostWindowEnvironment::window()->view();
+  int requests = 0;
+  gulong handler = g_signal_connect(
+      view, "print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation* operation, gpointer count) -> gboolean {
+        EXPECT_TRUE(WEBKIT_IS_PRINT_OPERATION(operation));
+        ++*static_cast<int*>(count);
+        return TRUE;
+      }),
+      &requests);
+  evaluate("window.print();");
+  // The call may return before the window hears of it.
+  while (requests == 0) g_main_context_iteration(nullptr, TRUE);
+  g_signal_handler_disconnect(view, handler);
+  EXPECT_EQ(requests, 1);
+}
+
+// With nothing of ours in the way the view's own handler opens GTK's print
+// dialog over the window, which the test then cancels as a user would.
+TEST(HostWebView, OpensThePlatformsPrintDialogForThePage) {
+  struct Watch {
+    bool shown = false;
+    GtkWindow* parent = nullptr;
+  } watch;
+  // Looks for the dialog until it appears; the test's time limit ends a wait for one that never does.
+  g_timeout_add(
+      50,
+      +[](gpointer data) -> gboolean {
+        auto* seen = static_cast<Watch*>(data);
+        GListModel* toplevels = gtk_window_get_toplevels();
+        for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+          auto* window = GTK_WINDOW(g_list_model_get_item(toplevels, i));
+          g_object_unref(window);
+          if (!gtk_widget_get_visible(GTK_WIDGET(window))) continue;
+          if (std::string_view(G_OBJECT_TYPE_NAME(window)) != "GtkPrintUnixDialog") continue;
+          seen->shown = true;
+          seen->parent = gtk_window_get_transient_for(window);
+          gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+          return G_SOURCE_REMOVE;
+        }
+        return G_SOURCE_CONTINUE;
+      },
+      &watch);
+  evaluate("window.print();");
+  while (!watch.shown) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_EQ(watch.parent, HostWindowEnvironment::window()->window());
+}
 
 TEST(HostBridge, TellsAListeningPageThatTheWindowResized) {
   evaluate(
@@ -315,7 +376,8 @@ TEST(HostWebView, ReloadsTheInterfaceWhenTheWebProcessDies) {
   evaluate("window.__beforeCrash = 1;");
   webkit_web_view_terminate_web_process(view);
   waitForLoad(view);
-  EXPECT_EQ(evaluate("return [document.title, window.__beforeCrash === undefined];"), Json::parse(R"(["Borvan Simulator", true])"));
+  EXPECT_EQ(evaluate("return [document.title, window.__beforeCrash === undefined];"),
+            Json::parse(R"(["Borvan Simulator", true])"));
   // The reloaded page is the same tab: it gets its own lock back at once,
   // instead of being refused until the crashed page's lease runs out.
   Json shown = evaluate(

@@ -4,6 +4,7 @@
 // change shows as soon as its own answer arrives. Every screen that shows the
 // store subscribes here, so one long-poll serves them all.
 import { callEngine, watchEngine } from "../shell/engine";
+import type { ExamReport, ReportDisplay } from "./report";
 import type { ExamPhase, ExamSession, Response } from "./session";
 import { settle } from "../shell/settle";
 import { followLongPoll } from "../store/followLongPoll";
@@ -15,8 +16,8 @@ export interface ExamStoreState {
   hydrated: boolean;
   phase: ExamPhase;
   session: ExamSession | null;
-  // The marked result; the results screen names its fields.
-  report: unknown;
+  report: ExamReport | null;
+  reportDisplay: ReportDisplay | null;
   endedBy: "time" | "manual" | null;
   contrast: string;
   textSize: string;

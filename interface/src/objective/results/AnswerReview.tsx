@@ -1,0 +1,36 @@
+import { useState } from "preact/hooks";
+import type { ExamReport } from "../report";
+import { ReviewRow } from "./ReviewRow";
+import { incorrectCount, reviewedQuestions, type ReviewFilter } from "./reviewRules";
+
+export function AnswerReview({ report }: { report: ExamReport }) {
+  const [filter, setFilter] = useState<ReviewFilter>("all");
+  const rows = reviewedQuestions(report, filter);
+  const filters: [ReviewFilter, string][] = [
+    ["all", `All ${report.total}`],
+    ["wrong", `Incorrect (${incorrectCount(report)})`],
+  ];
+  return (
+    <section class="results-section" aria-labelledby="review-heading">
+      <div class="review-heading">
+        <h2 id="review-heading">Answer review</h2>
+        <div class="review-filters no-print" role="group" aria-label="Review filter">
+          {filters.map(([value, label]) => (
+            <button key={value} type="button" aria-pressed={filter === value} onClick={() => setFilter(value)}>
+              {label}
+            </button>
+          ))}
+        </div>
+      </div>
+      {rows.length === 0 ? (
+        <p class="review-empty">Nothing to show — every answer was correct.</p>
+      ) : (
+        <ol class="review-list">
+          {rows.map((row, index) => (
+            <ReviewRow key={`${row.n}-${index}`} row={row} />
+          ))}
+        </ol>
+      )}
+    </section>
+  );
+}
