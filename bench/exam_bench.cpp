@@ -22,13 +22,14 @@
 
 namespace {
 
-using tavrin::bench::freshFolder;
 using tavrin::Json;
+using tavrin::bench::freshFolder;
 
 // Three passages of about 900 words and 40 gap questions: the size of a real
 // Reading paper, which every journal write and every answer carries.
 Json fullReadingPaper() {
-  std::string sentence = "The migration of birds across the continent depends on winds, food and the length of the day. ";
+  std::string sentence =
+      "The migration of birds across the continent depends on winds, food and the length of the day. ";
   Json parts = Json::array();
   int n = 1;
   for (int part = 1; part <= 3; ++part) {
@@ -39,12 +40,17 @@ Json fullReadingPaper() {
       paragraphs.push_back({{"label", std::string(1, static_cast<char>('A' + p))}, {"text", text}});
     }
     Json questions = Json::array();
-    for (int q = 0; q < (part == 3 ? 14 : 13); ++q, ++n) questions.push_back({{"n", n}, {"prompt", "Birds follow the ___"}});
+    for (int q = 0; q < (part == 3 ? 14 : 13); ++q, ++n)
+      questions.push_back({{"n", n}, {"prompt", "Birds follow the ___"}});
     parts.push_back({{"part", part},
                      {"passage", {{"title", "Passage " + std::to_string(part)}, {"paragraphs", paragraphs}}},
                      {"groups", {{{"type", "gap"}, {"limit", "ONE WORD ONLY"}, {"questions", questions}}}}});
   }
-  return {{"formatVersion", 1}, {"type", "reading"}, {"title", "Bench Reading"}, {"durationSeconds", 3600}, {"parts", parts}};
+  return {{"formatVersion", 1},
+          {"type", "reading"},
+          {"title", "Bench Reading"},
+          {"durationSeconds", 3600},
+          {"parts", parts}};
 }
 
 Json fullReadingKey() {
@@ -58,9 +64,7 @@ double roundTrip(tavrin::api::Dispatcher& dispatcher, const std::string& operati
   return tavrin::bench::timedCall(dispatcher, tavrin::api::Request{operation, body, {}}, state);
 }
 
-std::string answerBody(int i) {
-  return Json({{"n", 1 + i % 40}, {"value", "answer " + std::to_string(i)}}).dump();
-}
+std::string answerBody(int i) { return Json({{"n", 1 + i % 40}, {"value", "answer " + std::to_string(i)}}).dump(); }
 
 void ExamAnswerAgainstGetRecord(benchmark::State& state) {
   constexpr int kCalls = 2000;
@@ -106,7 +110,8 @@ Json fullListeningPaper() {
   paper["type"] = "listening";
   paper["audio"] = Json::array();
   for (int part = 1; part <= 4; ++part)
-    paper["audio"].push_back({{"part", part}, {"url", "/demo/part" + std::to_string(part) + ".m4a"}, {"duration", 220.0}});
+    paper["audio"].push_back(
+        {{"part", part}, {"url", "/demo/part" + std::to_string(part) + ".m4a"}, {"duration", 220.0}});
   for (Json& part : paper["parts"]) part.erase("passage");
   return paper;
 }
@@ -122,7 +127,8 @@ void ListeningPositionReports(benchmark::State& state) {
     std::filesystem::path folder = freshFolder("listening");
     tavrin::Engine engine(folder);
     tavrin::api::Dispatcher dispatcher(engine);
-    roundTrip(dispatcher, "exam.start", Json({{"paper", fullListeningPaper()}, {"key", fullReadingKey()}}).dump(), state);
+    roundTrip(dispatcher, "exam.start", Json({{"paper", fullListeningPaper()}, {"key", fullReadingKey()}}).dump(),
+              state);
 
     std::vector<double> paced, answers;
     int64_t deepestPaced = 0;

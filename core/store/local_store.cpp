@@ -49,12 +49,13 @@ void LocalStore::putRecordTextHeld(const std::string& key, std::string text, std
                                    std::function<void()> first) {
   // The same replacement key as putRecordTextInBackground: either kind of
   // copy replaces the other while it waits.
-  queue_.enqueueHeld("record:" + key,
-                     [this, key, text = std::move(text), first = std::move(first)] {
-                       first();
-                       return writeRecordText(key, text);
-                     },
-                     hold);
+  queue_.enqueueHeld(
+      "record:" + key,
+      [this, key, text = std::move(text), first = std::move(first)] {
+        first();
+        return writeRecordText(key, text);
+      },
+      hold);
 }
 
 Result<Unit> LocalStore::putRecord(const std::string& key, const Json& value) {

@@ -59,7 +59,8 @@ class LocalStore {
   auto transaction(Body&& body) -> decltype(body(std::declval<StoreTransaction&>()));
 
  private:
-  std::shared_ptr<WriteQueue::Ticket> queueRecordWrite(const std::string& key, std::string text, bool replacing = false);
+  std::shared_ptr<WriteQueue::Ticket> queueRecordWrite(const std::string& key, std::string text,
+                                                       bool replacing = false);
   Result<Unit> writeRecordText(const std::string& key, const std::string& text);
 
   LocalDatabase& database_;

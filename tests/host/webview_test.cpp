@@ -112,6 +112,17 @@ Json evaluate(const std::string& body) {
   return outcome.error.empty() ? Json::parse(outcome.json) : Json();
 }
 
+// Defines call(operation, args) in a page script: an engine operation
+// through the app scheme, answering its value or throwing its error.
+const std::string kEngineCall =
+    "const call = async (operation, args) => {"
+    "  const response = await fetch('/api/' + operation, {method: 'POST',"
+    "    headers: {'Content-Type': 'application/json'}, body: JSON.stringify(args)});"
+    "  const answer = await response.json();"
+    "  if (!response.ok) throw new Error(JSON.stringify(answer.error));"
+    "  return answer.value;"
+    "};";
+
 // The message of a rejected bridge command, or "resolved: <value>".
 std::string bridgeOutcome(const std::string& message) {
   Json outcome =
@@ -236,30 +247,32 @@ TEST(HostBridge, RefusesWhatItDoesNotList) {
 }
 
 // Full screen is granted by the window manager some time after the request;
-// every change reaches a listening page as "window-resized".
+// every change reaches a listening page as "window-resized". Answers the
+// state the bridge reports once it has switched.
+Json switchFullscreen(bool on) {
+  std::string wanted = on ? "true" : "false";
+  // Loops until the window manager has switched; a host that never switches hangs here.
+  return evaluate(
+      "const bridge = window.webkit.messageHandlers.tavrin;"
+      "await bridge.postMessage({cmd: 'listen', event: 'window-resized'});"
+      "await bridge.postMessage({cmd: 'set_fullscreen', on: " +
+      wanted +
+      "});"
+      "for (;;) {"
+      "  const state = await bridge.postMessage({cmd: 'is_fullscreen'});"
+      "  if (state === " +
+      wanted +
+      ") break;"
+      "  await new Promise((resolve) => window.addEventListener('tavrin-host:window-resized', resolve, {once: "
+      "true}));"
+      "}"
+      "await bridge.postMessage({cmd: 'unlisten', event: 'window-resized'});"
+      "return await bridge.postMessage({cmd: 'is_fullscreen'});");
+}
+
 TEST(HostBridge, SwitchesFullScreenAndReportsIt) {
   EXPECT_EQ(bridgeOutcome("{cmd: 'is_fullscreen'}"), "resolved: false");
-  for (bool on : {true, false}) {
-    std::string wanted = on ? "true" : "false";
-    // Loops until the window manager has switched; a host that never switches hangs here.
-    Json state = evaluate(
-        "const bridge = window.webkit.messageHandlers.tavrin;"
-        "await bridge.postMessage({cmd: 'listen', event: 'window-resized'});"
-        "await bridge.postMessage({cmd: 'set_fullscreen', on: " +
-        wanted +
-        "});"
-        "for (;;) {"
-        "  const state = await bridge.postMessage({cmd: 'is_fullscreen'});"
-        "  if (state === " +
-        wanted +
-        ") break;"
-        "  await new Promise((resolve) => window.addEventListener('tavrin-host:window-resized', resolve, {once: "
-        "true}));"
-        "}"
-        "await bridge.postMessage({cmd: 'unlisten', event: 'window-resized'});"
-        "return await bridge.postMessage({cmd: 'is_fullscreen'});");
-    EXPECT_EQ(state, on);
-  }
+  for (bool on : {true, false}) EXPECT_EQ(switchFullscreen(on), on);
 }
 
 TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
@@ -281,6 +294,17 @@ TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
   gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), target, nullptr);
   g_object_unref(target);
   gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), "essay.txt");
+  // The folder is loaded in the background; a response before the chooser
+  // names the file is held back by the dialog and never answered.
+  for (;;) {
+    GFile* named = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
+    char* path = named != nullptr ? g_file_get_path(named) : nullptr;
+    bool ready = path != nullptr && chosen == path;
+    g_free(path);
+    if (named != nullptr) g_object_unref(named);
+    if (ready) break;
+    g_main_context_iteration(nullptr, TRUE);
+  }
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   EXPECT_EQ(evaluate("return await window.__saving;"), chosen);
 
@@ -309,28 +333,10 @@ TEST(HostBridge, ShowsAlertsAsAModalMessage) {
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
 }
 
-// "Print / save PDF" on the results screen calls window.print(). WebKit
-// hands that to the view's "print" signal, whose default handler opens the
-// platform's print dialog; this handler runs first and stops it there.
-TEST(HostWebView, HandsThePagesPrintCallToThePrintDialog) {
-  WebKitWebView* view = HostWindowEnvironment::window()->view();
-  int requests = 0;
-  gulong handler = g_signal_connect(
-      view, "print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation* operation, gpointer count) -> gboolean {
-        EXPECT_TRUE(WEBKIT_IS_PRINT_OPERATION(operation));
-        ++*static_cast<int*>(count);
-        return TRUE;
-      }),
-      &requests);
-  evaluate("window.print();");
-  // The call may return before the window hears of it.
-  while (requests == 0) g_main_context_iteration(nullptr, TRUE);
-  g_signal_handler_disconnect(view, handler);
-  EXPECT_EQ(requests, 1);
-}
-
-// With nothing of ours in the way the view's own handler opens GTK's print
-// dialog over the window, which the test then cancels as a user would.
+// "Print / save PDF" on the results screen opens GTK's print dialog over the
+// window; the test cancels it as a user would, and the page goes on. The
+// screen follows the engine with a long-poll, which the view would wait out
+// before printing, were it not paused for the print.
 TEST(HostWebView, OpensThePlatformsPrintDialogForThePage) {
   struct Watch {
     bool shown = false;
@@ -355,9 +361,28 @@ TEST(HostWebView, OpensThePlatformsPrintDialogForThePage) {
         return G_SOURCE_CONTINUE;
       },
       &watch);
-  evaluate("window.print();");
+  WebKitWebView* view = HostWindowEnvironment::window()->view();
+  evaluate(kEngineCall +
+           "const [paper, key] = await Promise.all(['/samples/demo-reading.questions.json',"
+           "  '/samples/demo-reading.answers.json'].map(async (path) => (await fetch(path)).json()));"
+           "await call('hydrateExamStore', {});"
+           "await call('exam.start', {paper, key, options: {mode: 'practice'}});"
+           "await call('exam.submit', {endedBy: 'manual'});");
+  webkit_web_view_load_uri(view, "app://tavrin/results");
+  waitForLoad(view);
+  // Pressed from a timer of the page's own: the press returns only once the dialog is done.
+  evaluate(
+      "for (;;) {"
+      "  const button = [...document.querySelectorAll('button')].find((b) => b.textContent === 'Print / save PDF');"
+      "  if (button) return void setTimeout(() => button.click());"
+      "  await new Promise((resolve) => setTimeout(resolve, 50));"
+      "}");
   while (!watch.shown) g_main_context_iteration(nullptr, TRUE);
   EXPECT_EQ(watch.parent, HostWindowEnvironment::window()->window());
+  EXPECT_EQ(evaluate("return document.title;"), "Borvan Simulator");
+  webkit_web_view_load_uri(view, "app://tavrin/");
+  waitForLoad(view);
+  evaluate(kEngineCall + "await call('exam.reset', {});");
 }
 
 TEST(HostBridge, TellsAListeningPageThatTheWindowResized) {
@@ -368,6 +393,40 @@ TEST(HostBridge, TellsAListeningPageThatTheWindowResized) {
   gtk_window_set_default_size(HostWindowEnvironment::window()->window(), 1000, 700);
   EXPECT_EQ(evaluate("return await window.__resized;"), Json::parse(R"({"detail": null})"));
   EXPECT_EQ(bridgeOutcome("{cmd: 'unlisten', event: 'window-resized'}"), "resolved: null");
+}
+
+// The test screen of a practice Listening test plays the demonstration's
+// first recording: the strip hands it to the media element as a blob:
+// address, and the installed decoders play it (its position advances).
+TEST(HostWebView, PlaysTheDemonstrationRecordingOnTheTestScreen) {
+  WebKitWebView* view = HostWindowEnvironment::window()->view();
+  evaluate(kEngineCall +
+           "const demo = await (await fetch('/demo/metadata.json')).json();"
+           "await call('hydrateExamStore', {});"
+           "const {paper, key} = demo.sections.listening;"
+           "await call('exam.start', {paper, key, options: {mode: 'practice'}});");
+  webkit_web_view_load_uri(view, "app://tavrin/test");
+  waitForLoad(view);
+  // Bounded by the page's own clock, so a decoder that never starts fails
+  // the test with what the strip showed instead of hanging it.
+  Json played = evaluate(
+      "const deadline = Date.now() + 60000;"
+      "for (;;) {"
+      "  const player = document.querySelector('.audio-strip audio');"
+      "  const strip = document.querySelector('.audio-strip');"
+      "  if (player && player.currentTime > 0.5) return {address: player.getAttribute('src').split(':')[0]};"
+      "  if (Date.now() > deadline)"
+      "    return {address: player && player.getAttribute('src'), error: player && player.error && player.error.code,"
+      "            shown: strip && strip.textContent};"
+      "  await new Promise((resolve) => setTimeout(resolve, 100));"
+      "}");
+  EXPECT_EQ(played, Json::parse(R"({"address": "blob"})"));
+  // Back to the start page with no test running and the window as it was
+  // (the test screen asked for full screen), for the tests after it.
+  webkit_web_view_load_uri(view, "app://tavrin/");
+  waitForLoad(view);
+  evaluate(kEngineCall + "await call('exam.reset', {});");
+  EXPECT_EQ(switchFullscreen(false), false);
 }
 
 // It replaces the page; the tests after it run on the reloaded one.

@@ -2,6 +2,7 @@
 import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { countBlobAddresses } from "../store/testing/blobAddresses";
 import { StoredAudioPlayer } from "./StoredAudioPlayer";
 
 // The engine process is the boundary: it answers a stored file's address and
@@ -31,15 +32,7 @@ const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)))
 const player = () => root.querySelector("audio");
 
 beforeEach(() => {
-  made = [];
-  released = [];
-  let count = 0;
-  vi.spyOn(URL, "createObjectURL").mockImplementation(() => {
-    const url = `blob:audio-${++count}`;
-    made.push(url);
-    return url;
-  });
-  vi.spyOn(URL, "revokeObjectURL").mockImplementation((url) => void released.push(url));
+  ({ made, released } = countBlobAddresses("audio"));
   engine.calls = [];
   engine.blob = () => Promise.resolve(new Blob(["m4a"], { type: "audio/mp4" }));
   root = document.createElement("div");

@@ -1,5 +1,6 @@
 import { createContext } from "preact";
 import { callEngine, fetchEngineBlob } from "../shell/engine";
+import { hostAvailable } from "../shell/host";
 
 // Files a screen holds before they are stored (the importer's preview),
 // keyed by the reference the paper uses for them.
@@ -18,18 +19,31 @@ function temporary(blob: Blob): MediaAddress {
   return { url, release: () => URL.revokeObjectURL(url) };
 }
 
+// The window's web view plays no media from its own app scheme, where the
+// files served with the interface live: there such a file is handed over as
+// bytes too. One that cannot be read stays an address, so that the element
+// reports it the way it reports any file it cannot load.
+async function servedFile(path: string): Promise<MediaAddress> {
+  const kept = { url: path, release: () => {} };
+  const response = await fetch(path).catch(() => null);
+  if (response === null || !response.ok) return kept;
+  return temporary(await response.blob());
+}
+
 // A stored file (`asset:`, `recording:`) becomes a `blob:` address made from
-// the engine's bytes: the window's web view does not play media from its own
-// app scheme. A staged file becomes one too. Anything else is an address
-// already (a file served with the interface) and has nothing to release.
-// A stored file that cannot be read fails with the engine's message.
+// the engine's bytes, for the same reason, and a staged file becomes one too.
+// Anything else is an address already and has nothing to release. A stored
+// file that cannot be read fails with the engine's message.
 export async function resolveMedia(
   reference: string,
   staged: ReadonlyMap<string, Blob> = new Map(),
 ): Promise<MediaAddress> {
   const file = staged.get(reference);
   if (file !== undefined) return temporary(file);
-  if (!storedReference.test(reference)) return { url: reference, release: () => {} };
-  const address = await callEngine<string>("assetUrl", { ref: reference });
-  return temporary(await fetchEngineBlob(address));
+  if (storedReference.test(reference)) {
+    const address = await callEngine<string>("assetUrl", { ref: reference });
+    return temporary(await fetchEngineBlob(address));
+  }
+  if (hostAvailable() && reference.startsWith("/") && !reference.startsWith("//")) return servedFile(reference);
+  return { url: reference, release: () => {} };
 }

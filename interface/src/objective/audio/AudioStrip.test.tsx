@@ -2,7 +2,9 @@
 import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { countBlobAddresses } from "../../store/testing/blobAddresses";
 import { ExamTimeContext } from "../../store/examTime";
+import { sessionWith } from "../groups/testing/sessionFixture";
 import type { ExamSession } from "../session";
 import { AudioStrip } from "./AudioStrip";
 import { decodeFailure } from "./useAudioSequence";
@@ -33,39 +35,19 @@ let root: HTMLElement;
 let made: string[];
 let released: string[];
 
+// A practice Listening session with three recordings: two stored, one served.
 function session(changes: Partial<ExamSession> = {}): ExamSession {
-  return {
-    id: "s1",
-    mode: "practice",
-    startedAt: 0,
-    lastSeen: 0,
-    endsAt: 3_600_000,
-    untimed: false,
-    test: {
-      formatVersion: 1,
-      type: "listening",
-      title: "Listening",
-      durationSeconds: 1800,
-      audio: [
-        { part: 1, url: "asset:one" },
-        { part: 2, url: "asset:two" },
-        { part: 3, url: "/served/three.m4a" },
-      ],
-      parts: [],
-    },
-    key: { formatVersion: 1, answers: {} },
-    responses: {},
-    flagged: [],
-    highlights: [],
-    notes: [],
-    currentQuestion: 1,
-    activePart: 1,
-    audioPart: 1,
-    audioIndex: 0,
-    audioOffset: 0,
-    volume: 0.8,
-    ...changes,
+  const listening = sessionWith([], { audioPart: 1, ...changes });
+  listening.test = {
+    ...listening.test,
+    type: "listening",
+    audio: [
+      { part: 1, url: "asset:one" },
+      { part: 2, url: "asset:two" },
+      { part: 3, url: "/served/three.m4a" },
+    ],
   };
+  return listening;
 }
 
 function show(shown: ExamSession | null) {
@@ -88,15 +70,7 @@ const alertText = () => root.querySelector('[role="alert"]')?.textContent;
 const progressCalls = () => engine.calls.filter(([operation]) => operation === "exam.audioProgress").map(([, args]) => args);
 
 beforeEach(() => {
-  made = [];
-  released = [];
-  let count = 0;
-  vi.spyOn(URL, "createObjectURL").mockImplementation(() => {
-    const url = `blob:audio-${++count}`;
-    made.push(url);
-    return url;
-  });
-  vi.spyOn(URL, "revokeObjectURL").mockImplementation((url) => void released.push(url));
+  ({ made, released } = countBlobAddresses("audio"));
   vi.spyOn(HTMLMediaElement.prototype, "play").mockImplementation(() => Promise.resolve());
   engine.calls = [];
   engine.missing = new Set();
@@ -162,7 +136,7 @@ describe("the audio strip", () => {
 
   it("says when a Listening paper has no recordings", () => {
     const silent = session();
-    silent.test = { ...silent.test, audio: [] };
+    silent.test.audio = [];
     show(silent);
     expect(alertText()).toBe("No audio attached.");
     expect(player()).toBeNull();

@@ -1,3 +1,4 @@
+import { useRef } from "preact/hooks";
 import type { AudioEntry } from "../paper";
 import type { ExamSession } from "../session";
 import { PracticeAudioControls } from "./PracticeAudioControls";
@@ -10,14 +11,15 @@ interface AudioStripProps {
 }
 
 function Strip({ session, audio }: { session: ExamSession; audio: readonly AudioEntry[] }) {
-  const sequence = useAudioSequence(session, audio);
+  const playerRef = useRef<HTMLAudioElement>(null);
+  const sequence = useAudioSequence(session, audio, playerRef);
   const practice = session.mode === "practice";
   const paused = session.pausedAt != null;
   return (
     <section class="audio-strip" aria-label="Audio">
       {/* A mock offers no way to pause, seek or replay. */}
       <audio
-        ref={sequence.player}
+        ref={playerRef}
         class="audio-strip-player"
         controls={practice && !paused}
         onLoadedMetadata={sequence.onLoadedMetadata}

@@ -13,7 +13,6 @@ import { clockDurations, playbackStart, seekTarget } from "./playbackStart";
 export const decodeFailure = "Audio could not be decoded or loaded. Your answers are saved. The Mock clock continues.";
 
 export interface AudioSequence {
-  player: RefObject<HTMLAudioElement | null>;
   // The recording being played; the number of recordings once all have.
   index: number;
   loading: boolean;
@@ -39,24 +38,27 @@ const refusedWithoutGesture = (refusal: unknown) => refusal instanceof Error && 
 // change of the current recording (its end, the candidate's choice, the
 // mock's clock) loads it afresh; `load` counts the choices that restart
 // the recording already current.
-export function useAudioSequence(session: ExamSession, audio: readonly AudioEntry[]): AudioSequence {
+export function useAudioSequence(
+  session: ExamSession,
+  audio: readonly AudioEntry[],
+  playerRef: RefObject<HTMLAudioElement | null>,
+): AudioSequence {
   const examNow = useContext(ExamTimeContext);
-  const player = useRef<HTMLAudioElement>(null);
   const [current, setCurrent] = useState({ index: session.audioIndex ?? 0, load: 0 });
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState("");
   const [needsGesture, setNeedsGesture] = useState(false);
   const [speed, setSpeed] = useState(1);
-  const latest = useLatest({ session, audio, speed, examNow, index: current.index });
+  const latestRef = useLatest({ session, audio, speed, examNow, index: current.index });
   // The recording that starts from 0: reached by the previous one ending,
   // or chosen to start again.
-  const fromTheBeginning = useRef<number | null>(null);
-  const startOffset = useRef(0);
+  const fromTheBeginningRef = useRef<number | null>(null);
+  const startOffsetRef = useRef(0);
   // The element holds the current recording and its metadata: from then on
   // its position reports count. Cleared before the source is detached, whose
   // reset of the position must not be reported.
-  const ready = useRef(false);
-  const hasSource = useRef(false);
+  const readyRef = useRef(false);
+  const hasSourceRef = useRef(false);
 
   const practice = session.mode === "practice";
   const paused = session.pausedAt != null;
@@ -64,27 +66,27 @@ export function useAudioSequence(session: ExamSession, audio: readonly AudioEntr
   const show = (index: number) => setCurrent((shown) => ({ index, load: shown.load + 1 }));
 
   const play = useCallback(() => {
-    player.current?.play().then(
+    playerRef.current?.play().then(
       () => setNeedsGesture(false),
       (refusal: unknown) => {
         if (refusedWithoutGesture(refusal)) setNeedsGesture(true);
       },
     );
-  }, []);
+  }, [playerRef]);
 
   // A play the candidate asked for: any refusal is shown.
   const playAsked = () => {
-    player.current?.play().then(
+    playerRef.current?.play().then(
       () => setNeedsGesture(false),
       (refusal: unknown) => setError(failureText(refusal)),
     );
   };
 
   useEffect(() => {
-    const element = player.current!;
-    const { session, audio, examNow } = latest.current;
+    const element = playerRef.current!;
+    const { session, audio, examNow } = latestRef.current;
     const index = current.index;
-    const start = playbackStart(audio, index, session, fromTheBeginning.current === index, examNow());
+    const start = playbackStart(audio, index, session, fromTheBeginningRef.current === index, examNow());
     if (start.kind === "switch") {
       setCurrent((shown) => ({ index: start.index, load: shown.load }));
       return;
@@ -102,13 +104,13 @@ export function useAudioSequence(session: ExamSession, audio: readonly AudioEntr
       (address) => {
         if (!active) return address.release();
         release = address.release;
-        startOffset.current = start.offset;
-        hasSource.current = true;
+        startOffsetRef.current = start.offset;
+        hasSourceRef.current = true;
         element.src = address.url;
         // The questions follow the recording, except for a resumed one whose
         // part is already recorded as playing: the candidate may be looking
         // at another part.
-        if (latest.current.session.audioPart !== start.entry.part)
+        if (latestRef.current.session.audioPart !== start.entry.part)
           void settle(examActions.setActivePart(start.entry.part));
         void settle(examActions.setAudioPart(start.entry.part));
       },
@@ -120,52 +122,52 @@ export function useAudioSequence(session: ExamSession, audio: readonly AudioEntr
     );
     return () => {
       active = false;
-      ready.current = false;
-      hasSource.current = false;
+      readyRef.current = false;
+      hasSourceRef.current = false;
       element.pause();
       element.removeAttribute("src");
       element.load();
       release();
     };
-  }, [current]);
+  }, [current, latestRef, playerRef]);
 
   useEffect(() => {
-    if (player.current !== null) player.current.volume = session.volume ?? 0.8;
-  }, [session.volume]);
+    if (playerRef.current !== null) playerRef.current.volume = session.volume ?? 0.8;
+  }, [session.volume, playerRef]);
 
   useEffect(() => {
-    const element = player.current!;
+    const element = playerRef.current!;
     if (paused) element.pause();
-    else if (ready.current && !element.ended) play();
-  }, [paused]);
+    else if (readyRef.current && !element.ended) play();
+  }, [paused, play, playerRef]);
 
   useEffect(() => {
-    if (ready.current) player.current!.playbackRate = practice ? speed : 1;
-  }, [speed, practice]);
+    if (readyRef.current) playerRef.current!.playbackRate = practice ? speed : 1;
+  }, [speed, practice, playerRef]);
 
   const onLoadedMetadata = () => {
-    const element = player.current!;
-    if (!hasSource.current) return;
-    const { session, speed } = latest.current;
+    const element = playerRef.current!;
+    if (!hasSourceRef.current) return;
+    const { session, speed } = latestRef.current;
     element.playbackRate = session.mode === "practice" ? speed : 1;
-    element.currentTime = seekTarget(startOffset.current, element.duration);
-    ready.current = true;
+    element.currentTime = seekTarget(startOffsetRef.current, element.duration);
+    readyRef.current = true;
     setLoading(false);
     if (session.pausedAt == null) play();
   };
 
   const onTimeUpdate = () => {
-    const element = player.current!;
-    if (!ready.current || element.seeking) return;
-    void settle(examActions.audioProgress(latest.current.index, element.currentTime));
+    const element = playerRef.current!;
+    if (!readyRef.current || element.seeking) return;
+    void settle(examActions.audioProgress(latestRef.current.index, element.currentTime));
   };
 
   const onEnded = () => {
-    if (!ready.current) return;
-    ready.current = false;
-    const { audio, index } = latest.current;
+    if (!readyRef.current) return;
+    readyRef.current = false;
+    const { audio, index } = latestRef.current;
     const next = index + 1;
-    fromTheBeginning.current = next;
+    fromTheBeginningRef.current = next;
     void settle(examActions.audioProgress(next, 0));
     show(next);
     const entry = audio[next];
@@ -173,36 +175,35 @@ export function useAudioSequence(session: ExamSession, audio: readonly AudioEntr
   };
 
   const onError = () => {
-    if (!hasSource.current) return;
+    if (!hasSourceRef.current) return;
     setError(decodeFailure);
     setLoading(false);
   };
 
   const chooseRecording = (index: number) => {
-    fromTheBeginning.current = index;
+    fromTheBeginningRef.current = index;
     void settle(examActions.audioProgress(index, 0));
     show(index);
   };
 
   const replay = () => {
-    const { audio, index } = latest.current;
+    const { audio, index } = latestRef.current;
     if (index >= audio.length) return chooseRecording(audio.length - 1);
-    player.current!.currentTime = 0;
+    playerRef.current!.currentTime = 0;
     playAsked();
   };
 
   const enableAudio = () => {
-    const { session, audio, examNow, index } = latest.current;
+    const { session, audio, examNow, index } = latestRef.current;
     if (session.mode === "mock" && clockDurations(audio) !== null) {
       const start = playbackStart(audio, index, session, false, examNow());
       if (start.kind === "switch") return setCurrent((shown) => ({ index: start.index, load: shown.load }));
-      if (start.kind === "play") player.current!.currentTime = start.offset;
+      if (start.kind === "play") playerRef.current!.currentTime = start.offset;
     }
     playAsked();
   };
 
   return {
-    player,
     index: current.index,
     loading,
     error,

@@ -2,6 +2,7 @@
 import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { countBlobAddresses } from "../../store/testing/blobAddresses";
 import { ImageViewer } from "./ImageViewer";
 import { StagedFilesContext } from "../../store/mediaAddress";
 
@@ -38,15 +39,7 @@ function show(reference: string | null, staged: ReadonlyMap<string, Blob> = new 
 const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
 
 beforeEach(() => {
-  made = [];
-  released = [];
-  let count = 0;
-  vi.spyOn(URL, "createObjectURL").mockImplementation(() => {
-    const url = `blob:image-${++count}`;
-    made.push(url);
-    return url;
-  });
-  vi.spyOn(URL, "revokeObjectURL").mockImplementation((url) => void released.push(url));
+  ({ made, released } = countBlobAddresses("image"));
   engine.calls = [];
   engine.blob = () => Promise.resolve(new Blob(["png"]));
   root = document.createElement("div");

@@ -2,6 +2,7 @@ import { useEffect, useState } from "preact/hooks";
 import { MockCoordinator } from "../../library/MockCoordinator";
 import { failureText } from "../../shell/failureText";
 import { exitFullscreen } from "../../shell/fullscreen";
+import { printPage } from "../../shell/printPage";
 import { examActions } from "../examStore";
 import { useExamState } from "../useExamState";
 import { AnswerReview } from "./AnswerReview";
@@ -44,7 +45,7 @@ export function ResultsScreen() {
   const audio = state.session?.test.audio ?? [];
   return (
     <main class="page-column results-screen">
-      <ResultsHeader endedBy={state.endedBy} onPrint={() => window.print()} onHome={() => void goHome()} />
+      <ResultsHeader endedBy={state.endedBy} onPrint={printPage} onHome={() => void goHome()} />
       {homeFailure !== null && (
         <p class="alert" role="alert">
           {homeFailure}
