@@ -51,8 +51,9 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
   work_ = std::make_unique<productive::WorkStore>(*store_, *journal_, *recordings_,
                                                   productive::WorkStore::Clocks{*clock_, time_},
                                                   [this] { return library_->cleanLegacyLibrary(); });
-  exam_ = std::make_unique<objective::ExamStore>(*store_, *journal_, *preferences_, *clock_, time_,
-                                                 [this] { return library_->cleanLegacyLibrary(); });
+  exam_ = std::make_unique<objective::ExamStore>(
+      *store_, *journal_, *preferences_, *clock_, time_, [this] { return library_->cleanLegacyLibrary(); },
+      settings.frequentSaveHold);
 }
 
 // Queued writes refer to the record store, which goes before the queue does;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,6 +29,9 @@ struct EngineSettings {
   // Faults to meet on storage (a failing write or fsync, a full disk); the
   // files are reached without any shim when null.
   std::shared_ptr<store::StorageFaults> faults;
+  // How long a change made several times a second (a playback position) may
+  // wait for newer copies before it is stored.
+  std::chrono::milliseconds frequentSaveHold = store::RunningSessionRecord::kHold;
 };
 
 // The engine of one data folder: its local database, preference store and

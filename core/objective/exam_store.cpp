@@ -31,14 +31,15 @@ Json validated(const Json& document, content::ValidationResult (*validate)(const
 }  // namespace
 
 ExamStore::ExamStore(store::LocalStore& store, store::Journal& journal, store::PreferenceStore& preferences,
-                     store::ExamClock& clock, store::TimeSource& time, LibraryCleanup cleanLibrary)
+                     store::ExamClock& clock, store::TimeSource& time, LibraryCleanup cleanLibrary,
+                     std::chrono::milliseconds frequentSaveHold)
     : store_(store),
       journal_(journal),
       preferenceStore_(preferences),
       clock_(clock),
       time_(time),
       cleanLibrary_(std::move(cleanLibrary)),
-      record_(store, journal, kExamSessionName) {
+      record_(store, journal, kExamSessionName, frequentSaveHold) {
   std::lock_guard lock(mutex_);
   publish();
 }

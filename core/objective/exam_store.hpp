@@ -45,7 +45,8 @@ class ExamStore {
   using LibraryCleanup = std::function<Result<Unit>()>;
 
   ExamStore(store::LocalStore& store, store::Journal& journal, store::PreferenceStore& preferences,
-            store::ExamClock& clock, store::TimeSource& time, LibraryCleanup cleanLibrary);
+            store::ExamClock& clock, store::TimeSource& time, LibraryCleanup cleanLibrary,
+            std::chrono::milliseconds frequentSaveHold = store::RunningSessionRecord::kHold);
 
   // Loads the stored state once per engine; every later call, from any
   // caller, receives the outcome of that one run, a failure included.

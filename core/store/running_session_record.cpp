@@ -22,7 +22,7 @@ void RunningSessionRecord::saveSoon(const Json& session) {
     std::lock_guard lock(journalMutex_);
     change = nextChange();
   }
-  store_.putRecordTextHeld(name_, *text, kHold, [this, change, text] {
+  store_.putRecordTextHeld(name_, *text, frequentHold_, [this, change, text] {
     std::lock_guard lock(journalMutex_);
     if (change <= journalled_) return;
     journalled_ = change;

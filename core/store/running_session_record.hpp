@@ -21,15 +21,17 @@ namespace tavrin::store {
 class RunningSessionRecord {
  public:
   // The journal entry and the record share one name.
-  RunningSessionRecord(LocalStore& store, Journal& journal, std::string name)
-      : store_(store), journal_(journal), name_(std::move(name)) {}
+  RunningSessionRecord(LocalStore& store, Journal& journal, std::string name,
+                       std::chrono::milliseconds frequentHold = kHold)
+      : store_(store), journal_(journal), name_(std::move(name)), frequentHold_(frequentHold) {}
 
   // Journal, then the queued write. A failure of either shows in the save
   // state; the change still goes to the database, which is the durable copy.
   void save(const Json& session);
   // A change made several times a second (the playback position): both
-  // copies are written together from the queue, at most once per `kHold`,
-  // the newest copy each time. A crash loses at most that much of it.
+  // copies are written together from the queue, at most once per hold
+  // (`kHold` unless the engine was given another), the newest copy each
+  // time. A crash loses at most that much of it.
   void saveSoon(const Json& session);
   // `save` with the database write awaited.
   Result<Unit> saveNow(const Json& session);
@@ -54,6 +56,7 @@ class RunningSessionRecord {
   LocalStore& store_;
   Journal& journal_;
   std::string name_;
+  std::chrono::milliseconds frequentHold_;
 
   // Journal writes are numbered in the order the changes were made; a
   // write made later from the queue (saveSoon) is dropped when a newer one,

@@ -104,9 +104,19 @@ TEST_F(ExamPersistence, ChangesArrivingDuringSubmissionNeverStoreTheSessionAgain
 
 // A playing recording reports its position several times a second: shown at
 // once, stored with the next write that is due; reaching the next recording
-// is stored at once, like any other change.
-TEST_F(ExamPersistence, PlaybackPositionsAreShownAtOnceAndStoredTogether) {
+// is stored at once, like any other change. The hold is long here, so that a
+// slow machine cannot end it between two steps; flushing ends it.
+class HeldPlaybackPositions : public ExamFixture {
+ protected:
+  void SetUp() override {
+    frequentSaveHold_ = std::chrono::hours(1);
+    ExamFixture::SetUp();
+  }
+};
+
+TEST_F(HeldPlaybackPositions, AreShownAtOnceAndStoredTogether) {
   start();
+  ASSERT_TRUE(engine_->store().flushWrites().ok());
   EXPECT_EQ(state("exam.audioProgress", {{"index", 0}, {"offset", 1.5}})["session"]["audioOffset"], 1.5);
   state("exam.audioProgress", {{"index", 0}, {"offset", 1.75}});
   EXPECT_EQ(journal()["audioOffset"], 0);

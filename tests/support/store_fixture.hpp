@@ -89,7 +89,8 @@ inline Answer toAnswer(const api::Response& response) {
 // An engine on a private data folder and the dispatcher in front of it: the
 // tests call the operations exactly as the interface does. Reopening the
 // folder is a restart. A fixture that sets `handMovedClock_` gives the engine
-// `time_` as its clock instead of the system's.
+// `time_` as its clock instead of the system's; `frequentSaveHold_` is how
+// long a playback position waits to be stored.
 class StoreFixture : public ::testing::Test {
  protected:
   void SetUp() override { open(); }
@@ -97,7 +98,8 @@ class StoreFixture : public ::testing::Test {
   void open() {
     dispatcher_.reset();
     engine_.reset();
-    engine_ = std::make_unique<Engine>(folder_.path(), EngineSettings{handMovedClock_ ? &time_ : nullptr, faults_});
+    engine_ = std::make_unique<Engine>(folder_.path(),
+                                       EngineSettings{handMovedClock_ ? &time_ : nullptr, faults_, frequentSaveHold_});
     dispatcher_ = std::make_unique<api::Dispatcher>(*engine_);
   }
   void close() {
@@ -142,6 +144,7 @@ class StoreFixture : public ::testing::Test {
   }
 
   bool handMovedClock_ = false;
+  std::chrono::milliseconds frequentSaveHold_ = store::RunningSessionRecord::kHold;
   // Declared before the engine, which reads it until it is gone.
   ManualTime time_;
   TempFolder folder_;

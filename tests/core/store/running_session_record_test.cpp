@@ -49,7 +49,8 @@ TEST_F(RunningSessionRecordTest, SaveReachesBothCopiesAndClearLeavesNull) {
 // A position saved several times a second reaches both copies later, from the
 // queue; whatever happens meanwhile, neither copy may go back to it.
 TEST_F(RunningSessionRecordTest, AFrequentChangeNeverOverwritesANewerCopy) {
-  RunningSessionRecord session = record();
+  // A hold no slow machine outlasts between two steps; flushing ends it.
+  RunningSessionRecord session(engine_->store(), engine_->journal(), "borvan.session", std::chrono::hours(1));
   session.save(Json{{"offset", 0}});
   session.saveSoon(Json{{"offset", 1}});
   session.saveSoon(Json{{"offset", 2}});
