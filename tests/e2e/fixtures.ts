@@ -135,13 +135,18 @@ async function bundleHarness(entry = "shellHarness.tsx"): Promise<string> {
 // until that lease runs out (75 s), so it is bounded just past a lease.
 const lockWaitMs = 90_000;
 
+// An engine call from the test itself rather than from inside a page: its
+// answer arrives even when the call makes the page navigate.
+export function postToEngine(app: ServedApp, operation: string, args: object = {}): Promise<Response> {
+  return fetch(`${app.origin}/api/${operation}`, {
+    method: "POST",
+    headers: { Authorization: `Bearer ${app.token}`, "Content-Type": "application/json" },
+    body: JSON.stringify(args),
+  });
+}
+
 export async function waitForFreeLock(app: ServedApp): Promise<void> {
-  const call = (operation: string, args: object) =>
-    fetch(`${app.origin}/api/${operation}`, {
-      method: "POST",
-      headers: { Authorization: `Bearer ${app.token}`, "Content-Type": "application/json" },
-      body: JSON.stringify(args),
-    });
+  const call = (operation: string, args: object) => postToEngine(app, operation, args);
   const probe = { owner: "e2e-probe", page: `probe-${Date.now()}` };
   // Bounded by time, not by tries: on a busy machine each try itself is slow.
   const deadline = Date.now() + lockWaitMs;

@@ -4,9 +4,9 @@ import { join } from "node:path";
 import type { Page } from "@playwright/test";
 import { storeAsset, toneWav } from "./audioFiles";
 import { demoListening, startListening, type DemoListening, type ListeningPaper } from "./demoListening";
-import { expect, startServe, test, waitForFreeLock, type RunningServe, type ServedApp } from "./fixtures";
+import { expect, postToEngine, startServe, test, waitForFreeLock, type RunningServe, type ServedApp } from "./fixtures";
 import { engine } from "./sampleReading";
-import { accessibilityFindings, chooseOption } from "./screenChecks";
+import { accessibilityFindings, chooseOption, screenshot } from "./screenChecks";
 
 interface PlayerState {
   src: string | null;
@@ -75,20 +75,28 @@ async function reportPlays(page: Page): Promise<void> {
   }, playOutcome);
 }
 
+type FirstPlay = "refused" | "either" | "none";
+
 // Opens the test screen as a fresh visit would: from a blank page, so that
-// no earlier gesture on the origin carries over. With `refused`, waits until
-// the strip's first attempt to play has been refused for want of a gesture,
-// as Chromium's default policy does.
-async function openTest(page: Page, app: ServedApp, { refused }: { refused: boolean }): Promise<void> {
+// no earlier gesture on the origin carries over, and waits for the strip's
+// first attempt to play. "refused": it must be refused for want of a
+// gesture, as Chromium's default policy does on an origin the tab has never
+// had a gesture on (a server started for the test). "either": the origin was
+// used before, and Chromium may still count an earlier gesture on it; a
+// refusal is then answered with "Enable audio". "none": nothing is to play.
+async function openTest(page: Page, app: ServedApp, firstPlay: FirstPlay): Promise<void> {
   await reportPlays(page);
   await page.goto("about:blank");
   await waitForFreeLock(app);
-  const firstPlay = refused
-    ? page.waitForEvent("console", { predicate: (message) => message.text().startsWith(playOutcome), timeout: 45_000 })
-    : undefined;
+  const attempt =
+    firstPlay === "none"
+      ? undefined
+      : page.waitForEvent("console", { predicate: (message) => message.text().startsWith(playOutcome), timeout: 45_000 });
   await page.goto(app.origin + "/test");
-  if (firstPlay !== undefined) expect((await firstPlay).text()).toBe(playOutcome + "NotAllowedError");
+  const outcome = (await attempt)?.text();
+  if (firstPlay === "refused") expect(outcome).toBe(playOutcome + "NotAllowedError");
   await expect(page.locator(".audio-strip")).toBeVisible();
+  if (firstPlay === "either" && outcome === playOutcome + "NotAllowedError") await enableAudio(page);
 }
 
 // After the refusal the strip offers the button that gives the page its gesture.
@@ -140,10 +148,12 @@ async function distanceFromTheClock(page: Page): Promise<number> {
 
 // Submits the running test, as its time running out would, and leaves for
 // the start page: a page left with a test running asks the candidate first.
-async function finishTest(page: Page): Promise<void> {
-  await engine(page, "exam.submit", { endedBy: "time" });
+// The call comes from the test, since the page leaves for the results as
+// soon as it hears of the submission.
+async function finishTest(page: Page, app: ServedApp): Promise<void> {
+  expect((await postToEngine(app, "exam.submit", { endedBy: "time" })).ok).toBe(true);
   await expect(page).toHaveURL(/\/results$/);
-  await page.goto(new URL(page.url()).origin + "/");
+  await page.goto(app.origin + "/");
 }
 
 // Waits, by the wall clock the exam clock follows, until `seconds` have
@@ -158,16 +168,16 @@ test.describe("Listening playback", () => {
   test("practice: the demonstration recordings play, and speed, recording, replay, pause and volume work", async ({
     page,
     app,
-  }) => {
+  }, testInfo) => {
     test.setTimeout(180_000);
     const demo = await demoListening(page, app);
     await startListening(page, app, demo, "practice");
-    await openTest(page, app, { refused: true });
-    await enableAudio(page);
+    await openTest(page, app, "either");
     await expectPlaying(page);
     expect((await player(page))!.src).toBe("/demo/part1.m4a");
     expect((await player(page))!.controls).toBe(true);
 
+    await screenshot(page, testInfo, "listening-practice.png");
     await page.getByLabel("Speed").selectOption("1.5");
     await expect.poll(async () => (await player(page))!.rate).toBe(1.5);
 
@@ -204,7 +214,7 @@ test.describe("Listening playback", () => {
     await page.getByLabel("Volume").fill("0.5");
     await expect.poll(async () => (await player(page))!.volume).toBe(0.5);
     expect((await storedSession(page)).volume).toBe(0.5);
-    await finishTest(page);
+    await finishTest(page, app);
     await startListening(page, app, demo, "practice");
     expect((await storedSession(page)).volume).toBe(0.5);
     await engine(page, "exam.setVolume", { volume: 0.8 });
@@ -222,7 +232,7 @@ test.describe("Listening playback", () => {
       serve = await startServe(data);
       // The new server's token reaches the page with its address.
       await page.goto(serve.app.address);
-      await openTest(page, serve.app, { refused });
+      await openTest(page, serve.app, refused ? "refused" : "none");
     };
     try {
       const demo = await demoListening(page, serve.app);
@@ -230,7 +240,7 @@ test.describe("Listening playback", () => {
       // Part 2 runs from 3 s to 15 s, part 3 to 25 s, part 4 to 28 s.
       const section = await toneSection(page, demo, [3, 12, 10, 3]);
       await startListening(page, serve.app, section, "mock");
-      await openTest(page, serve.app, { refused: true });
+      await openTest(page, serve.app, "refused");
       await enableAudio(page);
       await expectPlaying(page);
       // A mock offers no control over the recordings.
@@ -267,7 +277,7 @@ test.describe("Listening playback", () => {
       await expect.poll(async () => (await storedSession(page)).audioPart).toBe(-1);
       expect(await player(page)).toMatchObject({ src: null, paused: true });
       await expect(page.getByRole("button", { name: "Enable audio" })).toHaveCount(0);
-      await finishTest(page);
+      await finishTest(page, serve.app);
     } finally {
       await serve.stop();
       await rm(data, { recursive: true, force: true });
@@ -369,8 +379,7 @@ test.describe("Listening playback", () => {
     const damaged = section.paper.audio[1].url.slice("asset:".length);
     await storeAsset(page, Buffer.from("no longer a sound file"), "audio/wav", damaged);
     await startListening(page, app, section, "mock");
-    await openTest(page, app, { refused: true });
-    await enableAudio(page);
+    await openTest(page, app, "either");
     await expect(page.getByRole("alert")).toHaveText(
       "Audio could not be decoded or loaded. Your answers are saved. The Mock clock continues.",
       { timeout: 30_000 },
@@ -389,16 +398,21 @@ test.describe("Listening playback", () => {
     await expect(page).toHaveURL(/\/results$/);
   });
 
-  test("the test screen with its audio strip is accessible in all three contrast schemes", async ({ page, app }) => {
+  test("the test screen with its audio strip is accessible in all three contrast schemes", async ({
+    page,
+    app,
+  }, testInfo) => {
     test.setTimeout(180_000);
     const demo = await demoListening(page, app);
     await startListening(page, app, demo, "practice");
-    await openTest(page, app, { refused: true });
-    await expect(page.getByRole("button", { name: "Enable audio" })).toBeVisible();
+    await openTest(page, app, "either");
     for (const scheme of ["White on black", "Yellow on black", "Black on white"]) {
       await chooseOption(page, "Contrast", scheme);
       expect(await accessibilityFindings(page)).toEqual([]);
+      await screenshot(page, testInfo, `listening-${scheme.replaceAll(" ", "-").toLowerCase()}.png`);
     }
-    await engine(page, "exam.reset");
+    // With no test left, the screen goes to the library.
+    expect((await postToEngine(app, "exam.reset")).ok).toBe(true);
+    await expect(page).toHaveURL(app.origin + "/");
   });
 });

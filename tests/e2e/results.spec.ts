@@ -1,8 +1,8 @@
-import type { Locator, Page, TestInfo } from "@playwright/test";
+import type { Locator, Page } from "@playwright/test";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { accessibilityFindings } from "./screenChecks";
+import { accessibilityFindings, screenshot } from "./screenChecks";
 import { demoListening, startListening } from "./demoListening";
 import { expect, startServe, test, type RunningServe, type ServedApp } from "./fixtures";
 import { engine } from "./sampleReading";
@@ -85,12 +85,6 @@ async function openResults(page: Page, app: ServedApp): Promise<void> {
   await expect(page.getByRole("heading", { name: "Results", level: 1 })).toBeVisible();
 }
 
-async function screenshot(page: Page, testInfo: TestInfo, name: string): Promise<void> {
-  const path = testInfo.outputPath(name);
-  await page.screenshot({ path, fullPage: true });
-  await testInfo.attach(name, { path, contentType: "image/png" });
-}
-
 const scoreCards = (page: Page) => page.locator(".score-card");
 const partRows = (page: Page) => page.locator(".part-score");
 const reviewNumbers = (page: Page) => page.locator(".review-number");
@@ -146,7 +140,7 @@ test.describe("the results screen", () => {
     await expect(reviewRow(page, 3)).toContainText("You: 18Answer: 18 / eighteen");
     await expect(reviewRow(page, 21).locator("em")).toHaveText("blank");
     await expect(reviewRow(page, 21)).toContainText("You: blankAnswer: 240");
-    await screenshot(page, testInfo, "results-listening.png");
+    await screenshot(page, testInfo, "results-listening.png", true);
 
     await incorrect.click();
     await expect(incorrect).toHaveAttribute("aria-pressed", "true");
@@ -191,7 +185,7 @@ test.describe("the results screen", () => {
     await page.getByRole("button", { name: "Incorrect (0)" }).click();
     await expect(page.getByText("Nothing to show — every answer was correct.")).toBeVisible();
     await expect(reviewNumbers(page)).toHaveCount(0);
-    await screenshot(page, testInfo, "results-reading-nothing-incorrect.png");
+    await screenshot(page, testInfo, "results-reading-nothing-incorrect.png", true);
   });
 
   test("axe finds nothing serious on the results screen in any contrast scheme", async ({ page, app }, testInfo) => {
@@ -202,7 +196,7 @@ test.describe("the results screen", () => {
       await engine(page, "exam.setContrast", { contrast });
       await expect(page.locator("html")).toHaveAttribute("data-contrast", contrast);
       expect(await accessibilityFindings(page)).toEqual([]);
-      await screenshot(page, testInfo, `results-${contrast}.png`);
+      await screenshot(page, testInfo, `results-${contrast}.png`, true);
     }
     await engine(page, "exam.setContrast", { contrast: "bw" });
   });

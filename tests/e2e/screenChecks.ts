@@ -1,5 +1,5 @@
 import AxeBuilder from "@axe-core/playwright";
-import type { Page } from "@playwright/test";
+import type { Page, TestInfo } from "@playwright/test";
 
 // Serious and critical findings only. The brand mark's colour is fixed by the
 // design and is a logotype, which the contrast rules exempt; everything else
@@ -18,4 +18,12 @@ export async function chooseOption(page: Page, menuPage: "Contrast" | "Text Size
   await page.getByRole("menuitem", { name: menuPage }).click();
   await page.getByRole("menuitemradio", { name: choice }).click();
   await page.keyboard.press("Escape");
+}
+
+// What the user sees, kept with the test's results: a test that draws a
+// screen shows it.
+export async function screenshot(page: Page, testInfo: TestInfo, name: string, fullPage = false): Promise<void> {
+  const path = testInfo.outputPath(name);
+  await page.screenshot({ path, fullPage });
+  await testInfo.attach(name, { path, contentType: "image/png" });
 }

@@ -1,5 +1,5 @@
-import type { Locator, Page, TestInfo } from "@playwright/test";
-import { accessibilityFindings, chooseOption } from "./screenChecks";
+import type { Locator, Page } from "@playwright/test";
+import { accessibilityFindings, chooseOption, screenshot } from "./screenChecks";
 import { expect, test } from "./fixtures";
 import { engine, openTestScreen, startSampleReading } from "./sampleReading";
 
@@ -38,12 +38,6 @@ async function dragAcross(page: Page, from: Locator, to: Locator): Promise<void>
   await page.mouse.down();
   await page.mouse.move(end.x + end.width / 2, end.y + end.height / 2, { steps: 8 });
   await page.mouse.up();
-}
-
-async function screenshot(page: Page, testInfo: TestInfo, name: string): Promise<void> {
-  const path = testInfo.outputPath(name);
-  await page.screenshot({ path });
-  await testInfo.attach(name, { path, contentType: "image/png" });
 }
 
 const navQuestion = (page: Page, label: string) => page.getByRole("button", { name: label, exact: true });
