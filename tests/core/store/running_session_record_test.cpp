@@ -52,6 +52,9 @@ TEST_F(RunningSessionRecordTest, AFrequentChangeNeverOverwritesANewerCopy) {
   // A hold no slow machine outlasts between two steps; flushing ends it.
   RunningSessionRecord session(engine_->store(), engine_->journal(), "borvan.session", std::chrono::hours(1));
   session.save(Json{{"offset", 0}});
+  // Landed first: a copy still waiting would be replaced by the next one,
+  // which would then be due at once.
+  ASSERT_TRUE(engine_->store().flushWrites().ok());
   session.saveSoon(Json{{"offset", 1}});
   session.saveSoon(Json{{"offset", 2}});
   // Not yet in the journal: that write waits for newer copies.

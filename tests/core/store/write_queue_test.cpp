@@ -119,6 +119,8 @@ TEST_F(HeldWrites, AStreamOfCopiesCostsOneWriteOfTheNewestAndIsNotCountedWhileIt
   // The last copy's shorter hold brings the write forward; nobody waits for
   // it, so it runs when that hold has run out.
   ASSERT_EQ(landed.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  // The write has run; waiting for its end makes the count final.
+  ASSERT_TRUE(queue.flush().ok());
   EXPECT_EQ(written(), std::vector<std::string>{"copy 21"});
   EXPECT_EQ(queue.state().pending, 0);
 }
