@@ -3,11 +3,10 @@
 // it. Every operation answers with the store's version and state, so a
 // change shows as soon as its own answer arrives. Every screen that shows the
 // store subscribes here, so one long-poll serves them all.
-import { callEngine, watchEngine } from "../shell/engine";
+import { callEngine } from "../shell/engine";
 import type { ExamReport, ReportDisplay } from "./report";
 import type { ExamPhase, ExamSession, Response } from "./session";
-import { settle } from "../shell/settle";
-import { followLongPoll } from "../store/followLongPoll";
+import { followedState, type StateSnapshot } from "../store/followedState";
 
 export type Contrast = "bw" | "wb" | "yb";
 export type TextSize = "regular" | "large" | "xlarge";
@@ -24,29 +23,12 @@ export interface ExamStoreState {
   splitRatio: number;
 }
 
-export interface ExamStateSnapshot {
-  version: number;
-  state: ExamStoreState;
-}
+export type ExamStateSnapshot = StateSnapshot<ExamStoreState>;
 
 export type ExamStateListener = (state: ExamStoreState) => void;
 
-const listeners = new Set<ExamStateListener>();
-let latest: ExamStateSnapshot | undefined;
-let stopFollowing: (() => void) | undefined;
-
-// Answers may arrive in any order (the long-poll runs beside the ordered
-// calls); only a newer version than the one shown replaces it.
-function accept(snapshot: ExamStateSnapshot): ExamStateSnapshot {
-  if (latest !== undefined && snapshot.version <= latest.version) return snapshot;
-  latest = snapshot;
-  for (const listener of listeners) listener(snapshot.state);
-  return snapshot;
-}
-
-function storeCall(operation: string, args: object = {}): Promise<ExamStateSnapshot> {
-  return callEngine<ExamStateSnapshot>(operation, args).then(accept);
-}
+const store = followedState<ExamStoreState>("exam.state", "exam.watch");
+const storeCall = store.call;
 
 export function readExamState(): Promise<ExamStateSnapshot> {
   return storeCall("exam.state");
@@ -87,7 +69,7 @@ export const examActions = {
   dropHighlightAt: (word: number) => storeCall("exam.dropHighlightAt", { word }),
   addNoteRange: (start: number, end: number) =>
     callEngine<ExamStateSnapshot & { id: string }>("exam.addNoteRange", { start, end }).then((answer) => {
-      accept(answer);
+      store.accept(answer);
       return answer.id;
     }),
   editNote: (id: string, text: string) => storeCall("exam.editNote", { id, text }),
@@ -96,29 +78,6 @@ export const examActions = {
   reset: () => storeCall("exam.reset"),
 };
 
-// Reads the state once, then asks for every version newer than the last one
-// shown.
-function follow(): () => void {
-  void settle(readExamState());
-  return followLongPoll(async (signal) => {
-    const after = latest?.version ?? 0;
-    const snapshot = await watchEngine<ExamStateSnapshot>("exam.watch", { after }, signal);
-    if (signal.aborted) return false;
-    accept(snapshot);
-    return snapshot.version > after;
-  });
-}
-
 // Calls the listener with the latest state now (when there is one) and on
 // every change, until the returned function is called.
-export function subscribeExamState(listener: ExamStateListener): () => void {
-  listeners.add(listener);
-  if (latest !== undefined) listener(latest.state);
-  if (stopFollowing === undefined) stopFollowing = follow();
-  return () => {
-    if (!listeners.delete(listener) || listeners.size > 0) return;
-    stopFollowing?.();
-    stopFollowing = undefined;
-    latest = undefined;
-  };
-}
+export const subscribeExamState: (listener: ExamStateListener) => () => void = store.subscribe;

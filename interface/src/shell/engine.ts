@@ -23,11 +23,15 @@ function keptToken(): string | null {
   }
 }
 
-function post(address: string, args: object, signal?: AbortSignal): Promise<Response> {
-  const headers: Record<string, string> = { "Content-Type": "application/json" };
+function headersFor(contentType: string): Record<string, string> {
+  const headers: Record<string, string> = { "Content-Type": contentType };
   const token = keptToken();
   if (token !== null) headers.Authorization = "Bearer " + token;
-  return fetch(address, { method: "POST", headers, body: JSON.stringify(args), signal });
+  return headers;
+}
+
+function post(address: string, args: object, signal?: AbortSignal): Promise<Response> {
+  return fetch(address, { method: "POST", headers: headersFor("application/json"), body: JSON.stringify(args), signal });
 }
 
 function failureOf(response: Response, answer: ErrorAnswer, what: string): Error {
@@ -36,11 +40,24 @@ function failureOf(response: Response, answer: ErrorAnswer, what: string): Error
   return engineFailure("Error", `The engine could not run "${what}" (status ${response.status}).`);
 }
 
-async function send<T>(operation: string, args: object, signal?: AbortSignal): Promise<T> {
-  const response = await post("/api/" + operation, args, signal);
+async function answerOf<T>(response: Response, operation: string): Promise<T> {
   const answer = (await response.json().catch(() => ({}))) as { value?: T } & ErrorAnswer;
   if (response.ok && "value" in answer) return answer.value as T;
   throw failureOf(response, answer, operation);
+}
+
+async function send<T>(operation: string, args: object, signal?: AbortSignal): Promise<T> {
+  return answerOf<T>(await post("/api/" + operation, args, signal), operation);
+}
+
+// File bytes go as the request's body, never as text inside JSON: a recording
+// block would otherwise cost a third more to send and a decoding on arrival.
+// The operation's other arguments travel in the address's query.
+async function sendBytes<T>(operation: string, args: Record<string, string | number>, body: BodyInit): Promise<T> {
+  const query = new URLSearchParams(Object.entries(args).map(([name, value]) => [name, String(value)]));
+  const headers = headersFor("application/octet-stream");
+  const response = await fetch(`/api/${operation}?${query.toString()}`, { method: "POST", headers, body });
+  return answerOf<T>(response, operation);
 }
 
 // Media bytes at an engine address (what assetUrl answers). Like a download,
@@ -57,10 +74,23 @@ export async function fetchEngineBlob(address: string): Promise<Blob> {
 // older text last. A failed call does not hold up the ones behind it.
 let queueTail: Promise<unknown> = Promise.resolve();
 
-export function callEngine<T = unknown>(operation: string, args: object = {}): Promise<T> {
-  const call = queueTail.then(() => send<T>(operation, args));
+function inOrder<T>(request: () => Promise<T>): Promise<T> {
+  const call = queueTail.then(request);
   queueTail = call.catch(() => undefined);
   return call;
+}
+
+export function callEngine<T = unknown>(operation: string, args: object = {}): Promise<T> {
+  return inOrder(() => send<T>(operation, args));
+}
+
+// An operation that takes file bytes, in the same order as every other call.
+export function callEngineWithBytes<T = unknown>(
+  operation: string,
+  args: Record<string, string | number>,
+  body: BodyInit,
+): Promise<T> {
+  return inOrder(() => sendBytes<T>(operation, args, body));
 }
 
 // A long-poll waits until the engine has something new, which may take many

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { ListeningPaper } from "../paper";
+import type { QuestionPaper } from "../paper";
 import { preflightAudio } from "./preflightAudio";
 
 // What each file does in the element: becomes playable with a duration, fails,
@@ -35,7 +35,7 @@ class FakeAudio {
 }
 
 const listening = (...urls: string[]) =>
-  ({ type: "listening", parts: [], audio: urls.map((url, index) => ({ part: index + 1, url })) }) as unknown as ListeningPaper;
+  ({ type: "listening", parts: [], audio: urls.map((url, index) => ({ part: index + 1, url })) }) as unknown as QuestionPaper;
 
 describe("preflightAudio", () => {
   beforeEach(() => vi.stubGlobal("Audio", FakeAudio));
@@ -43,7 +43,7 @@ describe("preflightAudio", () => {
 
   it("answers the paper with each recording's measured length", async () => {
     const checked = await preflightAudio(listening("/measured.wav", "/measured.wav"));
-    expect(checked.audio.map((entry) => entry.duration)).toEqual([3.5, 3.5]);
+    expect(checked.audio?.map((entry) => entry.duration)).toEqual([3.5, 3.5]);
   });
 
   it.each([
