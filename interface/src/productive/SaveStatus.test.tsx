@@ -3,19 +3,29 @@ import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SaveState } from "../store/saveState";
-import { saveIndicator } from "./saveIndicator";
+import type { RecorderState } from "./recorder/recorder";
+import { recordingNotSaved, saveIndicator } from "./saveIndicator";
 
 const failure = "Local save failed: SQLITE_IOERR: disk I/O error. Keep this window open and export your work.";
+const idle: RecorderState = { recording: false, status: "idle", pending: 0, error: "" };
+const recording: RecorderState = { recording: true, status: "recording", pending: 0, error: "" };
+const recorderFailed = { ...idle, status: "saving", error: "Recording save failed: …" } as const;
 
 describe("saveIndicator", () => {
-  it.each<[string, SaveState, string, boolean]>([
-    ["nothing queued", { pending: 0 }, "Saved locally", false],
-    ["writes under way", { pending: 2 }, "Saving…", false],
-    ["a failure standing", { pending: 0, error: failure }, failure, true],
-    ["a failure while later writes run", { pending: 3, error: failure }, failure, true],
-    ["an empty error is no failure", { pending: 0, error: "" }, "Saved locally", false],
-  ])("%s", (_, save, text, alert) => {
-    expect(saveIndicator(save)).toEqual({ text, alert });
+  it.each<[string, SaveState, RecorderState, string, boolean]>([
+    ["nothing queued", { pending: 0 }, idle, "Saved locally", false],
+    ["writes under way", { pending: 2 }, idle, "Saving…", false],
+    ["a failure standing", { pending: 0, error: failure }, idle, failure, true],
+    ["a failure while later writes run", { pending: 3, error: failure }, idle, failure, true],
+    ["an empty error is no failure", { pending: 0, error: "" }, idle, "Saved locally", false],
+    ["capturing with every block stored", { pending: 0 }, recording, "Recording", false],
+    ["a block not yet stored", { pending: 0 }, { ...recording, pending: 1 }, "Saving…", false],
+    ["the recorder storing its last blocks", { pending: 0 }, { ...idle, status: "saving" }, "Saving…", false],
+    ["a recording stored", { pending: 0 }, { ...idle, status: "saved" }, "Saved locally", false],
+    ["the recorder failed", { pending: 2 }, recorderFailed, recordingNotSaved, true],
+    ["the store's failure outranks the recorder's", { pending: 0, error: failure }, recorderFailed, failure, true],
+  ])("%s", (_, save, recorder, text, alert) => {
+    expect(saveIndicator(save, recorder)).toEqual({ text, alert });
   });
 });
 

@@ -1,15 +1,18 @@
 import { useSaveState } from "../store/useSaveState";
+import { useRecorderState } from "./recorder/useRecorderState";
 import { saveIndicator } from "./saveIndicator";
 import "./saveStatus.css";
 
 // The save indicator of the exam headers and the library: the engine's
 // store-wide save state, so a failed queued write, a submission whose writes
-// failed and an exit refused because the last write failed all show here.
+// failed and an exit refused because the last write failed all show here,
+// and the recorder's, so does a Speaking answer not yet stored.
 // Nothing is said until the engine has answered once.
 export function SaveStatus() {
   const save = useSaveState();
+  const recorder = useRecorderState();
   if (save === undefined) return <span class="save-status" role="status" />;
-  const { text, alert } = saveIndicator(save);
+  const { text, alert } = saveIndicator(save, recorder);
   if (alert)
     return (
       <span class="save-status save-error" role="alert">

@@ -1,4 +1,5 @@
 import type { SaveState } from "../store/saveState";
+import type { RecorderState } from "./recorder/recorder";
 
 // What the save indicator says, and whether it says it as an alert.
 export interface SaveIndicator {
@@ -6,12 +7,16 @@ export interface SaveIndicator {
   alert: boolean;
 }
 
+export const recordingNotSaved = "Recording not saved — see error below";
+
 // A standing failure outranks everything: the candidate must keep the window
-// open and export. Otherwise a quiet word on whether writes are still under
-// way. The recorder's own lines (its error, its unsaved blocks, "Recording")
-// join here, beside the store's, once there is a recorder to ask.
-export function saveIndicator(save: SaveState): SaveIndicator {
+// open and export. A recorder failure is named here and told in full on the
+// Speaking screen. Otherwise a quiet word on whether anything is still on its
+// way to the disk.
+export function saveIndicator(save: SaveState, recorder: RecorderState): SaveIndicator {
   if (save.error !== undefined && save.error !== "") return { text: save.error, alert: true };
-  if (save.pending > 0) return { text: "Saving…", alert: false };
+  if (recorder.error !== "") return { text: recordingNotSaved, alert: true };
+  if (save.pending > 0 || recorder.pending > 0 || recorder.status === "saving") return { text: "Saving…", alert: false };
+  if (recorder.recording) return { text: "Recording", alert: false };
   return { text: "Saved locally", alert: false };
 }

@@ -1,4 +1,5 @@
 import { watchEngine } from "./engine";
+import { randomId } from "./randomId";
 import { settle } from "./settle";
 
 // The interface's side of the single-instance lock "borvan-local-session-owner".
@@ -13,12 +14,6 @@ export const unsupportedMessage =
 const ownerKey = "tavrin.instance.owner";
 const tokenKey = "tavrin.token";
 const renewEveryMs = 5000;
-
-function randomId(): string {
-  if (typeof crypto.randomUUID === "function") return crypto.randomUUID();
-  const bytes = crypto.getRandomValues(new Uint8Array(16));
-  return Array.from(bytes, (byte) => byte.toString(16).padStart(2, "0")).join("");
-}
 
 // A tab's id survives a reload, so a reloaded page gets its own lock back at
 // once. While a page runs, its id is taken out of the tab's storage and only
