@@ -1,6 +1,7 @@
 import type { ComponentType } from "preact";
 import { ResultsScreen } from "./objective/results/ResultsScreen";
 import { TestScreen } from "./objective/test/TestScreen";
+import { SpeakingScreen } from "./productive/speaking/SpeakingScreen";
 import { PlaceholderScreen } from "./shell/PlaceholderScreen";
 
 // The screen of each path. A path with no screen of its own yet shows the
@@ -8,6 +9,7 @@ import { PlaceholderScreen } from "./shell/PlaceholderScreen";
 const screens: Record<string, ComponentType> = {
   "/test": TestScreen,
   "/results": ResultsScreen,
+  "/speaking": SpeakingScreen,
 };
 
 // "/results/" and "/results/index.html" are the same page as "/results".

@@ -30,6 +30,13 @@ async function servedFile(path: string): Promise<MediaAddress> {
   return temporary(await response.blob());
 }
 
+// The bytes of a stored file (`asset:`, `recording:`), with their media type.
+// A file that cannot be read fails with the engine's message.
+export async function fetchStoredFile(reference: string): Promise<Blob> {
+  const address = await callEngine<string>("assetUrl", { ref: reference });
+  return fetchEngineBlob(address);
+}
+
 // A stored file (`asset:`, `recording:`) becomes a `blob:` address made from
 // the engine's bytes, for the same reason, and a staged file becomes one too.
 // Anything else is an address already and has nothing to release. A stored
@@ -40,10 +47,7 @@ export async function resolveMedia(
 ): Promise<MediaAddress> {
   const file = staged.get(reference);
   if (file !== undefined) return temporary(file);
-  if (storedReference.test(reference)) {
-    const address = await callEngine<string>("assetUrl", { ref: reference });
-    return temporary(await fetchEngineBlob(address));
-  }
+  if (storedReference.test(reference)) return temporary(await fetchStoredFile(reference));
   if (hostAvailable() && reference.startsWith("/") && !reference.startsWith("//")) return servedFile(reference);
   return { url: reference, release: () => {} };
 }

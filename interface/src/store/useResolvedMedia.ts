@@ -10,8 +10,9 @@ export type ResolvedMedia =
 // The address of a media reference for as long as the component shows it:
 // resolved again when the reference changes, and the temporary address
 // released then and when the component goes. A resolution overtaken by a
-// newer one releases what it made.
-export function useResolvedMedia(reference: string): ResolvedMedia {
+// newer one releases what it made. A change of `revision` resolves the same
+// reference again (a recording that has grown since).
+export function useResolvedMedia(reference: string, revision?: unknown): ResolvedMedia {
   const staged = useContext(StagedFilesContext);
   const [resolved, setResolved] = useState<ResolvedMedia>({ state: "loading" });
 
@@ -33,7 +34,7 @@ export function useResolvedMedia(reference: string): ResolvedMedia {
       current = false;
       release();
     };
-  }, [reference, staged]);
+  }, [reference, staged, revision]);
 
   return resolved;
 }

@@ -3,7 +3,7 @@ import { ExamTimeContext } from "../../store/examTime";
 import type { ExamStoreState } from "../examStore";
 import { useExamState } from "../useExamState";
 import { RunningTest } from "./RunningTest";
-import { useEngineExamTime } from "./useEngineExamTime";
+import { useEngineExamTime } from "../../store/useEngineExamTime";
 import "./testScreen.css";
 
 // The screen belongs to a running test; a finished one is shown by the

@@ -36,4 +36,18 @@ describe("anchoredExamTime", () => {
     monotonic += 1_000;
     expect(now()).toBe(1_600_000);
   });
+
+  it("follows a later anchor ahead, never back", () => {
+    clocks(1_000_000, 1_000_000);
+    const now = anchoredExamTime(1_000_000, 1_000_000, 1_000_000);
+    monotonic += 1_000;
+    // The engine's clock was moved five minutes ahead.
+    now.reanchor(1_301_000, 1_001_000, 1_001_000);
+    expect(now()).toBe(1_301_000);
+    monotonic += 1_000;
+    expect(now()).toBe(1_302_000);
+    // A reading a little behind (the call's own delay) takes nothing back.
+    now.reanchor(1_301_500, 1_002_000, 1_002_000);
+    expect(now()).toBe(1_302_000);
+  });
 });
