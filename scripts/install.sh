@@ -15,6 +15,7 @@ packages=(
   gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-plugins-base
   xvfb xauth openbox dbus-x11 xdotool wmctrl x11-utils imagemagick
   chromium fonts-dejavu-core fonts-liberation
+  espeak-ng
 )
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   packages+=(nodejs npm)

@@ -1,7 +1,5 @@
 import { defineConfig } from "@playwright/test";
-
-// Debian's own Chromium, never a downloaded browser build.
-const chromium = process.env.TAVRIN_CHROMIUM ?? "/usr/bin/chromium";
+import { chromiumArguments, chromiumPath } from "./browserLaunch";
 
 export default defineConfig({
   testDir: ".",
@@ -24,17 +22,6 @@ export default defineConfig({
     browserName: "chromium",
     headless: true,
     acceptDownloads: true,
-    launchOptions: {
-      executablePath: chromium,
-      args: [
-        "--no-sandbox",
-        "--disable-gpu",
-        "--disable-quic",
-        "--no-first-run",
-        "--disable-background-networking",
-        "--disable-component-update",
-        "--disable-sync",
-      ],
-    },
+    launchOptions: { executablePath: chromiumPath, args: chromiumArguments },
   },
 });
