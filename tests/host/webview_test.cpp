@@ -429,6 +429,66 @@ TEST(HostWebView, PlaysTheDemonstrationRecordingOnTheTestScreen) {
   EXPECT_EQ(switchFullscreen(false), false);
 }
 
+// A Speaking answer recorded in the window: WebKit's mock capture devices,
+// switched on for this test only, stand in for a microphone. The page's
+// recorder commits the answer half a second at a time, and the stored
+// recording assembles to a 24000 Hz WAV file. The window lets the page have
+// the microphone and nothing else.
+TEST(HostWebView, RecordsAnAnswerFromTheMicrophoneBlockByBlock) {
+  WebKitWebView* view = HostWindowEnvironment::window()->view();
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+  evaluate(kEngineCall +
+           "const demo = await (await fetch('/demo/metadata.json')).json();"
+           "await call('hydrateWorkSession', {});"
+           "await call('work.startSpeaking', {paper: demo.sections.speaking, options: {mode: 'practice'}});");
+  webkit_web_view_load_uri(view, "app://tavrin/speaking");
+  waitForLoad(view);
+  // Bounded by the page's own clock, so a capture that never starts fails the
+  // test with what the screen showed instead of hanging it.
+  const std::string waitFor =
+      "const waitFor = async (what, check) => {"
+      "  const deadline = Date.now() + 60000;"
+      "  for (;;) {"
+      "    const value = await check();"
+      "    if (value) return value;"
+      "    if (Date.now() > deadline) throw new Error(what + ': ' + document.querySelector('main')?.textContent);"
+      "    await new Promise((resolve) => setTimeout(resolve, 100));"
+      "  }"
+      "};";
+  Json recorded = evaluate(
+      kEngineCall + waitFor +
+      "const {state} = await call('work.state', {});"
+      "const stored = () => call('recordingsForExam', {examSessionId: state.session.id});"
+      // Four blocks: two seconds of audio, each committed on its own.
+      "const sequences = new Set();"
+      "await waitFor('four blocks', async () => {"
+      "  const [header] = await stored();"
+      "  if (header) sequences.add(header.lastSequence);"
+      "  return header && header.lastSequence >= 3;"
+      "});"
+      "[...document.querySelectorAll('button')].find((b) => b.textContent === 'Stop recording').click();"
+      "await waitFor('the stop', () => document.querySelector('.speaking-status')?.textContent === 'Saved');"
+      "const [header] = await stored();"
+      "const response = await fetch('/api/assembleRecording', {method: 'POST',"
+      "  headers: {'Content-Type': 'application/json'}, body: JSON.stringify({id: header.sessionId})});"
+      "const wav = new DataView(await response.arrayBuffer());"
+      "const text = (at) => String.fromCharCode(...new Uint8Array(wav.buffer, at, 4));"
+      "let camera = 'granted';"
+      "try { (await navigator.mediaDevices.getUserMedia({video: true})).getTracks().forEach((t) => t.stop()); }"
+      "catch (e) { camera = e.name; }"
+      "await call('work.finish', {});"
+      "return {status: header.status, seenGrowing: sequences.size > 1, wholeBlocks: header.bytes >= 4 * 24000,"
+      "        riff: text(0), wave: text(8), channels: wav.getUint16(22, true), rate: wav.getUint32(24, true),"
+      "        bits: wav.getUint16(34, true), camera};");
+  EXPECT_EQ(recorded, Json::parse(R"({"status": "completed", "seenGrowing": true, "wholeBlocks": true, "riff": "RIFF",
+      "wave": "WAVE", "channels": 1, "rate": 24000, "bits": 16, "camera": "NotAllowedError"})"));
+  webkit_settings_set_enable_mock_capture_devices(settings, FALSE);
+  webkit_web_view_load_uri(view, "app://tavrin/");
+  waitForLoad(view);
+  EXPECT_EQ(switchFullscreen(false), false);
+}
+
 // It replaces the page; the tests after it run on the reloaded one.
 TEST(HostWebView, ReloadsTheInterfaceWhenTheWebProcessDies) {
   WebKitWebView* view = HostWindowEnvironment::window()->view();
