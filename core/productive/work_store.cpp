@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/productive/recording_entries.hpp"
+#include "core/productive/speaking_view.hpp"
 #include "core/productive/work_paper.hpp"
 #include "core/productive/work_session_check.hpp"
 #include "core/store/random_id.hpp"
@@ -56,6 +57,9 @@ Json WorkStore::stateJson() const {
   Json state = Json::object();
   state["hydrated"] = hydrated_;
   state["session"] = session_ ? *session_ : Json(nullptr);
+  // Published with every change, so that whatever the Speaking screen draws
+  // of a question follows the session it came from.
+  state["speaking"] = session_ ? speakingView(*session_) : Json(nullptr);
   return state;
 }
 

@@ -23,7 +23,7 @@ inline constexpr const char* kClockRollbackIncident = "Clock rollback detected."
 
 // The Writing or Speaking test in progress: one session, kept equal in
 // memory, in the journal and in the database record "work.session". Screens
-// read its published state {hydrated, session} and change it only through
+// read its published state {hydrated, session, speaking} and change it only through
 // these operations. Every change is journalled synchronously and its database
 // write queued, never awaited, so a keystroke never waits for the database;
 // only finishing and recovery wait for their writes. Each operation answers
@@ -64,7 +64,7 @@ class WorkStore {
   // Files the history entry and the finished session, each awaited.
   Result<Snapshot> finish();
 
-  // {hydrated, session}
+  // {hydrated, session, speaking}: `speaking` is the session's speakingView.
   Snapshot state() const { return published_.current(); }
   PublishedState& published() { return published_; }
 

@@ -5,6 +5,7 @@
 
 #include <future>
 
+#include "core/productive/speaking_view.hpp"
 #include "core/productive/work_session_check.hpp"
 #include "tests/support/work_fixture.hpp"
 
@@ -64,9 +65,16 @@ TEST_F(WorkOperations, WritingLastsAnHourInAMockWhateverThePaperSays) {
 }
 
 TEST_F(WorkOperations, SpeakingStartsInPartOneWithFiveMinutes) {
-  std::string earlier = state("work.startWriting", {{"paper", writingPaper()}})["session"]["id"];
-  Json session = state("work.startSpeaking",
-                       {{"paper", speakingPaper()}, {"options", {{"mode", "mock"}, {"untimed", true}}}})["session"];
+  Json writing = state("work.startWriting", {{"paper", writingPaper()}});
+  EXPECT_EQ(writing["speaking"], nullptr);
+  std::string earlier = writing["session"]["id"];
+  Json started =
+      state("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "mock"}, {"untimed", true}}}});
+  // The screen's derived values come with the state, and with every change of it.
+  EXPECT_EQ(started["speaking"], productive::speakingView(started["session"]));
+  EXPECT_EQ(started["speaking"]["question"], "Where do you live?");
+  EXPECT_EQ(value("work.watch", {{"after", 0}})["state"]["speaking"], started["speaking"]);
+  Json session = started["session"];
   EXPECT_NE(session["id"], earlier);
   EXPECT_EQ(session["kind"], "speaking");
   EXPECT_EQ(session["stage"], "part1");
@@ -86,7 +94,7 @@ TEST_F(WorkOperations, AStartThatWouldStoreAnUnloadableSessionIsRefused) {
   EXPECT_EQ(refused.message, "The work session would not be valid: paper.tasks.1.prompt");
   refused = call("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "exam"}}}});
   EXPECT_EQ(refused.message, "The work session would not be valid: mode");
-  EXPECT_EQ(state("work.state"), Json({{"hydrated", false}, {"session", nullptr}}));
+  EXPECT_EQ(state("work.state"), Json({{"hydrated", false}, {"session", nullptr}, {"speaking", nullptr}}));
   EXPECT_EQ(journal(), nullptr);
 }
 
@@ -121,7 +129,8 @@ TEST_F(WorkOperations, NothingChangesAFinishedSession) {
 }
 
 TEST_F(WorkOperations, UpdateWithoutASessionDoesNothing) {
-  EXPECT_EQ(state("work.update", {{"patch", {{"notes", "x"}}}}), Json({{"hydrated", false}, {"session", nullptr}}));
+  EXPECT_EQ(state("work.update", {{"patch", {{"notes", "x"}}}}),
+            Json({{"hydrated", false}, {"session", nullptr}, {"speaking", nullptr}}));
   EXPECT_EQ(stored(), nullptr);
 }
 
@@ -194,13 +203,13 @@ TEST_F(WorkOperations, RecoveryPrefersTheJournalAndFallsBackToTheRecord) {
   other["essays"] = {"from the record", ""};
   value("putRecord", {{"key", "work.session"}, {"value", other}});
   restart();
-  EXPECT_EQ(state("work.state"), Json({{"hydrated", false}, {"session", nullptr}}));
+  EXPECT_EQ(state("work.state"), Json({{"hydrated", false}, {"session", nullptr}, {"speaking", nullptr}}));
   EXPECT_EQ(state("hydrateWorkSession")["session"], journalled);
 
   value("removeJournal", {{"name", "work.session"}});
   restart();
   Json recovered = state("hydrateWorkSession");
-  EXPECT_EQ(recovered, Json({{"hydrated", true}, {"session", other}}));
+  EXPECT_EQ(recovered, Json({{"hydrated", true}, {"session", other}, {"speaking", nullptr}}));
 }
 
 TEST_F(WorkOperations, AnInvalidStoredSessionStopsRecoveryEveryTimeAndIsKept) {
