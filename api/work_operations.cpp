@@ -1,7 +1,8 @@
 // The Writing and Speaking session store, the essay word count and the essay
-// export. Every session operation answers the store's state {hydrated,
-// session}, so a screen can draw the result of its own call at once; other
-// screens follow `work.watch`.
+// export. Every session operation answers {version, state}: the state it
+// left, {hydrated, session}, and the version under which it was published, so
+// a screen can draw the result of its own call at once and then wait with
+// work.watch for anything newer.
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -26,18 +27,20 @@ Json optionsArgument(const Arguments& arguments) {
 void registerWorkOperations(Dispatcher& dispatcher, Engine& engine) {
   productive::WorkStore& work = engine.work();
   dispatcher.add("work.startWriting", [&work](const Arguments& arguments) -> Result<Json> {
-    return work.startWriting(TAVRIN_TRY(arguments.required("paper")), optionsArgument(arguments));
+    return toJson(TAVRIN_TRY(work.startWriting(TAVRIN_TRY(arguments.required("paper")), optionsArgument(arguments))));
   });
   dispatcher.add("work.startSpeaking", [&work](const Arguments& arguments) -> Result<Json> {
-    return work.startSpeaking(TAVRIN_TRY(arguments.required("paper")), optionsArgument(arguments));
+    return toJson(TAVRIN_TRY(work.startSpeaking(TAVRIN_TRY(arguments.required("paper")), optionsArgument(arguments))));
   });
   dispatcher.add("work.update", [&work](const Arguments& arguments) -> Result<Json> {
-    return work.update(TAVRIN_TRY(arguments.object("patch")));
+    return toJson(TAVRIN_TRY(work.update(TAVRIN_TRY(arguments.object("patch")))));
   });
-  dispatcher.add("work.pause", [&work](const Arguments&) -> Result<Json> { return work.pause(); });
-  dispatcher.add("work.finish", [&work](const Arguments&) -> Result<Json> { return work.finish(); });
-  dispatcher.add("work.state", [&work](const Arguments&) -> Result<Json> { return work.state(); });
-  dispatcher.add("hydrateWorkSession", [&work](const Arguments&) -> Result<Json> { return work.hydrateWorkSession(); });
+  dispatcher.add("work.pause", [&work](const Arguments&) -> Result<Json> { return toJson(work.pause()); });
+  dispatcher.add("work.finish",
+                 [&work](const Arguments&) -> Result<Json> { return toJson(TAVRIN_TRY(work.finish())); });
+  dispatcher.add("work.state", [&work](const Arguments&) -> Result<Json> { return toJson(work.state()); });
+  dispatcher.add("hydrateWorkSession",
+                 [&work](const Arguments&) -> Result<Json> { return toJson(TAVRIN_TRY(work.hydrateWorkSession())); });
   // Answers {version, state} as soon as a state newer than `after` is
   // published (at once when one already is), else after 25 s with the current one.
   dispatcher.addLongPoll(

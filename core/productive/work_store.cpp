@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/productive/recording_entries.hpp"
+#include "core/productive/speaking_view.hpp"
 #include "core/productive/work_paper.hpp"
 #include "core/productive/work_session_check.hpp"
 #include "core/store/random_id.hpp"
@@ -52,29 +53,32 @@ WorkStore::WorkStore(store::LocalStore& store, store::Journal& journal, store::R
   publish();
 }
 
-Json WorkStore::state() const {
-  std::lock_guard lock(mutex_);
-  return stateJson();
-}
-
 Json WorkStore::stateJson() const {
   Json state = Json::object();
   state["hydrated"] = hydrated_;
   state["session"] = session_ ? *session_ : Json(nullptr);
+  // Published with every change, so that whatever the Speaking screen draws
+  // of a question follows the session it came from.
+  state["speaking"] = session_ ? speakingView(*session_) : Json(nullptr);
   return state;
 }
 
-void WorkStore::publish() { published_.publish(stateJson()); }
+// Only operations holding mutex_ publish, so the current snapshot is the one
+// just published.
+WorkStore::Snapshot WorkStore::publish() {
+  published_.publish(stateJson());
+  return published_.current();
+}
 
 bool WorkStore::running() const { return session_ && !isFinished(*session_); }
 
-void WorkStore::commit(Json session) {
+WorkStore::Snapshot WorkStore::commit(Json session) {
   record_.save(session);
   session_ = std::move(session);
-  publish();
+  return publish();
 }
 
-Result<Json> WorkStore::start(Json session, const Json& paper, const Json& options, double durationMs) {
+Result<WorkStore::Snapshot> WorkStore::start(Json session, const Json& paper, const Json& options, double durationMs) {
   if (!options.is_object()) return Failure::error("The argument options must be an object.");
   std::lock_guard lock(mutex_);
   TAVRIN_TRY(hydration_.allowsNewSession());
@@ -95,11 +99,10 @@ Result<Json> WorkStore::start(Json session, const Json& paper, const Json& optio
   layOver(built, options);
   TAVRIN_TRY(refuseInvalid(built));
   hydrated_ = true;
-  commit(std::move(built));
-  return stateJson();
+  return commit(std::move(built));
 }
 
-Result<Json> WorkStore::startWriting(const Json& paper, const Json& options) {
+Result<WorkStore::Snapshot> WorkStore::startWriting(const Json& paper, const Json& options) {
   Json session = {{"kind", "writing"}, {"essays", Json::array({"", ""})}, {"activeTask", 0}};
   const Json* mode = options.is_object() ? field(options, "mode") : nullptr;
   // A mock gives Writing its full hour whatever the paper says.
@@ -107,29 +110,28 @@ Result<Json> WorkStore::startWriting(const Json& paper, const Json& options) {
   return start(std::move(session), paper, options, 1000 * seconds);
 }
 
-Result<Json> WorkStore::startSpeaking(const Json& paper, const Json& options) {
+Result<WorkStore::Snapshot> WorkStore::startSpeaking(const Json& paper, const Json& options) {
   Json session = {
       {"kind", "speaking"}, {"stage", "part1"}, {"questionIndex", 0}, {"notes", ""}, {"recordings", Json::array()}};
   // Part 1's five minutes; the later stages set their own end.
   return start(std::move(session), paper, options, 300000);
 }
 
-Result<Json> WorkStore::update(const Json& patch) {
+Result<WorkStore::Snapshot> WorkStore::update(const Json& patch) {
   if (!patch.is_object()) return Failure::error("The argument patch must be an object.");
   std::lock_guard lock(mutex_);
-  if (!running()) return stateJson();
+  if (!running()) return published_.current();
   Json merged = *session_;
   layOver(merged, patch);
   TAVRIN_TRY(refuseInvalid(merged));
-  commit(std::move(merged));
-  return stateJson();
+  return commit(std::move(merged));
 }
 
-Json WorkStore::pause() {
+WorkStore::Snapshot WorkStore::pause() {
   std::lock_guard lock(mutex_);
-  if (!running()) return stateJson();
+  if (!running()) return published_.current();
   const Json& current = *session_;
-  if (current["mode"] != "practice" || current["kind"] != "writing") return stateJson();
+  if (current["mode"] != "practice" || current["kind"] != "writing") return published_.current();
   double now = static_cast<double>(clocks_.exam.clockNow());
   Json changed = current;
   auto pausedAt = changed.find("pausedAt");
@@ -140,13 +142,12 @@ Json WorkStore::pause() {
     changed["endsAt"] = store::numberJson(changed["endsAt"].get<double>() + (now - pausedAt->get<double>()));
     changed.erase("pausedAt");
   }
-  commit(std::move(changed));
-  return stateJson();
+  return commit(std::move(changed));
 }
 
-Result<Json> WorkStore::finish() {
+Result<WorkStore::Snapshot> WorkStore::finish() {
   std::lock_guard lock(mutex_);
-  if (!running()) return stateJson();
+  if (!running()) return published_.current();
 
   Json finished = *session_;
   finished["finished"] = true;
@@ -158,11 +159,10 @@ Result<Json> WorkStore::finish() {
   TAVRIN_TRY(store_.putRecord(kWorkSessionName, finished));
   TAVRIN_TRY(journal_.remove(kWorkSessionName));
   session_ = std::move(finished);
-  publish();
-  return stateJson();
+  return publish();
 }
 
-Result<Json> WorkStore::hydrateWorkSession() {
+Result<WorkStore::Snapshot> WorkStore::hydrateWorkSession() {
   TAVRIN_TRY(hydration_.run([this] { return recover(); }));
   return state();
 }

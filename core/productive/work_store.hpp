@@ -23,10 +23,13 @@ inline constexpr const char* kClockRollbackIncident = "Clock rollback detected."
 
 // The Writing or Speaking test in progress: one session, kept equal in
 // memory, in the journal and in the database record "work.session". Screens
-// read its published state {hydrated, session} and change it only through
+// read its published state {hydrated, session, speaking} and change it only through
 // these operations. Every change is journalled synchronously and its database
 // write queued, never awaited, so a keystroke never waits for the database;
-// only finishing and recovery wait for their writes.
+// only finishing and recovery wait for their writes. Each operation answers
+// the snapshot of the state it leaves, with the version under which that
+// state was published, so a page can order its own answers against what it
+// follows with work.watch.
 class WorkStore {
  public:
   // The library's one-time clean-up, which recovery must let run first.
@@ -40,37 +43,39 @@ class WorkStore {
   WorkStore(store::LocalStore& store, store::Journal& journal, store::RecordingStore& recordings, Clocks clocks,
             LibraryCleanup cleanLibrary);
 
+  using Snapshot = PublishedState::Snapshot;
+
   // Recovery at start-up. Runs once per engine; every later call receives the
-  // outcome of that run, a failure included. Answers the state.
-  Result<Json> hydrateWorkSession();
+  // outcome of that run, a failure included.
+  Result<Snapshot> hydrateWorkSession();
 
   // Each start replaces any earlier session. `options` (an object, possibly
   // empty) is laid over the defaults; a null field in it counts as absent.
   // Refused while recovery's refusal of the stored session stands: the new
   // session would overwrite the record that refusal kept.
-  Result<Json> startWriting(const Json& paper, const Json& options);
-  Result<Json> startSpeaking(const Json& paper, const Json& options);
+  Result<Snapshot> startWriting(const Json& paper, const Json& options);
+  Result<Snapshot> startSpeaking(const Json& paper, const Json& options);
   // Shallow merge; a null field of the patch removes that field. Ignored when
   // there is no session or it is finished. A patch that would leave a session
   // recovery cannot load again is refused and changes nothing.
-  Result<Json> update(const Json& patch);
+  Result<Snapshot> update(const Json& patch);
   // The practice pause of a Writing session, on and off.
-  Json pause();
+  Snapshot pause();
   // Files the history entry and the finished session, each awaited.
-  Result<Json> finish();
+  Result<Snapshot> finish();
 
-  // {hydrated, session}
-  Json state() const;
+  // {hydrated, session, speaking}: `speaking` is the session's speakingView.
+  Snapshot state() const { return published_.current(); }
   PublishedState& published() { return published_; }
 
  private:
-  Result<Json> start(Json session, const Json& paper, const Json& options, double durationMs);
+  Result<Snapshot> start(Json session, const Json& paper, const Json& options, double durationMs);
   Result<Unit> recover();
   // Callers hold mutex_.
   // Journal, queued record write, then publication.
-  void commit(Json session);
+  Snapshot commit(Json session);
   Json stateJson() const;
-  void publish();
+  Snapshot publish();
   bool running() const;
 
   store::LocalStore& store_;

@@ -5,6 +5,7 @@
 
 #include <future>
 
+#include "core/productive/speaking_view.hpp"
 #include "core/productive/work_session_check.hpp"
 #include "tests/support/work_fixture.hpp"
 
@@ -17,13 +18,13 @@ int64_t length(const Json& session) { return session["endsAt"].get<int64_t>() - 
 
 TEST_F(WorkOperations, WritingStartsWithDefaultsAndTheOptionsWin) {
   int64_t now = time_.wall;
-  Json state = value(
+  Json started = state(
       "work.startWriting",
       {{"paper", writingPaper(1800)},
        {"options",
         {{"libraryId", "lib-1"}, {"book", "Book 9"}, {"testNumber", 2}, {"mode", "practice"}, {"untimed", true}}}});
-  EXPECT_EQ(state["hydrated"], true);
-  Json session = state["session"];
+  EXPECT_EQ(started["hydrated"], true);
+  Json session = started["session"];
   EXPECT_EQ(session["kind"], "writing");
   EXPECT_EQ(session["mode"], "practice");
   EXPECT_EQ(session["paper"], writingPaper(1800));
@@ -58,15 +59,22 @@ TEST_F(WorkOperations, WritingLastsAnHourInAMockWhateverThePaperSays) {
       {writingPaper(1800), Json::object(), 1'800'000},
   };
   for (const Case& c : cases) {
-    Json session = value("work.startWriting", {{"paper", c.paper}, {"options", c.options}})["session"];
+    Json session = state("work.startWriting", {{"paper", c.paper}, {"options", c.options}})["session"];
     EXPECT_EQ(length(session), c.length) << c.options;
   }
 }
 
 TEST_F(WorkOperations, SpeakingStartsInPartOneWithFiveMinutes) {
-  std::string earlier = value("work.startWriting", {{"paper", writingPaper()}})["session"]["id"];
-  Json session = value("work.startSpeaking",
-                       {{"paper", speakingPaper()}, {"options", {{"mode", "mock"}, {"untimed", true}}}})["session"];
+  Json writing = state("work.startWriting", {{"paper", writingPaper()}});
+  EXPECT_EQ(writing["speaking"], nullptr);
+  std::string earlier = writing["session"]["id"];
+  Json started =
+      state("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "mock"}, {"untimed", true}}}});
+  // The screen's derived values come with the state, and with every change of it.
+  EXPECT_EQ(started["speaking"], productive::speakingView(started["session"]));
+  EXPECT_EQ(started["speaking"]["question"], "Where do you live?");
+  EXPECT_EQ(value("work.watch", {{"after", 0}})["state"]["speaking"], started["speaking"]);
+  Json session = started["session"];
   EXPECT_NE(session["id"], earlier);
   EXPECT_EQ(session["kind"], "speaking");
   EXPECT_EQ(session["stage"], "part1");
@@ -86,14 +94,14 @@ TEST_F(WorkOperations, AStartThatWouldStoreAnUnloadableSessionIsRefused) {
   EXPECT_EQ(refused.message, "The work session would not be valid: paper.tasks.1.prompt");
   refused = call("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "exam"}}}});
   EXPECT_EQ(refused.message, "The work session would not be valid: mode");
-  EXPECT_EQ(value("work.state"), Json({{"hydrated", false}, {"session", nullptr}}));
+  EXPECT_EQ(state("work.state"), Json({{"hydrated", false}, {"session", nullptr}, {"speaking", nullptr}}));
   EXPECT_EQ(journal(), nullptr);
 }
 
 TEST_F(WorkOperations, UpdateMergesAndAClearedFieldIsRemovedEverywhere) {
-  value("work.startWriting", {{"paper", writingPaper()}});
-  value("work.update", {{"patch", {{"essays", {"First essay.", ""}}, {"activeTask", 1}, {"pausedAt", 5}}}});
-  Json session = value("work.update", {{"patch", {{"pausedAt", nullptr}}}})["session"];
+  state("work.startWriting", {{"paper", writingPaper()}});
+  state("work.update", {{"patch", {{"essays", {"First essay.", ""}}, {"activeTask", 1}, {"pausedAt", 5}}}});
+  Json session = state("work.update", {{"patch", {{"pausedAt", nullptr}}}})["session"];
   EXPECT_EQ(session["essays"], Json::array({"First essay.", ""}));
   EXPECT_EQ(session["activeTask"], 1);
   EXPECT_FALSE(session.contains("pausedAt"));
@@ -104,54 +112,55 @@ TEST_F(WorkOperations, UpdateMergesAndAClearedFieldIsRemovedEverywhere) {
   Answer refused = call("work.update", {{"patch", {{"activeTask", 2}, {"essays", {"only one"}}}}});
   EXPECT_EQ(refused.message, "The work session would not be valid: essays, activeTask");
   EXPECT_EQ(call("work.update", {{"patch", "text"}}).message, "The argument patch must be an object.");
-  EXPECT_EQ(value("work.state")["session"], session);
+  EXPECT_EQ(state("work.state")["session"], session);
   EXPECT_EQ(journal(), session);
 }
 
 TEST_F(WorkOperations, NothingChangesAFinishedSession) {
-  value("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "practice"}}}});
-  value("work.update", {{"patch", {{"essays", {"A", "B"}}}}});
-  Json finished = value("work.finish")["session"];
+  state("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "practice"}}}});
+  state("work.update", {{"patch", {{"essays", {"A", "B"}}}}});
+  Json finished = state("work.finish")["session"];
   time_.pass(5000);
   // The heartbeat, an edit and a pause do not reopen it.
-  EXPECT_EQ(value("work.update", {{"patch", {{"lastSeen", time_.wall}, {"finished", false}}}})["session"], finished);
-  EXPECT_EQ(value("work.pause")["session"], finished);
+  EXPECT_EQ(state("work.update", {{"patch", {{"lastSeen", time_.wall}, {"finished", false}}}})["session"], finished);
+  EXPECT_EQ(state("work.pause")["session"], finished);
   EXPECT_EQ(stored(), finished);
   EXPECT_EQ(journal(), nullptr);
 }
 
 TEST_F(WorkOperations, UpdateWithoutASessionDoesNothing) {
-  EXPECT_EQ(value("work.update", {{"patch", {{"notes", "x"}}}}), Json({{"hydrated", false}, {"session", nullptr}}));
+  EXPECT_EQ(state("work.update", {{"patch", {{"notes", "x"}}}}),
+            Json({{"hydrated", false}, {"session", nullptr}, {"speaking", nullptr}}));
   EXPECT_EQ(stored(), nullptr);
 }
 
 TEST_F(WorkOperations, APracticePauseIsNotChargedAndAMockCannotPause) {
   Json running =
-      value("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
+      state("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
   time_.pass(1000);
-  Json paused = value("work.pause")["session"];
+  Json paused = state("work.pause")["session"];
   EXPECT_EQ(paused["pausedAt"], running["startedAt"].get<int64_t>() + 1000);
   EXPECT_EQ(journal(), paused);
   time_.pass(60'000);
-  Json resumed = value("work.pause")["session"];
+  Json resumed = state("work.pause")["session"];
   EXPECT_EQ(resumed["endsAt"], running["endsAt"].get<int64_t>() + 60'000);
   EXPECT_FALSE(resumed.contains("pausedAt"));
   EXPECT_EQ(stored(), resumed);
 
-  Json mock = value("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "mock"}}}})["session"];
-  EXPECT_EQ(value("work.pause")["session"], mock);
+  Json mock = state("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "mock"}}}})["session"];
+  EXPECT_EQ(state("work.pause")["session"], mock);
   // The pause belongs to Writing; a Speaking stage always runs.
   Json speaking =
-      value("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
-  EXPECT_EQ(value("work.pause")["session"], speaking);
+      state("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
+  EXPECT_EQ(state("work.pause")["session"], speaking);
 }
 
 TEST_F(WorkOperations, FinishFilesHistoryThenTheFinishedSessionOnce) {
   Json running =
-      value("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
-  value("work.update", {{"patch", {{"essays", {"One.", "Two."}}}}});
+      state("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
+  state("work.update", {{"patch", {{"essays", {"One.", "Two."}}}}});
   time_.pass(2000);
-  Json finished = value("work.finish")["session"];
+  Json finished = state("work.finish")["session"];
   EXPECT_EQ(finished["finished"], true);
   EXPECT_EQ(finished["completedAt"], running["startedAt"].get<int64_t>() + 2000);
   EXPECT_EQ(finished["essays"], Json::array({"One.", "Two."}));
@@ -163,25 +172,25 @@ TEST_F(WorkOperations, FinishFilesHistoryThenTheFinishedSessionOnce) {
 
   // A second submission (the timer firing with the button) files nothing more.
   time_.pass(1000);
-  EXPECT_EQ(value("work.finish")["session"], finished);
+  EXPECT_EQ(state("work.finish")["session"], finished);
   EXPECT_EQ(value("getRecord", {{"key", "history:" + id}}), history);
 }
 
 TEST_F(WorkOperations, AFailedFinishKeepsTheSessionRunningAndCanBeRetried) {
-  value("work.startWriting", {{"paper", writingPaper()}});
-  Json running = value("work.update", {{"patch", {{"essays", {"Kept.", ""}}}}})["session"];
+  state("work.startWriting", {{"paper", writingPaper()}});
+  Json running = state("work.update", {{"patch", {{"essays", {"Kept.", ""}}}}})["session"];
   ASSERT_TRUE(value("flushWrites").is_null());
   faults_->failWrites = true;
   Answer failed = call("work.finish");
   faults_->failWrites = false;
   EXPECT_FALSE(failed.ok());
   EXPECT_EQ(failed.kind, "SQLITE_IOERR");
-  EXPECT_EQ(value("work.state")["session"], running);
+  EXPECT_EQ(state("work.state")["session"], running);
   EXPECT_EQ(journal(), running);
   EXPECT_EQ(value("saveState")["error"],
             "Local save failed: " + failed.error() + ". Keep this window open and export your work.");
 
-  Json finished = value("work.finish")["session"];
+  Json finished = state("work.finish")["session"];
   EXPECT_EQ(finished["finished"], true);
   EXPECT_EQ(value("getRecord", {{"key", "history:" + finished["id"].get<std::string>()}})["work"], finished);
   EXPECT_EQ(journal(), nullptr);
@@ -189,34 +198,34 @@ TEST_F(WorkOperations, AFailedFinishKeepsTheSessionRunningAndCanBeRetried) {
 }
 
 TEST_F(WorkOperations, RecoveryPrefersTheJournalAndFallsBackToTheRecord) {
-  Json journalled = value("work.startWriting", {{"paper", writingPaper()}})["session"];
+  Json journalled = state("work.startWriting", {{"paper", writingPaper()}})["session"];
   Json other = journalled;
   other["essays"] = {"from the record", ""};
   value("putRecord", {{"key", "work.session"}, {"value", other}});
   restart();
-  EXPECT_EQ(value("work.state"), Json({{"hydrated", false}, {"session", nullptr}}));
-  EXPECT_EQ(value("hydrateWorkSession")["session"], journalled);
+  EXPECT_EQ(state("work.state"), Json({{"hydrated", false}, {"session", nullptr}, {"speaking", nullptr}}));
+  EXPECT_EQ(state("hydrateWorkSession")["session"], journalled);
 
   value("removeJournal", {{"name", "work.session"}});
   restart();
-  Json state = value("hydrateWorkSession");
-  EXPECT_EQ(state, Json({{"hydrated", true}, {"session", other}}));
+  Json recovered = state("hydrateWorkSession");
+  EXPECT_EQ(recovered, Json({{"hydrated", true}, {"session", other}, {"speaking", nullptr}}));
 }
 
 TEST_F(WorkOperations, AnInvalidStoredSessionStopsRecoveryEveryTimeAndIsKept) {
-  Json session = value("work.startWriting", {{"paper", writingPaper()}})["session"];
+  Json session = state("work.startWriting", {{"paper", writingPaper()}})["session"];
   session["essays"][1] = 5;
   value("putJournal", {{"name", "work.session"}, {"value", session}});
   restart();
   const std::string expected = std::string(store::kStoredDataInvalid) + "essays.1";
   EXPECT_EQ(call("hydrateWorkSession").message, expected);
   EXPECT_EQ(call("hydrateWorkSession").message, expected);
-  EXPECT_EQ(value("work.state")["hydrated"], false);
+  EXPECT_EQ(state("work.state")["hydrated"], false);
   EXPECT_EQ(journal(), session);
 }
 
 TEST_F(WorkOperations, StartsAreRefusedWhileARefusedSessionIsKept) {
-  Json session = value("work.startWriting", {{"paper", writingPaper()}})["session"];
+  Json session = state("work.startWriting", {{"paper", writingPaper()}})["session"];
   session["essays"][1] = 5;
   value("putJournal", {{"name", "work.session"}, {"value", session}});
   restart();
@@ -229,7 +238,7 @@ TEST_F(WorkOperations, StartsAreRefusedWhileARefusedSessionIsKept) {
     EXPECT_EQ(started.status, 400) << operation;
     EXPECT_EQ(started.message, refused.message) << operation;
   }
-  EXPECT_EQ(value("work.state")["session"], nullptr);
+  EXPECT_EQ(state("work.state")["session"], nullptr);
   EXPECT_EQ(journal(), session);
   ASSERT_TRUE(value("flushWrites").is_null());
   EXPECT_EQ(stored()["essays"], Json({"", ""}));  // the record as it was, not a new session
@@ -240,9 +249,9 @@ TEST_F(WorkOperations, AJournalThatCannotBeWrittenShowsInTheSaveStateAndHoldsFin
   std::filesystem::remove(Engine::preferenceFile(folder_.path()));
   std::filesystem::create_directory(Engine::preferenceFile(folder_.path()));  // a folder where the file should be
   open();
-  ASSERT_TRUE(value("hydrateWorkSession")["hydrated"]);
-  value("work.startWriting", {{"paper", writingPaper()}});
-  Json running = value("work.update", {{"patch", {{"essays", {"Kept.", ""}}}}})["session"];
+  ASSERT_TRUE(state("hydrateWorkSession")["hydrated"]);
+  state("work.startWriting", {{"paper", writingPaper()}});
+  Json running = state("work.update", {{"patch", {{"essays", {"Kept.", ""}}}}})["session"];
   Json saved = value("saveState");
   ASSERT_TRUE(saved.contains("error"));
   EXPECT_TRUE(saved["error"].get<std::string>().starts_with("Local save failed: ")) << saved;
@@ -250,12 +259,12 @@ TEST_F(WorkOperations, AJournalThatCannotBeWrittenShowsInTheSaveStateAndHoldsFin
 
   // The unfinished journal entry could not be removed: finishing is not reported done.
   EXPECT_FALSE(call("work.finish").ok());
-  EXPECT_EQ(value("work.state")["session"], running);
+  EXPECT_EQ(state("work.state")["session"], running);
 }
 
 TEST_F(WorkOperations, RecoveryClosesInterruptedRecordingsAndRebuildsTheList) {
   Json session =
-      value("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
+      state("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
   std::string id = session["id"];
   // Completed earlier, cut off by the crash, and never given a block.
   value("createRecording", {{"header", recordingHeader("rec-done", id, 500)}});
@@ -271,11 +280,11 @@ TEST_F(WorkOperations, RecoveryClosesInterruptedRecordingsAndRebuildsTheList) {
                 {"startedAt", 2000}, {"duration", 0.5}};
   Json orphan = {{"id", "rec-gone"},  {"question", "Q"}, {"part", 1}, {"asset", "recording:rec-gone"},
                  {"startedAt", 3000}, {"duration", 4}};
-  value("work.update",
+  state("work.update",
         {{"patch", {{"recordings", {orphan, stale}}, {"recordingStartedAt", 2000}, {"recordingId", "rec-cut"}}}});
   restart();
 
-  Json recovered = value("hydrateWorkSession")["session"];
+  Json recovered = state("hydrateWorkSession")["session"];
   Json expected = {{{"id", "rec-done"},
                     {"question", "Where do you live?"},
                     {"part", 1},
@@ -303,10 +312,10 @@ TEST_F(WorkOperations, RecoveryClosesInterruptedRecordingsAndRebuildsTheList) {
 TEST_F(WorkOperations, ClockRollbackEndsAnUnfinishedMockOnly) {
   for (const char* mode : {"mock", "practice"}) {
     SCOPED_TRACE(mode);
-    Json running = value("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", mode}}}})["session"];
+    Json running = state("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", mode}}}})["session"];
     time_.wall -= 3000;  // set back by more than two seconds while closed
     restart();
-    Json recovered = value("hydrateWorkSession")["session"];
+    Json recovered = state("hydrateWorkSession")["session"];
     if (std::string(mode) == "mock") {
       EXPECT_EQ(recovered["endsAt"], running["lastSeen"]);
       EXPECT_EQ(recovered["incident"], "Clock rollback detected.");
@@ -320,28 +329,67 @@ TEST_F(WorkOperations, ClockRollbackEndsAnUnfinishedMockOnly) {
 
 TEST_F(WorkOperations, RecoveryRunsTheLibraryCleanUpFirst) {
   // An unfinished session of a retired built-in test goes with it.
-  value("work.startWriting", {{"paper", writingPaper()}, {"options", {{"libraryId", "qa-five-2"}}}});
+  state("work.startWriting", {{"paper", writingPaper()}, {"options", {{"libraryId", "qa-five-2"}}}});
   restart();
-  EXPECT_EQ(value("hydrateWorkSession")["session"], nullptr);
+  EXPECT_EQ(state("hydrateWorkSession")["session"], nullptr);
   EXPECT_EQ(journal(), nullptr);
 }
 
 TEST_F(WorkOperations, TheLibraryCleanUpKeepsAFinishedSession) {
-  value("work.startWriting", {{"paper", writingPaper()}, {"options", {{"libraryId", "qa-five-2"}}}});
-  Json finished = value("work.finish")["session"];
+  state("work.startWriting", {{"paper", writingPaper()}, {"options", {{"libraryId", "qa-five-2"}}}});
+  Json finished = state("work.finish")["session"];
   restart();
-  EXPECT_EQ(value("hydrateWorkSession")["session"], finished);
+  EXPECT_EQ(state("hydrateWorkSession")["session"], finished);
 }
 
 TEST_F(WorkOperations, WatchAnswersWhenANewerStateIsPublished) {
   Json first = value("work.watch", {{"after", 0}});
   uint64_t version = first["version"];
-  EXPECT_EQ(first["state"], value("work.state"));
+  EXPECT_EQ(first["state"], state("work.state"));
   auto waiting = std::async(std::launch::async, [&] { return value("work.watch", {{"after", version}}); });
-  Json state = value("work.startWriting", {{"paper", writingPaper()}});
+  Json started = state("work.startWriting", {{"paper", writingPaper()}});
   Json answered = waiting.get();
   EXPECT_GT(answered["version"].get<uint64_t>(), version);
-  EXPECT_EQ(answered["state"], state);
+  EXPECT_EQ(answered["state"], started);
+}
+
+// A page orders its own answers against what work.watch brings by version:
+// an answer must carry exactly the version its state was published under, a
+// change a newer one, and a call that changed nothing the current one.
+TEST_F(WorkOperations, EveryAnswerCarriesTheVersionItsStateWasPublishedUnder) {
+  auto published = [&] { return value("work.watch", {{"after", 0}}); };
+  uint64_t before = published()["version"];
+  struct Step {
+    const char* operation;
+    Json arguments;
+    bool changes;
+  };
+  const Step steps[] = {
+      {"work.update", {{"patch", {{"notes", "no session yet"}}}}, false},
+      {"hydrateWorkSession", Json::object(), true},
+      {"hydrateWorkSession", Json::object(), false},
+      {"work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "practice"}}}}, true},
+      {"work.update", {{"patch", {{"essays", {"One.", ""}}}}}, true},
+      {"work.pause", Json::object(), true},
+      {"work.pause", Json::object(), true},
+      {"work.state", Json::object(), false},
+      {"work.finish", Json::object(), true},
+      {"work.update", {{"patch", {{"lastSeen", 1}}}}, false},
+      {"work.finish", Json::object(), false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.operation);
+    Json answer = value(step.operation, step.arguments);
+    uint64_t version = answer["version"];
+    EXPECT_EQ(version, step.changes ? before + 1 : before);
+    Json current = published();
+    EXPECT_EQ(current["version"], version);
+    EXPECT_EQ(current["state"], answer["state"]);
+    before = version;
+  }
+  // A refused change publishes nothing.
+  EXPECT_FALSE(call("work.startWriting", {{"paper", Json::object()}}).ok());
+  EXPECT_EQ(published()["version"], before);
 }
 
 TEST_F(WorkOperations, ExportEssaysAnswersNameTypeAndText) {

@@ -16,7 +16,14 @@ class WorkFixture : public StoreFixture {
   WorkFixture() { handMovedClock_ = true; }
   void restart() { open(); }
 
-  Json session() { return value("work.state")["session"]; }
+  // The state a work operation left, {hydrated, session}; every one of them
+  // answers {version, state}.
+  Json state(const std::string& operation, const Json& arguments = Json::object()) {
+    Json answer = value(operation, arguments);
+    EXPECT_TRUE(answer.contains("version") && answer["version"].is_number_unsigned()) << operation << ": " << answer;
+    return answer["state"];
+  }
+  Json session() { return state("work.state")["session"]; }
   Json stored() { return value("getRecord", {{"key", "work.session"}}); }
   Json journal() { return value("readJournal", {{"name", "work.session"}}); }
 

@@ -51,7 +51,7 @@ void write() {
 // progress, then each block followed by the updated entry.
 void speak() {
   Json session =
-      call("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "practice"}}}})["session"];
+      call("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "practice"}}}})["state"]["session"];
   std::string id = session["id"];
   std::string recording = "recording-of-" + id;
   double startedAt = 1'700'000'000'000;

@@ -56,7 +56,7 @@ TEST(WorkCrash, AKilledWritingSessionKeepsEveryUpdateThatReturned) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
     Recovered engine(data);
-    Json session = engine.call("hydrateWorkSession")["session"];
+    Json session = engine.call("hydrateWorkSession")["state"]["session"];
     ASSERT_TRUE(session.is_object());
     // The update in flight at the kill may have landed too; none that returned may be missing.
     std::string essay = session["essays"][0];
@@ -93,7 +93,7 @@ TEST(WorkCrash, AKilledRecordingComesBackInterruptedWithItsStoredDuration) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
     Recovered engine(data);
-    Json session = engine.call("hydrateWorkSession")["session"];
+    Json session = engine.call("hydrateWorkSession")["state"]["session"];
     ASSERT_TRUE(session.is_object());
     EXPECT_EQ(session["id"], sessionId);
     EXPECT_FALSE(session.contains("recordingStartedAt"));
