@@ -13,13 +13,9 @@ export const chromiumArguments = [
   "--disable-sync",
 ];
 
-// A fake microphone that plays `wav` over and over. Without `granted` the
-// page's request for it is refused, as a user's refusal would be.
-export function withFakeMicrophone(wav: string, granted: boolean): string[] {
-  return [
-    ...chromiumArguments,
-    "--use-fake-device-for-media-stream",
-    `--use-file-for-fake-audio-capture=${wav}`,
-    ...(granted ? ["--use-fake-ui-for-media-stream"] : []),
-  ];
+// A fake microphone that plays `wav` over and over. A page may use it only
+// once the test granted the permission; otherwise its request is refused, as
+// a user's refusal would be.
+export function withFakeMicrophone(wav: string): string[] {
+  return [...chromiumArguments, "--use-fake-device-for-media-stream", `--use-file-for-fake-audio-capture=${wav}`];
 }

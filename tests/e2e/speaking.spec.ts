@@ -89,8 +89,12 @@ async function watchRecordingSpans(page: Page): Promise<void> {
   }, recordingLine);
 }
 
+// The fake microphone is there for every test; only the tests that are
+// given it may use it.
+test.use({ launchOptions: { executablePath: chromiumPath, args: withFakeMicrophone(speech) } });
+
 test.describe("Speaking with a microphone", () => {
-  test.use({ launchOptions: { executablePath: chromiumPath, args: withFakeMicrophone(speech, true) } });
+  test.beforeEach(({ context }) => context.grantPermissions(["microphone"]));
 
   test("practice: every answer is recorded from the microphone through all three parts, and downloads as speech", async ({
     page,
@@ -206,7 +210,7 @@ test.describe("Speaking with a microphone", () => {
     test(`${mode}: a forced quit while speaking keeps every block the engine acknowledged`, async ({ page }) => {
       test.setTimeout(180_000);
       const data = await mkdtemp(join(tmpdir(), "tavrin-speaking-"));
-      let serve = await startServe(data, ["--test-clock"]);
+      let serve = await startServe(data);
       try {
         const blocks = acknowledgedBlocks(page);
         await openSpeaking(page, serve, mode);
@@ -214,7 +218,7 @@ test.describe("Speaking with a microphone", () => {
         await serve.kill();
         const [[id, acknowledged]] = [...blocks.entries()];
 
-        serve = await startServe(data, ["--test-clock"]);
+        serve = await startServe(data);
         await reopenSpeaking(page, serve);
         await expect(page.getByText(/ · Interrupted$/)).toBeVisible();
         // The cut answer is not recorded over.
@@ -252,7 +256,7 @@ test.describe("Speaking with a microphone", () => {
     test.setTimeout(180_000);
     const data = await mkdtemp(join(tmpdir(), "tavrin-full-"));
     execFileSync("mount", ["-t", "tmpfs", "-o", "size=8m,mode=0700", "tmpfs", data]);
-    const serve = await startServe(join(data, "data"), ["--test-clock"]);
+    const serve = await startServe(join(data, "data"));
     try {
       const blocks = acknowledgedBlocks(page);
       const sent = new Map<number, number>();
@@ -290,10 +294,8 @@ test.describe("Speaking with a microphone", () => {
 });
 
 test.describe("Speaking without the microphone", () => {
-  test.use({ launchOptions: { executablePath: chromiumPath, args: withFakeMicrophone(speech, false) } });
-
   test("a refused microphone shows the permission text and creates nothing", async ({ page }) => {
-    const serve = await startServe(undefined, ["--test-clock"]);
+    const serve = await startServe();
     try {
       await openSpeaking(page, serve, "practice");
       await expect(

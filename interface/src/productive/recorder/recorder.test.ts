@@ -51,7 +51,16 @@ const speaking: WorkStoreState = {
     notes: "",
     recordings: [],
   },
-  speaking: null,
+  speaking: {
+    part: 1,
+    question: "Q1",
+    questionId: "1:0",
+    questionsInPart: 1,
+    questionLimitMs: 300000,
+    recordings: [],
+    mayRecord: true,
+    recordsOnShow: true,
+  },
 };
 
 function world() {

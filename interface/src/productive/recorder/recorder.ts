@@ -138,7 +138,8 @@ export class Recorder {
     try {
       const work = this.ports.workState();
       const session = work?.session;
-      if (!isRunningSpeaking(session)) throw new Error("No active Speaking exam.");
+      const view = work?.speaking;
+      if (!isRunningSpeaking(session) || view == null) throw new Error("No active Speaking exam.");
       stream = await this.ports.openMicrophone();
       if (cancelled()) return this.endCancelled(giveBack);
       const id = this.ports.newId();
@@ -151,7 +152,7 @@ export class Recorder {
         examSessionId: session.id,
         ...(session.libraryId !== undefined && { testId: session.libraryId }),
         part,
-        questionId: `${part}:${session.questionIndex ?? 0}`,
+        questionId: view.questionId,
         question,
         startedAt,
         updatedAt: startedAt,
