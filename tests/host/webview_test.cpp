@@ -481,7 +481,9 @@ TEST(HostWebView, RecordsAnAnswerFromTheMicrophoneBlockByBlock) {
       "return {status: header.status, seenGrowing: sequences.size > 1, wholeBlocks: header.bytes >= 4 * 24000,"
       "        riff: text(0), wave: text(8), channels: wav.getUint16(22, true), rate: wav.getUint32(24, true),"
       "        bits: wav.getUint16(34, true), camera};");
-  EXPECT_EQ(recorded, Json::parse(R"({"status": "completed", "seenGrowing": true, "wholeBlocks": true, "riff": "RIFF",
+  // Compared as a plain (sorted) object: the page's key order is its own.
+  EXPECT_EQ(nlohmann::json::parse(recorded.dump()),
+            nlohmann::json::parse(R"({"status": "completed", "seenGrowing": true, "wholeBlocks": true, "riff": "RIFF",
       "wave": "WAVE", "channels": 1, "rate": 24000, "bits": 16, "camera": "NotAllowedError"})"));
   webkit_settings_set_enable_mock_capture_devices(settings, FALSE);
   webkit_web_view_load_uri(view, "app://tavrin/");
