@@ -162,6 +162,17 @@ Result<WorkStore::Snapshot> WorkStore::moveOn() {
   return commit(std::move(moved));
 }
 
+void WorkStore::noteRecording(const store::RecordingSession& header) {
+  std::lock_guard lock(mutex_);
+  if (!running()) return;
+  const Json& current = *session_;
+  if (current["kind"] != "speaking" || current["id"] != header.examSessionId) return;
+  Json noted = current;
+  noted["recordings"] = withRecordingNoted(current["recordings"], header);
+  if (!refuseInvalid(noted).ok()) return;
+  commit(std::move(noted));
+}
+
 Result<WorkStore::Snapshot> WorkStore::finishRunning() {
   Json finished = *session_;
   finished["finished"] = true;

@@ -67,6 +67,11 @@ class WorkStore {
   // the exam clock (speakingMove), in one change, or finishes it after its
   // last. Anything else answers the state unchanged.
   Result<Snapshot> moveOn();
+  // Brings the running Speaking session's entry of a recording up to date
+  // after one of its blocks was stored, so the page need not make a second
+  // call per block. Only a recording of this session is noted; a failed
+  // write of the session shows in the save state, as every change's does.
+  void noteRecording(const store::RecordingSession& header);
 
   // {hydrated, session, speaking}: `speaking` is the session's speakingView.
   Snapshot state() const { return published_.current(); }
