@@ -131,15 +131,19 @@ void registerJournalOperations(Dispatcher& dispatcher, Engine& engine) {
 
 void registerRecordingOperations(Dispatcher& dispatcher, Engine& engine) {
   store::RecordingStore& recordings = engine.recordings();
+  productive::WorkStore& work = engine.work();
   dispatcher.add("createRecording", [&recordings](const Arguments& arguments) -> Result<Json> {
     Json header = TAVRIN_TRY(arguments.object("header"));
     TAVRIN_TRY(recordings.createRecording(TAVRIN_TRY(store::recordingSessionFromJson(header))));
     return Json(nullptr);
   });
   // The block's audio is the raw body; its other fields come in the query.
+  // A stored block also updates the running Speaking session's entry of its
+  // recording; the answer is the header whatever becomes of that write, which
+  // the save state reports.
   dispatcher.add(
       "appendRecordingChunk",
-      [&recordings](const Arguments& arguments) -> Result<Json> {
+      [&recordings, &work](const Arguments& arguments) -> Result<Json> {
         store::RecordingChunk chunk;
         chunk.sessionId = TAVRIN_TRY(arguments.text("sessionId"));
         chunk.sequence = TAVRIN_TRY(arguments.wholeNumber("sequence", 0));
@@ -147,7 +151,9 @@ void registerRecordingOperations(Dispatcher& dispatcher, Engine& engine) {
         chunk.duration = TAVRIN_TRY(arguments.number("duration"));
         chunk.endTime = TAVRIN_TRY(arguments.number("endTime"));
         chunk.blob = std::move(arguments.request().body);
-        return store::toJson(TAVRIN_TRY(recordings.appendRecordingChunk(chunk)));
+        store::RecordingSession header = TAVRIN_TRY(recordings.appendRecordingChunk(chunk));
+        work.noteRecording(header);
+        return store::toJson(header);
       },
       OperationOptions{.rawBody = true});
   dispatcher.add("completeRecording", [&recordings](const Arguments& arguments) -> Result<Json> {

@@ -38,6 +38,8 @@ void registerWorkOperations(Dispatcher& dispatcher, Engine& engine) {
   dispatcher.add("work.pause", [&work](const Arguments&) -> Result<Json> { return toJson(work.pause()); });
   dispatcher.add("work.finish",
                  [&work](const Arguments&) -> Result<Json> { return toJson(TAVRIN_TRY(work.finish())); });
+  dispatcher.add("work.moveOn",
+                 [&work](const Arguments&) -> Result<Json> { return toJson(TAVRIN_TRY(work.moveOn())); });
   dispatcher.add("work.state", [&work](const Arguments&) -> Result<Json> { return toJson(work.state()); });
   dispatcher.add("hydrateWorkSession",
                  [&work](const Arguments&) -> Result<Json> { return toJson(TAVRIN_TRY(work.hydrateWorkSession())); });

@@ -11,8 +11,10 @@
 #include <thread>
 
 #include "api/dispatcher.hpp"
+#include "api/test_clock_operations.hpp"
 #include "core/data_folder.hpp"
 #include "core/engine.hpp"
+#include "core/store/offset_time_source.hpp"
 #include "files/file_table.hpp"
 #include "serve/loopback_server.hpp"
 #include "serve/options.hpp"
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   tavrin::EngineSettings settings;
+  // Made in every run, given to the engine only when a test asks for it.
+  tavrin::store::OffsetTimeSource testClock(tavrin::store::systemTimeSource());
+  if (options.value().testClock) settings.time = &testClock;
   if (options.value().storageFaults) {
     settings.faults = std::make_shared<tavrin::store::StorageFaults>();
     sigaddset(&signals, SIGUSR1);
@@ -70,6 +75,7 @@ int main(int argc, char** argv) {
     std::cerr << "tavrin-serve: " << options.value().dataDir.string()
               << " is in use by another instance; every page will show \"" << engine.lockRefusal()->message << "\"\n";
   tavrin::api::Dispatcher dispatcher(engine);
+  if (options.value().testClock) tavrin::api::registerTestClockOperations(dispatcher, engine, testClock);
   std::string token = options.value().token.empty() ? randomToken() : options.value().token;
   tavrin::serve::LoopbackServer server(dispatcher, token);
   auto port = server.bind(options.value().port);

@@ -49,6 +49,10 @@ Result<Options> parseOptions(const std::vector<std::string>& arguments, std::opt
       options.storageFaults = true;
       continue;
     }
+    if (name == "--test-clock") {
+      options.testClock = true;
+      continue;
+    }
     if (name == "--token")
       return Failure::error(
           std::string("--token is not taken: every user of the machine can read a command line. Use ") +

@@ -16,6 +16,10 @@ struct Options {
   // For end-to-end tests only: SIGUSR1 makes every storage write fail and
   // SIGUSR2 lets writes through again, so a test can watch a real failure.
   bool storageFaults = false;
+  // For end-to-end tests only: the engine's clock runs from the system's plus
+  // an offset that the operation test.advanceClock moves forward, so a test
+  // can let exam time pass without waiting for it.
+  bool testClock = false;
 };
 
 // The environment variable that may carry the token. A command line can be
@@ -28,6 +32,7 @@ Result<Options> parseOptions(const std::vector<std::string>& arguments,
                              std::optional<std::string> environmentToken = std::nullopt);
 
 inline constexpr const char* kUsage =
-    "usage: [TAVRIN_SERVE_TOKEN=T] tavrin-serve --data DIR [--port N] [--token-file PATH] [--storage-faults]";
+    "usage: [TAVRIN_SERVE_TOKEN=T] tavrin-serve --data DIR [--port N] [--token-file PATH] [--storage-faults] "
+    "[--test-clock]";
 
 }  // namespace tavrin::serve

@@ -18,6 +18,26 @@ Json recordingEntry(const store::RecordingSession& header) {
   return entry;
 }
 
+Json withRecordingNoted(const Json& entries, const store::RecordingSession& header) {
+  Json entry = Json::object();
+  entry["id"] = header.sessionId;
+  entry["asset"] = std::string(store::kRecordingPrefix) + header.sessionId;
+  entry["part"] = store::numberJson(header.part);
+  entry["question"] = header.question;
+  entry["startedAt"] = store::numberJson(header.startedAt);
+  entry["duration"] = store::numberJson(header.duration);
+  Json list = entries.is_array() ? entries : Json::array();
+  auto same = std::find_if(list.begin(), list.end(), [&](const Json& existing) {
+    return existing.is_object() && existing.value("id", Json()) == header.sessionId;
+  });
+  if (same != list.end()) {
+    *same = std::move(entry);
+  } else {
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
 Json rebuildRecordings(const Json& entries, const std::vector<store::RecordingSession>& headers) {
   Json list = entries.is_array() ? entries : Json::array();
   for (const store::RecordingSession& header : headers) {

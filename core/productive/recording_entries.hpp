@@ -10,6 +10,12 @@ namespace tavrin::productive {
 // The RecordingEntry of a stored recording, as recovery writes it.
 Json recordingEntry(const store::RecordingSession& header);
 
+// A Speaking session's `recordings` with the recording of `header` noted as
+// it stands after its latest stored block: the entry {id, asset, part,
+// question, startedAt, duration} replaces the one of the same id in place,
+// or is added at the end.
+Json withRecordingNoted(const Json& entries, const store::RecordingSession& header);
+
 // A Speaking session's `recordings` brought up to date with what the
 // recording store holds for it: every stored recording with at least one
 // block replaces the entry of the same id or is added; entries without a

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/productive/recording_entries.hpp"
+#include "core/productive/speaking_move.hpp"
 #include "core/productive/speaking_view.hpp"
 #include "core/productive/work_paper.hpp"
 #include "core/productive/work_session_check.hpp"
@@ -148,7 +149,31 @@ WorkStore::Snapshot WorkStore::pause() {
 Result<WorkStore::Snapshot> WorkStore::finish() {
   std::lock_guard lock(mutex_);
   if (!running()) return published_.current();
+  return finishRunning();
+}
 
+Result<WorkStore::Snapshot> WorkStore::moveOn() {
+  std::lock_guard lock(mutex_);
+  if (!running() || (*session_)["kind"] != "speaking") return published_.current();
+  std::optional<Json> patch = speakingMove(*session_, static_cast<double>(clocks_.exam.clockNow()));
+  if (!patch) return finishRunning();
+  Json moved = *session_;
+  layOver(moved, *patch);
+  return commit(std::move(moved));
+}
+
+void WorkStore::noteRecording(const store::RecordingSession& header) {
+  std::lock_guard lock(mutex_);
+  if (!running()) return;
+  const Json& current = *session_;
+  if (current["kind"] != "speaking" || current["id"] != header.examSessionId) return;
+  Json noted = current;
+  noted["recordings"] = withRecordingNoted(current["recordings"], header);
+  if (!refuseInvalid(noted).ok()) return;
+  commit(std::move(noted));
+}
+
+Result<WorkStore::Snapshot> WorkStore::finishRunning() {
   Json finished = *session_;
   finished["finished"] = true;
   finished["completedAt"] = store::numberJson(static_cast<double>(clocks_.exam.clockNow()));

@@ -63,6 +63,15 @@ class WorkStore {
   Snapshot pause();
   // Files the history entry and the finished session, each awaited.
   Result<Snapshot> finish();
+  // Moves a running Speaking session on to its next question or stage by
+  // the exam clock (speakingMove), in one change, or finishes it after its
+  // last. Anything else answers the state unchanged.
+  Result<Snapshot> moveOn();
+  // Brings the running Speaking session's entry of a recording up to date
+  // after one of its blocks was stored, so the page need not make a second
+  // call per block. Only a recording of this session is noted; a failed
+  // write of the session shows in the save state, as every change's does.
+  void noteRecording(const store::RecordingSession& header);
 
   // {hydrated, session, speaking}: `speaking` is the session's speakingView.
   Snapshot state() const { return published_.current(); }
@@ -72,6 +81,7 @@ class WorkStore {
   Result<Snapshot> start(Json session, const Json& paper, const Json& options, double durationMs);
   Result<Unit> recover();
   // Callers hold mutex_.
+  Result<Snapshot> finishRunning();
   // Journal, queued record write, then publication.
   Snapshot commit(Json session);
   Json stateJson() const;

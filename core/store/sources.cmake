@@ -17,6 +17,7 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/wav_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/webm_duration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/time_source.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/offset_time_source.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exam_clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/running_session_record.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session_hydration.cpp

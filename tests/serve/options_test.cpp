@@ -57,5 +57,31 @@ TEST_F(TokenOptions, TheTokenComesFromAPrivateFileOrTheEnvironmentNeverTheComman
   }
 }
 
+// The test-only switches are off unless named, each on its own.
+TEST(TestOnlyOptions, AreOffUnlessNamed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool storageFaults;
+    bool testClock;
+  } cases[] = {
+      {{"--data", "d"}, false, false},
+      {{"--data", "d", "--test-clock"}, false, true},
+      {{"--test-clock", "--data", "d"}, false, true},
+      {{"--data", "d", "--storage-faults"}, true, false},
+      {{"--storage-faults", "--data", "d", "--port", "0", "--test-clock"}, true, true},
+  };
+  for (const Case& c : cases) {
+    Result<Options> options = parseOptions(c.arguments);
+    ASSERT_TRUE(options.ok()) << options.failure().message;
+    EXPECT_EQ(options.value().storageFaults, c.storageFaults) << c.arguments.size();
+    EXPECT_EQ(options.value().testClock, c.testClock) << c.arguments.size();
+  }
+  for (const char* wrong : {"--test-clock=1", "--testclock", "--test-clocks"}) {
+    Result<Options> options = parseOptions({"--data", "d", wrong});
+    ASSERT_FALSE(options.ok()) << wrong;
+    EXPECT_EQ(options.failure().message, std::string("unknown option ") + wrong);
+  }
+}
+
 }  // namespace
 }  // namespace tavrin::serve

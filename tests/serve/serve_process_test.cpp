@@ -3,11 +3,14 @@
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/killable_child.hpp"
@@ -59,6 +62,61 @@ TEST(ServeProcess, TerminatesPromptlyWithIdleAndSlowConnectionsOpen) {
     ASSERT_TRUE(status.has_value()) << "tavrin-serve still runs after signal " << signal;
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
   }
+}
+
+// A tavrin-serve of its own on a fresh folder, stopped when the test ends.
+class ServeRun {
+ public:
+  explicit ServeRun(std::vector<std::string> flags) {
+    std::vector<std::string> arguments = {TAVRIN_SERVE_EXECUTABLE, "--data", data_.path().string(), "--port", "0"};
+    arguments.insert(arguments.end(), flags.begin(), flags.end());
+    ::setenv("TAVRIN_SERVE_TOKEN", kToken, 1);
+    serve_ = std::make_unique<KillableChild>(arguments);
+    ::unsetenv("TAVRIN_SERVE_TOKEN");
+    std::string address;
+    if (serve_->nextLine(address)) port_ = std::stoi(address.substr(address.rfind(':') + 1));
+  }
+  ~ServeRun() {
+    ::kill(serve_->pid(), SIGTERM);
+    serve_->wait();
+  }
+
+  bool started() const { return port_ > 0; }
+  // The status and the parsed body of one engine call.
+  std::pair<int, Json> call(const std::string& operation, const Json& arguments = Json::object()) {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_default_headers({{"Authorization", std::string("Bearer ") + kToken}});
+    client.set_read_timeout(30, 0);
+    auto response = client.Post(("/api/" + operation).c_str(), arguments.dump(), "application/json");
+    if (!response) return {0, nullptr};
+    return {response->status, Json::parse(response->body)};
+  }
+
+ private:
+  static constexpr const char* kToken = "clock-token-0123456789abcdef";
+  TempFolder data_;
+  std::unique_ptr<KillableChild> serve_;
+  int port_ = 0;
+};
+
+TEST(ServeProcess, TheTestClockMovesOnlyWhenAskedFor) {
+  ServeRun clocked({"--test-clock"});
+  ASSERT_TRUE(clocked.started());
+  auto [nowStatus, now] = clocked.call("clockNow");
+  ASSERT_EQ(nowStatus, 200) << now;
+  constexpr int64_t kFiveMinutes = 300'000;
+  auto [movedStatus, moved] = clocked.call("test.advanceClock", {{"ms", kFiveMinutes}});
+  ASSERT_EQ(movedStatus, 200) << moved;
+  EXPECT_GE(moved["value"].get<int64_t>(), now["value"].get<int64_t>() + kFiveMinutes);
+  // The exam clock stays moved: a later reading is no earlier.
+  EXPECT_GE(clocked.call("clockNow").second["value"].get<int64_t>(), moved["value"].get<int64_t>());
+  EXPECT_EQ(clocked.call("test.advanceClock", {{"ms", -1}}).first, 400);
+
+  ServeRun plain({});
+  ASSERT_TRUE(plain.started());
+  auto [status, refused] = plain.call("test.advanceClock", {{"ms", kFiveMinutes}});
+  EXPECT_EQ(status, 404);
+  EXPECT_EQ(refused["error"]["message"], "Unknown operation: test.advanceClock");
 }
 
 }  // namespace

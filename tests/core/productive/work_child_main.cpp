@@ -48,7 +48,7 @@ void write() {
 }
 
 // What the recorder does: the header, the session's note of the recording in
-// progress, then each block followed by the updated entry.
+// progress, then each block, whose append also updates the session's entry.
 void speak() {
   Json session =
       call("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "practice"}}}})["state"]["session"];
@@ -74,19 +74,12 @@ void speak() {
   std::printf("id %s\n", id.c_str());
   std::fflush(stdout);
   for (int sequence = 0; sequence < 1'000'000; ++sequence) {
-    Json header = call("appendRecordingChunk", Json(), tavrin::testing::pcmBlock(sequence),
-                       {{"sessionId", recording},
-                        {"sequence", std::to_string(sequence)},
-                        {"timestamp", std::to_string(startedAt + 500 * (sequence + 1))},
-                        {"duration", "0.5"},
-                        {"endTime", std::to_string(0.5 * (sequence + 1))}});
-    Json entry = {{"id", recording},
-                  {"asset", "recording:" + recording},
-                  {"part", header["part"]},
-                  {"question", header["question"]},
-                  {"startedAt", header["startedAt"]},
-                  {"duration", header["duration"]}};
-    call("work.update", {{"patch", {{"recordings", {entry}}}}});
+    call("appendRecordingChunk", Json(), tavrin::testing::pcmBlock(sequence),
+         {{"sessionId", recording},
+          {"sequence", std::to_string(sequence)},
+          {"timestamp", std::to_string(startedAt + 500 * (sequence + 1))},
+          {"duration", "0.5"},
+          {"endTime", std::to_string(0.5 * (sequence + 1))}});
     std::printf("%d\n", sequence);
     std::fflush(stdout);
   }
