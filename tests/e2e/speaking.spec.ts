@@ -1,6 +1,6 @@
 import type { Page } from "@playwright/test";
 import { execFileSync } from "node:child_process";
-import { mkdtemp, readFile, rm, statfs, writeFile } from "node:fs/promises";
+import { mkdtemp, open, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromiumPath, withFakeMicrophone } from "./browserLaunch";
@@ -69,6 +69,19 @@ async function reopenSpeaking(page: Page, serve: RunningServe): Promise<void> {
   await page.goto(serve.app.address);
   await expect(page.getByRole("navigation", { name: "Screens" })).toBeVisible();
   await page.goto(serve.app.origin + "/speaking");
+}
+
+// Writes to one file until the disk has no room left.
+async function fillDisk(path: string): Promise<void> {
+  const file = await open(path, "w");
+  const piece = Buffer.alloc(64 * 1024, 1);
+  try {
+    for (;;) await file.write(piece);
+  } catch (failure) {
+    if ((failure as NodeJS.ErrnoException).code !== "ENOSPC") throw failure;
+  } finally {
+    await file.close();
+  }
 }
 
 const next = (page: Page) => page.getByRole("button", { name: "Next question / part" }).click();
@@ -267,9 +280,7 @@ test.describe("Speaking with a microphone", () => {
       await openSpeaking(page, serve, "practice");
       await speakFor(page, blocks, 2);
 
-      // Everything the disk has left goes to one file.
-      const room = await statfs(data);
-      await writeFile(join(data, "filler"), Buffer.alloc(Number(room.bavail) * Number(room.bsize)));
+      await fillDisk(join(data, "filler"));
       await expect(page.getByRole("alert").filter({ hasText: /^Recording save failed: / })).toBeVisible({ timeout: 30_000 });
       await expect(page.getByText("Recording not saved — see error below")).toBeVisible();
       await expect(page.getByText(recordingLine)).toHaveCount(0);
@@ -280,7 +291,13 @@ test.describe("Speaking with a microphone", () => {
       await expect(page.getByRole("alert")).toHaveCount(0);
 
       const examSessionId = (await call<{ state: { session: { id: string } } }>(serve.app, "work.state")).state.session.id;
-      const [first] = await call<{ lastSequence: number; bytes: number; status: string }[]>(serve.app, "recordingsForExam", { examSessionId });
+      const headers = await call<{ question: string; lastSequence: number; bytes: number; status: string }[]>(
+        serve.app,
+        "recordingsForExam",
+        { examSessionId },
+      );
+      // The second question's recording has begun beside it.
+      const first = headers.find((header) => header.question === paper.part1[0])!;
       const everySent = [...sent.keys()];
       expect(first.status).toBe("completed");
       expect(first.lastSequence).toBe(Math.max(...everySent));
