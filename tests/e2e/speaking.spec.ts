@@ -219,6 +219,25 @@ test.describe("Speaking with a microphone", () => {
     }
   });
 
+  test("an answer that reaches its limit moves on by itself", async ({ page }) => {
+    const serve = await startServe();
+    try {
+      // 300 questions share Part 1's five minutes: one second of recording each.
+      const many = { ...paper, part1: Array.from({ length: 300 }, (_, i) => `Question number ${i + 1}?`) };
+      await page.goto(serve.app.address);
+      await expect(page.getByRole("navigation", { name: "Screens" })).toBeVisible();
+      await call(serve.app, "work.startSpeaking", { paper: many, options: { mode: "practice" } });
+      await page.goto(serve.app.origin + "/speaking");
+      await expect(page.getByRole("heading", { name: "Question 3" })).toBeVisible();
+      const { recordings } = (await call<{ state: { session: { recordings: { duration: number }[] } } }>(serve.app, "work.state"))
+        .state.session;
+      expect(recordings.length).toBeGreaterThanOrEqual(2);
+      for (const { duration } of recordings.slice(0, 2)) expect(duration).toBeGreaterThanOrEqual(0.9);
+    } finally {
+      await serve.stop();
+    }
+  });
+
   for (const mode of ["practice", "mock"] as const) {
     test(`${mode}: a forced quit while speaking keeps every block the engine acknowledged`, async ({ page }) => {
       test.setTimeout(180_000);
