@@ -1,7 +1,9 @@
 import type { ComponentType } from "preact";
+import { MockCoordinator } from "./library/MockCoordinator";
 import { ResultsScreen } from "./objective/results/ResultsScreen";
 import { TestScreen } from "./objective/test/TestScreen";
 import { SpeakingScreen } from "./productive/speaking/SpeakingScreen";
+import { WritingScreen } from "./productive/writing/WritingScreen";
 import { PlaceholderScreen } from "./shell/PlaceholderScreen";
 
 // The screen of each path. A path with no screen of its own yet shows the
@@ -10,6 +12,8 @@ const screens: Record<string, ComponentType> = {
   "/test": TestScreen,
   "/results": ResultsScreen,
   "/speaking": SpeakingScreen,
+  "/writing": WritingScreen,
+  "/mock": MockCoordinator,
 };
 
 // "/results/" and "/results/index.html" are the same page as "/results".

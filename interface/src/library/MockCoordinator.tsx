@@ -1,13 +1,36 @@
+import { useEffect, useState } from "preact/hooks";
+import { callEngine } from "../shell/engine";
+import { failureText } from "../shell/failureText";
 import "./mockCoordinator.css";
 
-// Carries a full mock on to its next section. Until the mock run exists in
-// this version it only holds the place: a section of a mock never shows its
-// score, so the results screen shows this instead of anything of its own.
+// Carries a full mock on to its next section: the engine moves the run as far
+// as the stored sessions allow and names the screen to open. Shown at /mock
+// and wherever a mock section would otherwise show a result, so no score is
+// seen before the last section. The coordinator leaves no step of its own in
+// the history.
 export function MockCoordinator() {
+  const [failure, setFailure] = useState("");
+
+  useEffect(() => {
+    callEngine<string>("advanceMockRun").then(
+      (path) => {
+        // Four passes that settled nothing answer /mock itself; staying is
+        // better than loading the same page over and over.
+        if (path !== location.pathname) location.replace(path);
+      },
+      (error: unknown) => setFailure(failureText(error)),
+    );
+  }, []);
+
   return (
     <main class="page-column">
       <h1>Full Mock Test</h1>
-      <p>This screen is not available in this version yet.</p>
+      <p role={failure !== "" ? "alert" : "status"}>{failure !== "" ? failure : "Saving this section and continuing the exam…"}</p>
+      {failure !== "" && (
+        <button type="button" onClick={() => location.reload()}>
+          Retry recovery
+        </button>
+      )}
       <p class="mock-coordinator-stages">Listening → Reading → Writing. Scores are available after all three sections.</p>
     </main>
   );

@@ -20,6 +20,18 @@ export interface SpeakingPaper {
   part3: string[];
 }
 
+export interface WritingTask {
+  prompt: string;
+  image?: string;
+  minWords: number;
+}
+
+export interface WritingPaper {
+  title: string;
+  durationSeconds: number;
+  tasks: [WritingTask, WritingTask];
+}
+
 export type SpeakingStage = "part1" | "prep" | "part2" | "part3" | "done";
 
 export interface WorkSession {
@@ -33,8 +45,14 @@ export interface WorkSession {
   finished: boolean;
   untimed: boolean;
   libraryId?: string;
+  mockRunId?: string;
+  completedAt?: number;
+  paper: SpeakingPaper | WritingPaper;
+  // Writing.
+  essays?: [string, string];
+  activeTask?: 0 | 1;
+  pausedAt?: number;
   // Speaking.
-  paper: SpeakingPaper | Record<string, unknown>;
   stage?: SpeakingStage;
   questionIndex?: number;
   notes?: string;
@@ -60,10 +78,20 @@ export interface SpeakingView {
   recordsOnShow: boolean;
 }
 
+// What the engine counts of a Writing session.
+export interface WritingView {
+  wordCounts: [number, number];
+}
+
 export interface WorkStoreState {
   hydrated: boolean;
   session: WorkSession | null;
   speaking: SpeakingView | null;
+  writing: WritingView | null;
+}
+
+export function isWriting(session: WorkSession | null | undefined): session is WorkSession & { paper: WritingPaper } {
+  return session != null && session.kind === "writing";
 }
 
 export function isRunningSpeaking(session: WorkSession | null | undefined): session is WorkSession {

@@ -15,4 +15,6 @@ export const workActions = {
   // Stage and question move on by the engine's rule, which reads its own clock.
   moveOn: () => store.call("work.moveOn"),
   finish: () => store.call("work.finish"),
+  // Practice Writing only: pauses, or resumes without charging the pause.
+  pause: () => store.call("work.pause"),
 };

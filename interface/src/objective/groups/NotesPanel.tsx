@@ -2,7 +2,7 @@ import { useContext, useEffect, useLayoutEffect, useRef, useState } from "preact
 import { examActions } from "../examStore";
 import type { ExamNote } from "../session";
 import { ExamSessionContext } from "../test/context";
-import { useHeldValue } from "./heldEdits";
+import { useHeldValue } from "../../store/heldEdits";
 import { newNoteId, saveNoteText, typedNotes } from "./noteTexts";
 import { settle } from "../../shell/settle";
 import "./groups.css";

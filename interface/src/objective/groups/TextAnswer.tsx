@@ -2,7 +2,7 @@ import { useContext } from "preact/hooks";
 import { examActions } from "../examStore";
 import { ExamSessionContext } from "../test/context";
 import { shownText } from "./answerRules";
-import { useHeldValue } from "./heldEdits";
+import { useHeldValue } from "../../store/heldEdits";
 import { typedAnswerKey, typedAnswers } from "./typedAnswers";
 import { useStoredResponse } from "./useStoredResponse";
 

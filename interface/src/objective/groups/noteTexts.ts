@@ -1,5 +1,5 @@
 import { examActions } from "../examStore";
-import { HeldEdits } from "./heldEdits";
+import { HeldEdits } from "../../store/heldEdits";
 
 // What the user typed into each note, kept until the engine has shown it
 // back. It outlives the notes panel: a note opened again, or another note,

@@ -1,4 +1,4 @@
-import { HeldEdits } from "./heldEdits";
+import { HeldEdits } from "../../store/heldEdits";
 
 // What the user typed into each text answer, kept until the engine has shown
 // it back. Shared by every field of a question (its block and its inline

@@ -10,7 +10,7 @@ import { ExamSessionContext, OpenNoteContext } from "./context";
 import { FullscreenBar } from "./FullscreenBar";
 import { goToQuestion } from "./goToQuestion";
 import { InstructionsDialog } from "./InstructionsDialog";
-import { PauseCover } from "./PauseCover";
+import { PauseCover } from "../../shell/PauseCover";
 import { QuestionNavigator } from "./QuestionNavigator";
 import { answeredQuestions, questionOrder, unansweredCount, type OrderedQuestion } from "./questionProgress";
 import { SubmitDialog } from "./SubmitDialog";

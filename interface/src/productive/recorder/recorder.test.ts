@@ -61,6 +61,7 @@ const speaking: WorkStoreState = {
     mayRecord: true,
     recordsOnShow: true,
   },
+  writing: null,
 };
 
 function world() {

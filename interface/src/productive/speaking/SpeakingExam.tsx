@@ -8,7 +8,8 @@ import { useRecorderState } from "../recorder/useRecorderState";
 import type { SpeakingView, WorkSession, WorkStoreState } from "../workSession";
 import { workActions } from "../workStore";
 import { AnswerRecordings } from "./AnswerRecordings";
-import { useHeartbeat, useSpeakingMoves } from "./useSpeakingMoves";
+import { useHeartbeat } from "../useHeartbeat";
+import { useSpeakingMoves } from "./useSpeakingMoves";
 
 const heartbeatMs = 5000;
 

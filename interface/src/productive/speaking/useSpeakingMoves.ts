@@ -1,7 +1,6 @@
-import { useCallback, useContext, useEffect, useRef } from "preact/hooks";
+import { useCallback, useEffect, useRef } from "preact/hooks";
 import { failureText } from "../../shell/failureText";
 import { useLatest } from "../../shell/useLatest";
-import { ExamTimeContext } from "../../store/examTime";
 import { useCountdown } from "../../store/useCountdown";
 import { pageRecorder } from "../recorder/pageRecorder";
 import type { RecorderState } from "../recorder/recorder";
@@ -73,14 +72,4 @@ export function useSpeakingMoves(
   }, [answerTimed, limit, stage, questionIndex, moveOn]);
 
   return { remaining, moveOn };
-}
-
-// The exam time the heartbeat stores as the session's last sign of life.
-export function useHeartbeat(everyMs: number): void {
-  const now = useContext(ExamTimeContext);
-  const nowRef = useLatest(now);
-  useEffect(() => {
-    const timer = setInterval(() => void workActions.update({ lastSeen: nowRef.current() }).catch(() => undefined), everyMs);
-    return () => clearInterval(timer);
-  }, [nowRef, everyMs]);
 }

@@ -4,7 +4,7 @@ import { multiPromptScope } from "../../annotations/wordNumbers";
 import { examActions } from "../../examStore";
 import { chosenLetters, optionLetter, pickHint, toggleLetter } from "../answerRules";
 import { FlagToggle } from "../FlagToggle";
-import { HeldEdits, useHeldValue } from "../heldEdits";
+import { HeldEdits, useHeldValue } from "../../../store/heldEdits";
 import { useStoredResponse } from "../useStoredResponse";
 
 interface MultiChoiceProps {

@@ -1,5 +1,7 @@
-// Hides the passage and the questions while a practice run is paused, so
-// the pause cannot be used to read ahead.
+import "./pauseCover.css";
+
+// Hides the working area while a practice test is paused, so the pause
+// cannot be used to read ahead or to write on.
 export function PauseCover({ onResume }: { onResume: () => void }) {
   return (
     <div class="pause-cover">
