@@ -1,4 +1,4 @@
-import { test as base, type Page } from "@playwright/test";
+import { test as base, expect, type Page } from "@playwright/test";
 import { spawn, type ChildProcess } from "node:child_process";
 import { randomBytes } from "node:crypto";
 import { once } from "node:events";
@@ -145,6 +145,21 @@ export function postToEngine(app: ServedApp, operation: string, args: object = {
   });
 }
 
+// The value an engine operation answers, or its message as a failure.
+export async function engineValue<T>(app: ServedApp, operation: string, args: object = {}): Promise<T> {
+  const response = await postToEngine(app, operation, args);
+  const answer = (await response.json()) as { value?: T; error?: { message: string } };
+  if (!response.ok) throw new Error(`${operation}: ${answer.error?.message}`);
+  return answer.value as T;
+}
+
+// Opens the interface at the server's address and waits until it has started:
+// each start sweeps media that nothing refers to, so media is stored after it.
+export async function openStarted(page: Page, app: ServedApp): Promise<void> {
+  await page.goto(app.address);
+  await expect(page.getByRole("navigation", { name: "Screens" })).toBeVisible();
+}
+
 export async function waitForFreeLock(app: ServedApp): Promise<void> {
   const call = (operation: string, args: object) => postToEngine(app, operation, args);
   const probe = { owner: "e2e-probe", page: `probe-${Date.now()}` };
@@ -211,4 +226,4 @@ export const test = base.extend<
   ],
 });
 
-export { expect } from "@playwright/test";
+export { expect };

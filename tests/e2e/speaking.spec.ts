@@ -4,7 +4,7 @@ import { mkdtemp, open, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromiumPath, withFakeMicrophone } from "./browserLaunch";
-import { expect, postToEngine, startServe, test, type RunningServe, type ServedApp } from "./fixtures";
+import { engineValue, expect, openStarted, startServe, test, type RunningServe } from "./fixtures";
 import { accessibilityFindings, screenshot } from "./screenChecks";
 import { followsSource, makeSpeechWav, readWav, rms } from "./speech";
 
@@ -51,23 +51,16 @@ async function speakFor(page: Page, blocks: Map<string, number[]>, more: number)
   await expect.poll(() => blockCount(blocks), { timeout: 30_000 }).toBeGreaterThanOrEqual(before + more);
 }
 
-async function call<T>(app: ServedApp, operation: string, args: object = {}): Promise<T> {
-  const response = await postToEngine(app, operation, args);
-  const answer = (await response.json()) as { value?: T; error?: { message: string } };
-  if (!response.ok) throw new Error(`${operation}: ${answer.error?.message}`);
-  return answer.value as T;
-}
+const call = engineValue;
 
 async function openSpeaking(page: Page, serve: RunningServe, mode: "practice" | "mock"): Promise<void> {
-  await page.goto(serve.app.address);
-  await expect(page.getByRole("navigation", { name: "Screens" })).toBeVisible();
+  await openStarted(page, serve.app);
   await call(serve.app, "work.startSpeaking", { paper, options: { mode } });
   await page.goto(serve.app.origin + "/speaking");
 }
 
 async function reopenSpeaking(page: Page, serve: RunningServe): Promise<void> {
-  await page.goto(serve.app.address);
-  await expect(page.getByRole("navigation", { name: "Screens" })).toBeVisible();
+  await openStarted(page, serve.app);
   await page.goto(serve.app.origin + "/speaking");
 }
 
@@ -224,8 +217,7 @@ test.describe("Speaking with a microphone", () => {
     try {
       // 300 questions share Part 1's five minutes: one second of recording each.
       const many = { ...paper, part1: Array.from({ length: 300 }, (_, i) => `Question number ${i + 1}?`) };
-      await page.goto(serve.app.address);
-      await expect(page.getByRole("navigation", { name: "Screens" })).toBeVisible();
+      await openStarted(page, serve.app);
       await call(serve.app, "work.startSpeaking", { paper: many, options: { mode: "practice" } });
       await page.goto(serve.app.origin + "/speaking");
       await expect(page.getByRole("heading", { name: "Question 3" })).toBeVisible();

@@ -34,6 +34,10 @@ function readAnchor(): Promise<AnchoredExamTime> {
   return callEngine<number>("clockNow").then((engineNow) => anchoredExamTime(engineNow, pageAtCall, pageExamTime()));
 }
 
+// How often a screen whose clock runs for many minutes reads the engine's
+// clock again.
+export const reanchorEveryMs = 5000;
+
 // The exam time for the screen's countdown: the one a surrounding screen
 // provides, else one anchored here; null while the anchor is being read.
 // With `reanchorEveryMs` the anchor is read again that often, so a screen

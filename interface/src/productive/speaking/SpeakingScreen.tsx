@@ -3,7 +3,7 @@ import { NavBar } from "../../shell/NavBar";
 import { failureText } from "../../shell/failureText";
 import { settle } from "../../shell/settle";
 import { ExamTimeContext } from "../../store/examTime";
-import { useEngineExamTime } from "../../store/useEngineExamTime";
+import { reanchorEveryMs, useEngineExamTime } from "../../store/useEngineExamTime";
 import { pageRecorder } from "../recorder/pageRecorder";
 import { useWorkState } from "../useWorkState";
 import type { WorkSession } from "../workSession";
@@ -11,10 +11,6 @@ import { workActions } from "../workStore";
 import { RecordingItem } from "./RecordingItem";
 import { SpeakingExam } from "./SpeakingExam";
 import "./speaking.css";
-
-// The engine's clock is read again this often, so a stage clock that runs
-// for minutes follows it.
-const reanchorEveryMs = 5000;
 
 function NoSpeaking({ hydrated, error }: { hydrated: boolean; error: string }) {
   return (

@@ -2,7 +2,7 @@ import { useEffect, useState } from "preact/hooks";
 import { MockCoordinator } from "../../library/MockCoordinator";
 import { failureText } from "../../shell/failureText";
 import { ExamTimeContext } from "../../store/examTime";
-import { useEngineExamTime } from "../../store/useEngineExamTime";
+import { reanchorEveryMs, useEngineExamTime } from "../../store/useEngineExamTime";
 import { useWorkState } from "../useWorkState";
 import { isWriting } from "../workSession";
 import { workActions } from "../workStore";
@@ -15,7 +15,7 @@ import "./writing.css";
 // engine's work session, so nothing typed is lost when the window closes.
 export function WritingScreen() {
   const work = useWorkState();
-  const examTime = useEngineExamTime();
+  const examTime = useEngineExamTime(reanchorEveryMs);
   const [error, setError] = useState("");
   const session = isWriting(work?.session) ? work.session : null;
   const leaving = work?.hydrated === true && session === null;
