@@ -275,6 +275,32 @@ TEST(HostBridge, SwitchesFullScreenAndReportsIt) {
   for (bool on : {true, false}) EXPECT_EQ(switchFullscreen(on), on);
 }
 
+// Waits for the save dialog, checks the name it suggests, and saves into
+// `folder` under that name.
+void acceptSaveDialog(const std::filesystem::path& folder, const std::string& suggested) {
+  GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
+  char* offered = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
+  EXPECT_EQ(std::string(offered != nullptr ? offered : ""), suggested);
+  g_free(offered);
+  GFile* target = g_file_new_for_path(folder.c_str());
+  gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), target, nullptr);
+  g_object_unref(target);
+  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested.c_str());
+  std::string chosen = (folder / suggested).string();
+  // The folder is loaded in the background; a response before the chooser
+  // names the file is held back by the dialog and never answered.
+  for (;;) {
+    GFile* named = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
+    char* path = named != nullptr ? g_file_get_path(named) : nullptr;
+    bool ready = path != nullptr && chosen == path;
+    g_free(path);
+    if (named != nullptr) g_object_unref(named);
+    if (ready) break;
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+}
+
 TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
   std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("tavrin-host-test-" + std::to_string(getpid()));
@@ -289,23 +315,7 @@ TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
   evaluate(
       "window.__saving = window.webkit.messageHandlers.tavrin.postMessage({cmd: 'save_dialog', defaultPath: "
       "'essay.txt'});");
-  GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
-  GFile* target = g_file_new_for_path(folder.c_str());
-  gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), target, nullptr);
-  g_object_unref(target);
-  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), "essay.txt");
-  // The folder is loaded in the background; a response before the chooser
-  // names the file is held back by the dialog and never answered.
-  for (;;) {
-    GFile* named = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
-    char* path = named != nullptr ? g_file_get_path(named) : nullptr;
-    bool ready = path != nullptr && chosen == path;
-    g_free(path);
-    if (named != nullptr) g_object_unref(named);
-    if (ready) break;
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  acceptSaveDialog(folder, "essay.txt");
   EXPECT_EQ(evaluate("return await window.__saving;"), chosen);
 
   EXPECT_EQ(bridgeOutcome("{cmd: 'write_file', path: " + Json(chosen).dump() +
@@ -489,6 +499,39 @@ TEST(HostWebView, RecordsAnAnswerFromTheMicrophoneBlockByBlock) {
   webkit_web_view_load_uri(view, "app://tavrin/");
   waitForLoad(view);
   EXPECT_EQ(switchFullscreen(false), false);
+}
+
+// The confirmation page of a submitted Writing test exports the essays
+// through the platform's save dialog, under the name made from the title.
+TEST(HostWebView, ExportsSubmittedEssaysThroughTheSaveDialog) {
+  WebKitWebView* view = HostWindowEnvironment::window()->view();
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tavrin-export-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  evaluate(kEngineCall +
+           "const demo = await (await fetch('/demo/metadata.json')).json();"
+           "await call('hydrateWorkSession', {});"
+           "await call('work.startWriting', {paper: demo.sections.writing, options: {mode: 'practice'}});"
+           "await call('work.update', {patch: {essays: ['Cars crowd the centre.', 'Ban them.']}});"
+           "await call('work.finish', {});");
+  webkit_web_view_load_uri(view, "app://tavrin/writing");
+  waitForLoad(view);
+  evaluate(
+      "for (;;) {"
+      "  const button = [...document.querySelectorAll('button')].find((b) => b.textContent === 'Export Markdown');"
+      "  if (button) { button.click(); return; }"
+      "  await new Promise((resolve) => setTimeout(resolve, 50));"
+      "}");
+  acceptSaveDialog(folder, "Academic_Writing.md");
+  std::filesystem::path saved = folder / "Academic_Writing.md";
+  while (!std::filesystem::exists(saved) || std::filesystem::file_size(saved) == 0)
+    g_main_context_iteration(nullptr, FALSE);
+  std::ifstream file(saved);
+  std::string text(std::istreambuf_iterator<char>(file), {});
+  EXPECT_EQ(text, "## Task 1\nCars crowd the centre.\nWords: 4\n\n## Task 2\nBan them.\nWords: 2");
+  std::filesystem::remove_all(folder);
+  webkit_web_view_load_uri(view, "app://tavrin/");
+  waitForLoad(view);
 }
 
 // It replaces the page; the tests after it run on the reloaded one.
