@@ -525,7 +525,7 @@ TEST(HostWebView, ExportsSubmittedEssaysThroughTheSaveDialog) {
   acceptSaveDialog(folder, "Academic_Writing.md");
   std::filesystem::path saved = folder / "Academic_Writing.md";
   while (!std::filesystem::exists(saved) || std::filesystem::file_size(saved) == 0)
-    g_main_context_iteration(nullptr, FALSE);
+    g_main_context_iteration(nullptr, TRUE);
   std::ifstream file(saved);
   std::string text(std::istreambuf_iterator<char>(file), {});
   EXPECT_EQ(text, "## Task 1\nCars crowd the centre.\nWords: 4\n\n## Task 2\nBan them.\nWords: 2");
