@@ -34,6 +34,8 @@ export interface AudioHarness {
   // The recordings check with a time limit of the test's choosing; the
   // failure's text, or the paper it answered.
   preflight: (paper: unknown, playableWithinMs: number) => Promise<{ paper?: unknown; failure?: string }>;
+  // Opens a full mock of a package as the library does; the failure's text, if any.
+  startFullMock: (test: unknown) => Promise<{ failure?: string }>;
 }
 
 export interface GroupsHarness {
