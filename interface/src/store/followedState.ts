@@ -6,6 +6,7 @@
 import { callEngine, watchEngine } from "../shell/engine";
 import { settle } from "../shell/settle";
 import { followLongPoll } from "./followLongPoll";
+import { Followers } from "./followers";
 
 export interface StateSnapshot<State> {
   version: number;
@@ -25,16 +26,15 @@ export interface FollowedState<State> {
 }
 
 export function followedState<State>(readOperation: string, watchOperation: string): FollowedState<State> {
-  const listeners = new Set<(state: State) => void>();
-  let latest: StateSnapshot<State> | undefined;
-  let stopFollowing: (() => void) | undefined;
+  // The version of the state shown, kept beside the state itself.
+  let latestVersion: number | undefined;
 
   // Answers may arrive in any order (the long-poll runs beside the ordered
   // calls); only a newer version than the one shown replaces it.
   const accept = (snapshot: StateSnapshot<State>) => {
-    if (latest !== undefined && snapshot.version <= latest.version) return snapshot;
-    latest = snapshot;
-    for (const listener of listeners) listener(snapshot.state);
+    if (followers.latest !== undefined && latestVersion !== undefined && snapshot.version <= latestVersion) return snapshot;
+    latestVersion = snapshot.version;
+    followers.publish(snapshot.state);
     return snapshot;
   };
 
@@ -42,10 +42,10 @@ export function followedState<State>(readOperation: string, watchOperation: stri
 
   // Reads the state once, then asks for every version newer than the last one
   // shown.
-  const follow = () => {
+  const follow = (): (() => void) => {
     void settle(call(readOperation));
-    return followLongPoll(async (signal) => {
-      const after = latest?.version ?? 0;
+    return followLongPoll(async (signal): Promise<boolean> => {
+      const after: number = followers.latest === undefined ? 0 : (latestVersion ?? 0);
       const snapshot = await watchEngine<StateSnapshot<State>>(watchOperation, { after }, signal);
       if (signal.aborted) return false;
       accept(snapshot);
@@ -53,17 +53,6 @@ export function followedState<State>(readOperation: string, watchOperation: stri
     });
   };
 
-  const subscribe = (listener: (state: State) => void) => {
-    listeners.add(listener);
-    if (latest !== undefined) listener(latest.state);
-    if (stopFollowing === undefined) stopFollowing = follow();
-    return () => {
-      if (!listeners.delete(listener) || listeners.size > 0) return;
-      stopFollowing?.();
-      stopFollowing = undefined;
-      latest = undefined;
-    };
-  };
-
-  return { call, accept, latest: () => latest?.state, subscribe };
+  const followers = new Followers<State>(follow);
+  return { call, accept, latest: () => followers.latest, subscribe: followers.subscribe };
 }

@@ -4,6 +4,7 @@
 // page shares one poll.
 import { callEngine, watchEngine } from "../shell/engine";
 import { followLongPoll } from "./followLongPoll";
+import { Followers } from "./followers";
 
 export interface SaveState {
   pending: number;
@@ -12,24 +13,22 @@ export interface SaveState {
 
 export type SaveStateListener = (state: SaveState) => void;
 
-const listeners = new Set<SaveStateListener>();
-let latest: SaveState | undefined;
-let stopFollowing: (() => void) | undefined;
+const followers = new Followers<SaveState>(follow);
 
 export function sameSaveState(a: SaveState, b: SaveState): boolean {
   return a.pending === b.pending && a.error === b.error;
 }
 
 function publish(state: SaveState): void {
+  const latest = followers.latest;
   if (latest !== undefined && sameSaveState(latest, state)) return;
-  latest = state;
-  for (const listener of listeners) listener(state);
+  followers.publish(state);
 }
 
 // Reads the state once, then waits for each change of it.
 function follow(): () => void {
   return followLongPoll(async (signal) => {
-    const current = latest ?? (await callEngine<SaveState>("saveState"));
+    const current = followers.latest ?? (await callEngine<SaveState>("saveState"));
     if (signal.aborted) return false;
     publish(current);
     const next = await watchEngine<SaveState>("waitSaveState", { after: current }, signal);
@@ -42,13 +41,5 @@ function follow(): () => void {
 // Calls the listener with the latest state now (when there is one) and on
 // every change, until the returned function is called.
 export function subscribeSaveState(listener: SaveStateListener): () => void {
-  listeners.add(listener);
-  if (latest !== undefined) listener(latest);
-  if (stopFollowing === undefined) stopFollowing = follow();
-  return () => {
-    if (!listeners.delete(listener) || listeners.size > 0) return;
-    stopFollowing?.();
-    stopFollowing = undefined;
-    latest = undefined;
-  };
+  return followers.subscribe(listener);
 }
