@@ -99,6 +99,19 @@ Result<double> Arguments::time(std::string_view name) const {
   return value->get<double>();
 }
 
+Result<std::vector<double>> Arguments::numberList(std::string_view name, double min) const {
+  Json value = TAVRIN_TRY(required(name));
+  Failure refusal = mustBe(name, "a list of numbers of " + bound(min) + " or more");
+  if (!value.is_array()) return refusal;
+  std::vector<double> numbers;
+  numbers.reserve(value.size());
+  for (const Json& element : value) {
+    if (!isFiniteNumber(element) || !(element.get<double>() >= min)) return refusal;
+    numbers.push_back(element.get<double>());
+  }
+  return numbers;
+}
+
 Result<Json> Arguments::object(std::string_view name) const {
   Json value = TAVRIN_TRY(required(name));
   if (!value.is_object()) return mustBe(name, "an object");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/common/json.hpp"
 #include "core/common/numbers.hpp"
@@ -45,6 +46,8 @@ class Arguments {
   // Milliseconds on the wall-clock scale, from 0 to the end of the year 9999
   // (kLatestTime); a fraction of a millisecond is allowed.
   Result<double> time(std::string_view name) const;
+  // A list of finite numbers, each `min` or more, in the body only.
+  Result<std::vector<double>> numberList(std::string_view name, double min) const;
   // A JSON object (absent or null is a failure).
   Result<Json> object(std::string_view name) const;
 

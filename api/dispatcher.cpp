@@ -56,6 +56,7 @@ Dispatcher::Dispatcher(Engine& engine) {
   registerExamOperations(*this, engine);
   registerWorkOperations(*this, engine);
   registerLibraryOperations(*this, engine);
+  registerMockOperations(*this, engine);
 }
 
 void Dispatcher::insert(std::string name, Entry entry) {

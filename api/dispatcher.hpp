@@ -128,6 +128,7 @@ void registerStoreOperations(Dispatcher& dispatcher, Engine& engine);
 void registerExamOperations(Dispatcher& dispatcher, Engine& engine);
 void registerWorkOperations(Dispatcher& dispatcher, Engine& engine);
 void registerLibraryOperations(Dispatcher& dispatcher, Engine& engine);
+void registerMockOperations(Dispatcher& dispatcher, Engine& engine);
 void registerInstanceOperations(Dispatcher& dispatcher, Engine& engine);
 
 }  // namespace tavrin::api

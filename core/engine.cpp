@@ -54,6 +54,7 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
   exam_ = std::make_unique<objective::ExamStore>(
       *store_, *journal_, *preferences_, *clock_, time_, [this] { return library_->cleanLegacyLibrary(); },
       settings.frequentSaveHold);
+  mock_ = std::make_unique<library::MockRuns>(*store_, *clock_, *exam_, *work_);
 }
 
 // Queued writes refer to the record store, which goes before the queue does;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/content/library.hpp"
+#include "core/library/mock_runs.hpp"
 #include "core/objective/exam_store.hpp"
 #include "core/productive/work_store.hpp"
 #include "core/store/exam_clock.hpp"
@@ -73,6 +74,8 @@ class Engine {
   productive::WorkStore& work() { return *work_; }
   // The Listening or Reading session in progress, its result and the display preferences.
   objective::ExamStore& exam() { return *exam_; }
+  // The full mock that ties Listening, Reading and Writing of one package together.
+  library::MockRuns& mock() { return *mock_; }
 
   // Answers every pending and later long-poll at once; the first step of
   // shutting a front down.
@@ -104,6 +107,7 @@ class Engine {
   std::unique_ptr<content::Library> library_;
   std::unique_ptr<productive::WorkStore> work_;
   std::unique_ptr<objective::ExamStore> exam_;
+  std::unique_ptr<library::MockRuns> mock_;
 };
 
 }  // namespace tavrin

@@ -9,9 +9,7 @@ namespace {
 
 constexpr std::string_view kLibraryPrefix = "library:";
 
-std::string libraryKey(const Json& package) {
-  return std::string(kLibraryPrefix) + package["id"].get<std::string>();
-}
+std::string libraryKey(const Json& package) { return std::string(kLibraryPrefix) + package["id"].get<std::string>(); }
 
 // Only entries of the media store may travel with a package: a recording is
 // made by the recorder, never imported.
@@ -74,35 +72,9 @@ Result<Unit> Library::storeWithAssets(const Json& package, const std::vector<Sta
 }
 
 Result<Unit> Library::cleanLegacyLibrary() {
-  std::unique_lock lock(cleanupMutex_);
-  if (cleanupRun_) {
-    std::shared_future<Result<Unit>> run = *cleanupRun_;
-    lock.unlock();
-    return run.get();
-  }
-  std::promise<Result<Unit>> outcome;
-  cleanupRun_ = outcome.get_future().share();
-  ++cleanupRuns_;
-  lock.unlock();
-
-  Result<Unit> result = Failure::error("The library clean-up stopped unexpectedly.");
-  try {
-    result = runLegacyLibraryCleanup(store_, queue_, journal_);
-  } catch (const std::exception& e) {
-    result = Failure::error(std::string("The library clean-up stopped unexpectedly: ") + e.what());
-  }
-  // The run is over before its outcome is told: a caller that arrives from
-  // here on starts a run of its own.
-  lock.lock();
-  cleanupRun_.reset();
-  lock.unlock();
-  outcome.set_value(result);
-  return result;
+  return cleanup_.run([this] { return runLegacyLibraryCleanup(store_, queue_, journal_); });
 }
 
-std::uint64_t Library::cleanupRunsStarted() const {
-  std::lock_guard lock(cleanupMutex_);
-  return cleanupRuns_;
-}
+std::uint64_t Library::cleanupRunsStarted() const { return cleanup_.runsStarted(); }
 
 }  // namespace tavrin::content

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/common/json.hpp"
 #include "core/common/result.hpp"
+#include "core/common/shared_run.hpp"
 #include "core/content/library_staging.hpp"
 #include "core/store/asset_ref.hpp"
 #include "core/store/journal.hpp"
@@ -62,9 +60,7 @@ class Library {
   store::Journal& journal_;
   AssetStaging staging_;
 
-  mutable std::mutex cleanupMutex_;
-  std::optional<std::shared_future<Result<Unit>>> cleanupRun_;
-  std::uint64_t cleanupRuns_ = 0;
+  SharedRun<Unit> cleanup_{"The library clean-up stopped unexpectedly"};
 };
 
 }  // namespace tavrin::content

@@ -126,9 +126,32 @@ Result<ExamStore::Snapshot> ExamStore::start(const Json& paper, const Json& key,
   std::unique_lock lock(mutex_);
   TAVRIN_TRY(hydration_.allowsNewSession());
   waitForSubmission(lock);
-  double volume = loadPreferences(preferenceStore_).volume;
-  Json session = newExamSession(paper, key, options, store::randomUuid(), clock_.clockNow(), volume);
+  Json session = newSession(paper, key, options);
   record_.save(session);
+  return becomeRunning(std::move(session));
+}
+
+Result<ExamStore::Snapshot> ExamStore::startStage(const Json& paper, const Json& key,
+                                                  const SessionStartOptions& options, std::int64_t startedAt,
+                                                  std::int64_t endsAt) {
+  std::unique_lock lock(mutex_);
+  TAVRIN_TRY(hydration_.allowsNewSession());
+  waitForSubmission(lock);
+  Json session = newSession(paper, key, options);
+  session["startedAt"] = startedAt;
+  session["endsAt"] = endsAt;
+  // Awaited under the lock, so no later change can be queued before it. A
+  // failed write leaves the state as it was; the save state shows why.
+  TAVRIN_TRY(record_.saveNow(session));
+  return becomeRunning(std::move(session));
+}
+
+Json ExamStore::newSession(const Json& paper, const Json& key, const SessionStartOptions& options) {
+  double volume = loadPreferences(preferenceStore_).volume;
+  return newExamSession(paper, key, options, store::randomUuid(), clock_.clockNow(), volume);
+}
+
+ExamStore::Snapshot ExamStore::becomeRunning(Json session) {
   session_ = std::move(session);
   phase_ = Phase::running;
   report_ = nullptr;
@@ -310,19 +333,6 @@ ExamStore::Snapshot ExamStore::reset() {
   report_ = nullptr;
   endedBy_ = nullptr;
   return publish();
-}
-
-Result<ExamStore::Snapshot> ExamStore::restage(std::int64_t startedAt, std::int64_t endsAt) {
-  std::lock_guard lock(mutex_);
-  if (!running()) return Failure::error("No exam session is running.");
-  Json session = *session_;
-  session["startedAt"] = startedAt;
-  session["endsAt"] = endsAt;
-  session_ = session;
-  Snapshot snapshot = publish();
-  // Awaited under the lock, so no later change can be queued before it.
-  TAVRIN_TRY(record_.saveNow(session));
-  return snapshot;
 }
 
 }  // namespace tavrin::objective

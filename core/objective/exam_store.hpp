@@ -81,9 +81,13 @@ class ExamStore {
   Snapshot reset();
   Snapshot state() const { return published_.current(); }
 
-  // The full mock places a new section on its own timeline: the running
-  // session takes the stage's start and end, and the record write is awaited.
-  Result<Snapshot> restage(std::int64_t startedAt, std::int64_t endsAt);
+  // A section of a full mock: `start` on the run's own timeline. The new
+  // session begins at the stage's start and ends at `endsAt`, not at the
+  // clock's now, and both copies are written before it answers (the record
+  // write awaited). One write, so a crash can never leave the section stored
+  // with the times of the moment it was opened.
+  Result<Snapshot> startStage(const Json& paper, const Json& key, const SessionStartOptions& options,
+                              std::int64_t startedAt, std::int64_t endsAt);
 
   PublishedState& published() { return published_; }
 
@@ -96,6 +100,9 @@ class ExamStore {
   static SessionChange toChange(SessionChange change) { return change; }
 
   Result<Unit> loadStored();
+  // Callers hold mutex_: a new session at the clock's now, and making it the running one.
+  Json newSession(const Json& paper, const Json& key, const SessionStartOptions& options);
+  Snapshot becomeRunning(Json session);
   // Runs `edit` on a copy of the running session; when it reports a change
   // (true or a SessionChange), the copy is journalled, queued and made the state. Nothing happens
   // outside the running phase or while a submission is writing.

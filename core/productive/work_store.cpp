@@ -79,7 +79,8 @@ WorkStore::Snapshot WorkStore::commit(Json session) {
   return publish();
 }
 
-Result<WorkStore::Snapshot> WorkStore::start(Json session, const Json& paper, const Json& options, double durationMs) {
+Result<WorkStore::Snapshot> WorkStore::start(Json session, const Json& paper, const Json& options, double durationMs,
+                                             std::optional<Timeline> timeline) {
   if (!options.is_object()) return Failure::error("The argument options must be an object.");
   std::lock_guard lock(mutex_);
   TAVRIN_TRY(hydration_.allowsNewSession());
@@ -98,17 +99,39 @@ Result<WorkStore::Snapshot> WorkStore::start(Json session, const Json& paper, co
   built["finished"] = false;
   built["untimed"] = false;
   layOver(built, options);
+  if (timeline) {
+    built["startedAt"] = store::numberJson(timeline->startedAt);
+    built["endsAt"] = store::numberJson(timeline->endsAt);
+  }
   TAVRIN_TRY(refuseInvalid(built));
+  if (timeline) {
+    // Awaited under the lock, so no later change can be queued before it. A
+    // failed write leaves the state as it was; the save state shows why.
+    TAVRIN_TRY(record_.saveNow(built));
+    hydrated_ = true;
+    session_ = std::move(built);
+    return publish();
+  }
   hydrated_ = true;
   return commit(std::move(built));
 }
 
 Result<WorkStore::Snapshot> WorkStore::startWriting(const Json& paper, const Json& options) {
+  return startWriting(paper, options, std::nullopt);
+}
+
+Result<WorkStore::Snapshot> WorkStore::startWritingStage(const Json& paper, const Json& options, double startedAt,
+                                                         double endsAt) {
+  return startWriting(paper, options, Timeline{startedAt, endsAt});
+}
+
+Result<WorkStore::Snapshot> WorkStore::startWriting(const Json& paper, const Json& options,
+                                                    std::optional<Timeline> timeline) {
   Json session = {{"kind", "writing"}, {"essays", Json::array({"", ""})}, {"activeTask", 0}};
   const Json* mode = options.is_object() ? field(options, "mode") : nullptr;
   // A mock gives Writing its full hour whatever the paper says.
   double seconds = mode && *mode == "mock" ? 3600 : writingDurationSeconds(paper);
-  return start(std::move(session), paper, options, 1000 * seconds);
+  return start(std::move(session), paper, options, 1000 * seconds, timeline);
 }
 
 Result<WorkStore::Snapshot> WorkStore::startSpeaking(const Json& paper, const Json& options) {

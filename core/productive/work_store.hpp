@@ -55,6 +55,12 @@ class WorkStore {
   // session would overwrite the record that refusal kept.
   Result<Snapshot> startWriting(const Json& paper, const Json& options);
   Result<Snapshot> startSpeaking(const Json& paper, const Json& options);
+  // The Writing section of a full mock: `startWriting` on the run's own
+  // timeline, from `startedAt` to `endsAt` rather than from the clock's now,
+  // with both copies written before it answers (the record write awaited).
+  // One write, so a crash never leaves the section stored with the times of
+  // the moment it was opened.
+  Result<Snapshot> startWritingStage(const Json& paper, const Json& options, double startedAt, double endsAt);
   // Shallow merge; a null field of the patch removes that field. Ignored when
   // there is no session or it is finished. A patch that would leave a session
   // recovery cannot load again is refused and changes nothing.
@@ -78,7 +84,15 @@ class WorkStore {
   PublishedState& published() { return published_; }
 
  private:
-  Result<Snapshot> start(Json session, const Json& paper, const Json& options, double durationMs);
+  // The section's own start and end; absent, the clock's now and now plus the
+  // section's length, with the record write queued.
+  struct Timeline {
+    double startedAt;
+    double endsAt;
+  };
+  Result<Snapshot> start(Json session, const Json& paper, const Json& options, double durationMs,
+                         std::optional<Timeline> timeline = std::nullopt);
+  Result<Snapshot> startWriting(const Json& paper, const Json& options, std::optional<Timeline> timeline);
   Result<Unit> recover();
   // Callers hold mutex_.
   Result<Snapshot> finishRunning();

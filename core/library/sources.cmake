@@ -1,0 +1,5 @@
+target_sources(tavrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/mock_checks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mock_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mock_runs.cpp
+)
