@@ -34,7 +34,9 @@ async function submitFromTheScreen(page: Page): Promise<void> {
   await page.getByRole("button", { name: "Submit now" }).click();
 }
 
-const section = (page: Page, type: "Listening" | "Reading") => expect(page.getByText(new RegExp(`^${type}`)).first()).toBeVisible();
+// The test screen's header names the section and the part on screen.
+const section = (page: Page, type: "LISTENING" | "READING") =>
+  expect(page.getByRole("banner").getByText(new RegExp(`^${type} · Part \\d$`))).toBeVisible();
 
 async function runStage(app: ServedApp): Promise<string> {
   const run = await engineValue<{ stage: string } | null>(app, "getRecord", { key: "mock.run" });
@@ -57,13 +59,13 @@ test.describe("the full mock", () => {
       await watchForScores(page);
       await startMock(page, serve.app, withAudioHarness);
       await expect(page).toHaveURL(/\/test$/);
-      await section(page, "Listening");
+      await section(page, "LISTENING");
       expect(await runStage(serve.app)).toBe("listening");
 
       await submitFromTheScreen(page);
       await expect(page).toHaveURL(/\/test$/);
       await expect.poll(() => runStage(serve.app)).toBe("reading");
-      await section(page, "Reading");
+      await section(page, "READING");
 
       await engineValue(serve.app, "test.advanceClock", { ms: 3_600_000 });
       await expect(page).toHaveURL(/\/writing$/, { timeout: 45_000 });
@@ -88,10 +90,10 @@ test.describe("the full mock", () => {
     let serve: RunningServe = await startServe(data, ["--test-clock"]);
     try {
       await startMock(page, serve.app, withAudioHarness);
-      await section(page, "Listening");
+      await section(page, "LISTENING");
       await submitFromTheScreen(page);
       await expect.poll(() => runStage(serve.app)).toBe("reading");
-      await section(page, "Reading");
+      await section(page, "READING");
       await serve.kill();
 
       // Two hours later by the exam clock.

@@ -3,7 +3,7 @@ import { ExamTimeContext } from "../../store/examTime";
 import type { ExamStoreState } from "../examStore";
 import { useExamState } from "../useExamState";
 import { RunningTest } from "./RunningTest";
-import { useEngineExamTime } from "../../store/useEngineExamTime";
+import { reanchorEveryMs, useEngineExamTime } from "../../store/useEngineExamTime";
 import "./testScreen.css";
 
 // The screen belongs to a running test; a finished one is shown by the
@@ -17,7 +17,7 @@ function leaveFor(state: ExamStoreState | undefined): string | null {
 
 export function TestScreen() {
   const state = useExamState();
-  const examTime = useEngineExamTime();
+  const examTime = useEngineExamTime(reanchorEveryMs);
   const target = leaveFor(state);
 
   useEffect(() => {
