@@ -6,7 +6,7 @@ import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { createInterface } from "node:readline";
-import { build } from "esbuild";
+import { build, type Plugin } from "esbuild";
 
 // Playwright loads the tests as CommonJS modules.
 const here = __dirname;
@@ -109,6 +109,16 @@ export async function startServe(data?: string, extraArguments: string[] = []): 
   };
 }
 
+// Vite builds an audio worklet as a script of its own and answers its
+// address; the harnesses record no sound, so here the address leads nowhere.
+const workerAddressesUnavailable: Plugin = {
+  name: "worker-addresses-unavailable",
+  setup(builder) {
+    builder.onResolve({ filter: /\?worker&url$/ }, (found) => ({ path: found.path, namespace: "worker-address" }));
+    builder.onLoad({ filter: /.*/, namespace: "worker-address" }, () => ({ contents: 'export default "/no-worklet-in-harness.js";' }));
+  },
+};
+
 async function bundleHarness(entry = "shellHarness.tsx"): Promise<string> {
   const result = await build({
     entryPoints: [join(here, "harness", entry)],
@@ -120,6 +130,7 @@ async function bundleHarness(entry = "shellHarness.tsx"): Promise<string> {
     jsxImportSource: "preact",
     nodePaths: [join(repository, "interface/node_modules")],
     logLevel: "silent",
+    plugins: [workerAddressesUnavailable],
   });
   const script = result.outputFiles.find((file) => file.path.endsWith(".js"))!.text;
   const styles = result.outputFiles.filter((file) => file.path.endsWith(".css")).map((file) => file.text);
