@@ -1,10 +1,14 @@
 // The keystroke path of the Writing screen: `work.update` carrying a
-// 10,000-word essay through the dispatcher, journal write and queued database
-// write included, against a bare `getRecord` round trip in the same run.
-// Two phases: updates back to back (the queue falls behind, and a keystroke
-// must not wait for it), and updates alternating with getRecord once the
-// queue is empty (the same conditions for both). The data folder is
-// $TAVRIN_BENCH_DIR, else a fresh folder under /var/tmp.
+// 73 KB essay, one character more each time, through the dispatcher (the
+// request's JSON in, the answer's JSON out, the journal write and the queued
+// database write included), against the journal write alone of a session of
+// the same size, measured in the same run.
+//
+// Two phases: updates alternating with bare journal writes once the queue is
+// empty (the same conditions for both, as a candidate types a few characters
+// a second), and updates back to back (the queue falls behind, and a
+// keystroke must not wait for it). The data folder is $TAVRIN_BENCH_DIR,
+// else a fresh folder under /var/tmp.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,7 +32,7 @@ using tavrin::bench::timedCall;
 
 constexpr int kCalls = 2000;
 
-// Ten thousand words of ordinary prose, about 60 KB.
+// Ten thousand words of ordinary prose, about 73 KB.
 std::string longEssay() {
   static const char* const kWords[] = {"Public",  "transport", "has",    "become",   "cheaper,", "while",
                                        "private", "cars",      "remain", "popular",  "in",       "many",
@@ -48,44 +52,43 @@ void WorkUpdateOfATenThousandWordEssay(benchmark::State& state) {
     tavrin::api::Dispatcher dispatcher(engine);
     Json paper = {{"title", "Bench"}, {"tasks", {{{"prompt", "One"}}, {{"prompt", "Two"}}}}};
     dispatcher.handle({"work.startWriting", Json{{"paper", paper}}.dump(), {}});
-    (void)engine.store().putRecord("bench", Json{{"small", "record"}});
 
     // Each keystroke adds one character; the request bodies are made before
-    // timing, as the interface makes them before sending.
+    // timing, as the interface makes them before sending. So are the texts
+    // the bare journal writes store: a session as long as the update's.
     std::string essay = longEssay();
+    Json session = engine.work().state().state["session"];
     std::vector<tavrin::api::Request> updates;
+    std::vector<std::string> journalTexts;
     for (int i = 0; i < 2 * kCalls; ++i) {
       essay += static_cast<char>('a' + i % 26);
       updates.push_back({"work.update", Json{{"patch", {{"essays", {essay, "Second task."}}}}}.dump(), {}});
+      if (i >= kCalls) continue;
+      session["essays"] = {essay, "Second task."};
+      journalTexts.push_back(tavrin::jsonText(session));
     }
-    const tavrin::api::Request read{"getRecord", R"({"key":"bench"})", {}};
 
-    std::vector<double> backToBack, alternating, reads;
-    int mostPending = 0;
+    std::vector<double> alternating, journal;
     for (int i = 0; i < kCalls; ++i) {
+      (void)engine.store().flushWrites();
+      alternating.push_back(timedCall(dispatcher, updates[i], state));
+      (void)engine.store().flushWrites();
+      auto start = Clock::now();
+      (void)engine.journal().putText("bench", journalTexts[i]);
+      journal.push_back(millisecondsSince(start));
+    }
+    (void)engine.store().flushWrites();
+    std::vector<double> backToBack;
+    int mostPending = 0;
+    for (int i = kCalls; i < 2 * kCalls; ++i) {
       backToBack.push_back(timedCall(dispatcher, updates[i], state));
       mostPending = std::max(mostPending, engine.store().saveState().pending);
     }
-    (void)engine.store().flushWrites();
-    for (int i = 0; i < kCalls; ++i) {
-      alternating.push_back(timedCall(dispatcher, updates[kCalls + i], state));
-      (void)engine.store().flushWrites();
-      reads.push_back(timedCall(dispatcher, read, state));
-    }
 
-    // The journal commit alone, the part of the keystroke that touches a disk.
-    std::vector<double> journal;
-    for (int i = 0; i < kCalls; ++i) {
-      Json session = {{"essays", {essay + std::to_string(i), ""}}};
-      auto start = Clock::now();
-      (void)engine.journal().put("bench", session);
-      journal.push_back(millisecondsSince(start));
-    }
-    tavrin::bench::reportPercentiles(state, "journal", journal);
     state.counters["essay_KB"] = static_cast<double>(essay.size()) / 1024.0;
+    tavrin::bench::reportAgainst(state, {"update", alternating}, {"journal", journal});
     tavrin::bench::reportPercentiles(state, "burst", backToBack);
     state.counters["burst_most_queued"] = mostPending;
-    tavrin::bench::reportAgainst(state, {"update", alternating}, {"getRecord", reads});
     std::filesystem::remove_all(folder);
   }
 }

@@ -54,14 +54,24 @@ WorkStore::WorkStore(store::LocalStore& store, store::Journal& journal, store::R
   publish();
 }
 
-Json WorkStore::stateJson() const {
+Json WorkStore::stateJson() {
   Json state = Json::object();
   state["hydrated"] = hydrated_;
   state["session"] = session_ ? *session_ : Json(nullptr);
   // Published with every change, so that whatever the Speaking screen draws
   // of a question follows the session it came from.
   state["speaking"] = session_ ? speakingView(*session_) : Json(nullptr);
+  state["writing"] = writingView();
   return state;
+}
+
+Json WorkStore::writingView() {
+  if (!session_ || (*session_)["kind"] != "writing") return nullptr;
+  const Json& essays = (*session_)["essays"];
+  Json counts = Json::array();
+  for (std::size_t task = 0; task < essayCounts_.size(); ++task)
+    counts.push_back(essayCounts_[task].count(essays[task].get_ref<const std::string&>()));
+  return Json{{"wordCounts", std::move(counts)}};
 }
 
 // Only operations holding mutex_ publish, so the current snapshot is the one

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "core/common/json.hpp"
 #include "core/common/published_state.hpp"
 #include "core/common/result.hpp"
+#include "core/productive/word_count.hpp"
 #include "core/store/exam_clock.hpp"
 #include "core/store/journal.hpp"
 #include "core/store/local_store.hpp"
@@ -23,7 +25,7 @@ inline constexpr const char* kClockRollbackIncident = "Clock rollback detected."
 
 // The Writing or Speaking test in progress: one session, kept equal in
 // memory, in the journal and in the database record "work.session". Screens
-// read its published state {hydrated, session, speaking} and change it only through
+// read its published state {hydrated, session, speaking, writing} and change it only through
 // these operations. Every change is journalled synchronously and its database
 // write queued, never awaited, so a keystroke never waits for the database;
 // only finishing and recovery wait for their writes. Each operation answers
@@ -79,7 +81,8 @@ class WorkStore {
   // write of the session shows in the save state, as every change's does.
   void noteRecording(const store::RecordingSession& header);
 
-  // {hydrated, session, speaking}: `speaking` is the session's speakingView.
+  // {hydrated, session, speaking, writing}: `speaking` is the session's
+  // speakingView, `writing` its essays' word counts.
   Snapshot state() const { return published_.current(); }
   PublishedState& published() { return published_; }
 
@@ -98,7 +101,11 @@ class WorkStore {
   Result<Snapshot> finishRunning();
   // Journal, queued record write, then publication.
   Snapshot commit(Json session);
-  Json stateJson() const;
+  Json stateJson();
+  // {wordCounts: [task 1, task 2]} of a Writing session, else null. Each
+  // essay's count follows it as it is typed (RunningWordCount), so a
+  // keystroke recounts a few words, not the essay.
+  Json writingView();
   Snapshot publish();
   bool running() const;
 
@@ -114,6 +121,7 @@ class WorkStore {
   mutable std::mutex mutex_;
   bool hydrated_ = false;
   std::optional<Json> session_;
+  std::array<RunningWordCount, 2> essayCounts_;
   store::SessionHydration hydration_;
   PublishedState published_;
 };

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 namespace tavrin::store {
 
 namespace {
@@ -11,7 +13,17 @@ struct FaultFile {
   sqlite3_io_methods methods;
   FaultVfs* owner;
   sqlite3_file* real;  // lives right behind this struct
+  // For a database and its write-ahead log: whether the log was written in
+  // the write transaction under way. Null for every other file.
+  std::atomic<bool>* logWritten;
+  bool isLog;
 };
+
+// SQLite's lock of the one writer of a database in WAL mode: the first slot
+// of the shared-memory locks. Its release ends a write transaction, and when
+// the log was written in it, that transaction committed.
+constexpr int kWalWriteLock = 0;
+constexpr const char kLogSuffix[] = "-wal";
 
 FaultFile* asFault(sqlite3_file* file) { return reinterpret_cast<FaultFile*>(file); }
 sqlite3_file* real(sqlite3_file* file) { return asFault(file)->real; }
@@ -32,7 +44,9 @@ int faultWrite(sqlite3_file* f, const void* data, int n, sqlite3_int64 offset) {
     }
     if (faults.spaceLeft.compare_exchange_weak(left, left - n)) break;
   }
-  return real(f)->pMethods->xWrite(real(f), data, n, offset);
+  int code = real(f)->pMethods->xWrite(real(f), data, n, offset);
+  if (code == SQLITE_OK && asFault(f)->isLog) asFault(f)->logWritten->store(true);
+  return code;
 }
 
 int faultTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
@@ -51,7 +65,15 @@ int faultShmMap(sqlite3_file* f, int page, int size, int extend, void volatile**
   return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
 }
 int faultShmLock(sqlite3_file* f, int offset, int n, int flags) {
-  return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+  int code = real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+  bool writerDone = offset == kWalWriteLock && (flags & SQLITE_SHM_UNLOCK) && (flags & SQLITE_SHM_EXCLUSIVE);
+  FaultFile* file = asFault(f);
+  if (writerDone && file->logWritten && file->logWritten->exchange(false)) {
+    StorageFaults& faults = file->owner->faults();
+    int64_t committed = ++faults.commits;
+    if (faults.afterCommit) faults.afterCommit(committed);
+  }
+  return code;
 }
 void faultShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
 int faultShmUnmap(sqlite3_file* f, int deleteFlag) { return real(f)->pMethods->xShmUnmap(real(f), deleteFlag); }
@@ -67,15 +89,37 @@ int faultOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags,
   f->owner = owner(vfs);
   f->real = reinterpret_cast<sqlite3_file*>(f + 1);
   f->base.pMethods = nullptr;
+  f->logWritten = nullptr;
+  f->isLog = false;
+  if (name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL))) {
+    std::string file = name;
+    f->isLog = (flags & SQLITE_OPEN_WAL) != 0;
+    if (f->isLog && file.ends_with(kLogSuffix)) file.resize(file.size() - (sizeof kLogSuffix - 1));
+    f->logWritten = f->owner->logWritten(file);
+  }
   sqlite3_vfs* base = f->owner->base();
   int code = base->xOpen(base, name, f->real, flags, outFlags);
   if (!f->real->pMethods) return code;
   // Only the methods the real file offers are offered on, at its version.
-  f->methods = sqlite3_io_methods{
-      f->real->pMethods->iVersion, faultClose, faultRead, faultWrite, faultTruncate, faultSync, faultFileSize,
-      faultLock, faultUnlock, faultCheckReservedLock, faultFileControl, faultSectorSize,
-      faultDeviceCharacteristics, faultShmMap, faultShmLock, faultShmBarrier, faultShmUnmap, faultFetch,
-      faultUnfetch};
+  f->methods = sqlite3_io_methods{f->real->pMethods->iVersion,
+                                  faultClose,
+                                  faultRead,
+                                  faultWrite,
+                                  faultTruncate,
+                                  faultSync,
+                                  faultFileSize,
+                                  faultLock,
+                                  faultUnlock,
+                                  faultCheckReservedLock,
+                                  faultFileControl,
+                                  faultSectorSize,
+                                  faultDeviceCharacteristics,
+                                  faultShmMap,
+                                  faultShmLock,
+                                  faultShmBarrier,
+                                  faultShmUnmap,
+                                  faultFetch,
+                                  faultUnfetch};
   f->base.pMethods = &f->methods;
   return code;
 }
@@ -122,5 +166,12 @@ FaultVfs::FaultVfs(std::shared_ptr<StorageFaults> faults)
 }
 
 FaultVfs::~FaultVfs() { sqlite3_vfs_unregister(vfs_.get()); }
+
+std::atomic<bool>* FaultVfs::logWritten(const std::string& file) {
+  std::lock_guard lock(logsMutex_);
+  std::unique_ptr<std::atomic<bool>>& flag = logs_[file];
+  if (!flag) flag = std::make_unique<std::atomic<bool>>(false);
+  return flag.get();
+}
 
 }  // namespace tavrin::store

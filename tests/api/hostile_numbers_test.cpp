@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/exam_fixture.hpp"
+#include "tests/support/mock_package.hpp"
 
 namespace tavrin::testing {
 namespace {
@@ -149,6 +150,13 @@ class HostileNumbers : public ExamFixture {
     };
   }
 
+  // A full mock whose first recording measured `value`.
+  std::function<api::Request(const Hostile&)> firstRecording() {
+    return [=, this](const Hostile& hostile) {
+      return body("createMockRun", {{"test", mockPackage()}, {"durations", {hostile.json, 300, 300, 300}}});
+    };
+  }
+
   std::vector<Case> cases() {
     const Json paper = readingPaper(), key = readingKey();
     auto whole = [](const std::string& name) { return "The argument " + name + " must be a whole number."; };
@@ -162,6 +170,11 @@ class HostileNumbers : public ExamFixture {
     };
     auto field = [](const std::string& name) { return name + ": Invalid input"; };
     const Outcome mismatch{400, store::kChunkMismatch};
+    const std::string durations = "The argument durations must be a list of numbers of 0 or more.";
+    const Outcome tooLong{400, "listening: the recordings last longer than Full Mock allows (14280 seconds in all)."};
+    const Outcome notFour{400,
+                          "The argument durations must give the measured seconds of each of the 4 Listening "
+                          "recordings, in order."};
     return {
         {"bandForScore", "raw", with("bandForScore", {{"total", 40}, {"section", "reading"}}, "raw"), kWholeNumber,
          whole("raw")},
@@ -223,6 +236,18 @@ class HostileNumbers : public ExamFixture {
         {"createRecording", "header.lastSequence", header("lastSequence"), kWholeNumber, field("lastSequence")},
         {"createRecording", "header.duration", header("duration"), kFiniteNumber, field("duration")},
         {"createRecording", "header.bytes", header("bytes"), kNone, field("bytes")},
+        {"createMockRun",
+         "durations",
+         with("createMockRun", {{"test", mockPackage()}}, "durations"),
+         {kHugeArray},
+         durations,
+         {{kHugeArray, notFour}}},
+        {"createMockRun",
+         "durations[0]",
+         firstRecording(),
+         {k1e300, kTwoTo53, kTwoTo63, kHalf},
+         durations,
+         {{k1e300, tooLong}, {kTwoTo53, tooLong}, {kTwoTo63, tooLong}}},
     };
   }
 

@@ -94,7 +94,8 @@ TEST_F(WorkOperations, AStartThatWouldStoreAnUnloadableSessionIsRefused) {
   EXPECT_EQ(refused.message, "The work session would not be valid: paper.tasks.1.prompt");
   refused = call("work.startSpeaking", {{"paper", speakingPaper()}, {"options", {{"mode", "exam"}}}});
   EXPECT_EQ(refused.message, "The work session would not be valid: mode");
-  EXPECT_EQ(state("work.state"), Json({{"hydrated", false}, {"session", nullptr}, {"speaking", nullptr}}));
+  EXPECT_EQ(state("work.state"),
+            Json({{"hydrated", false}, {"session", nullptr}, {"speaking", nullptr}, {"writing", nullptr}}));
   EXPECT_EQ(journal(), nullptr);
 }
 
@@ -130,7 +131,7 @@ TEST_F(WorkOperations, NothingChangesAFinishedSession) {
 
 TEST_F(WorkOperations, UpdateWithoutASessionDoesNothing) {
   EXPECT_EQ(state("work.update", {{"patch", {{"notes", "x"}}}}),
-            Json({{"hydrated", false}, {"session", nullptr}, {"speaking", nullptr}}));
+            Json({{"hydrated", false}, {"session", nullptr}, {"speaking", nullptr}, {"writing", nullptr}}));
   EXPECT_EQ(stored(), nullptr);
 }
 
@@ -203,13 +204,16 @@ TEST_F(WorkOperations, RecoveryPrefersTheJournalAndFallsBackToTheRecord) {
   other["essays"] = {"from the record", ""};
   value("putRecord", {{"key", "work.session"}, {"value", other}});
   restart();
-  EXPECT_EQ(state("work.state"), Json({{"hydrated", false}, {"session", nullptr}, {"speaking", nullptr}}));
+  EXPECT_EQ(state("work.state"),
+            Json({{"hydrated", false}, {"session", nullptr}, {"speaking", nullptr}, {"writing", nullptr}}));
   EXPECT_EQ(state("hydrateWorkSession")["session"], journalled);
 
   value("removeJournal", {{"name", "work.session"}});
   restart();
   Json recovered = state("hydrateWorkSession");
-  EXPECT_EQ(recovered, Json({{"hydrated", true}, {"session", other}, {"speaking", nullptr}}));
+  EXPECT_EQ(
+      recovered,
+      Json({{"hydrated", true}, {"session", other}, {"speaking", nullptr}, {"writing", {{"wordCounts", {3, 0}}}}}));
 }
 
 TEST_F(WorkOperations, AnInvalidStoredSessionStopsRecoveryEveryTimeAndIsKept) {
@@ -413,6 +417,41 @@ TEST_F(WorkOperations, ExportEssaysAnswersNameTypeAndText) {
             "The export format must be \"txt\" or \"md\".");
   EXPECT_EQ(call("exportEssays", {{"session", {{"kind", "speaking"}}}, {"format", "md"}}).message,
             "Only the essays of a Writing session can be exported.");
+}
+
+// The Writing screen shows both essays' counts as the candidate types; they
+// come with every state, and always equal countWords of each essay.
+TEST_F(WorkOperations, AWritingStateCarriesTheWordCountsOfBothEssays) {
+  auto counts = [](const Json& st) { return st["writing"]["wordCounts"]; };
+  EXPECT_EQ(state("work.state")["writing"], nullptr);
+  EXPECT_EQ(counts(state("work.startWriting", {{"paper", writingPaper()}})), Json::array({0, 0}));
+  struct Step {
+    Json essays;
+    Json counts;
+  } steps[] = {
+      {{"The chart", ""}, {2, 0}},
+      {{"The chart shows", "Some"}, {3, 1}},
+      {{"The chartshows", "Some people — think"}, {2, 3}},
+      {{"Графік показує", "東京\u3000大阪"}, {2, 2}},
+      {{"", "e.g. 3.5 don't"}, {0, 3}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.essays.dump());
+    Json essays = step.essays;
+    for (Json& essay : essays) essay = Json::parse("\"" + essay.get<std::string>() + "\"");
+    EXPECT_EQ(counts(state("work.update", {{"patch", {{"essays", essays}}}})), step.counts);
+    // A heartbeat keeps them.
+    EXPECT_EQ(counts(state("work.update", {{"patch", {{"lastSeen", time_.wall}}}})), step.counts);
+  }
+  EXPECT_EQ(counts(state("work.finish")), Json::array({0, 3}));
+  // A new engine counts what it loads.
+  Json essays = {"One two three", "Four"};
+  state("work.startWriting", {{"paper", writingPaper()}});
+  state("work.update", {{"patch", {{"essays", essays}}}});
+  restart();
+  EXPECT_EQ(counts(state("hydrateWorkSession")), Json::array({3, 1}));
+  // Speaking has none.
+  EXPECT_EQ(state("work.startSpeaking", {{"paper", speakingPaper()}})["writing"], nullptr);
 }
 
 TEST_F(WorkOperations, CountWordsThroughTheOperation) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/common/json.hpp"
-#include "tests/support/library_fixture.hpp"
+#include "tests/support/library_packages.hpp"
 #include "tests/support/work_papers.hpp"
 
 namespace tavrin::testing {
