@@ -31,7 +31,9 @@ export function EssayColumn({ task, essays, wordCount }: EssayColumnProps) {
         value={text}
         onInput={(event) => edit(event.currentTarget.value)}
         spellcheck={false}
-        autocorrect="off"
+        // Chromium reads `autocorrect` as a true-or-false property, which
+        // would turn "off" into "on"; the attribute itself is what counts.
+        ref={(element) => element?.setAttribute("autocorrect", "off")}
         autocapitalize="off"
         autocomplete="off"
         data-gramm="false"

@@ -51,9 +51,16 @@ export function WritingExam({ session, wordCounts, error, setError }: WritingExa
         </p>
       )}
       <div class="writing-body">
-        <TaskColumn key={task} task={session.paper.tasks[task]} index={task} />
-        <EssayColumn key={task} task={task} essays={essays} wordCount={wordCounts[task]} />
-        {paused && <PauseCover onResume={pause} />}
+        {/* Paused, the task and the answer are not there at all: the pause
+            is for a break, not for reading or writing on. */}
+        {paused ? (
+          <PauseCover onResume={pause} />
+        ) : (
+          <>
+            <TaskColumn key={task} task={session.paper.tasks[task]} index={task} />
+            <EssayColumn key={task} task={task} essays={essays} wordCount={wordCounts[task]} />
+          </>
+        )}
       </div>
       <footer class="writing-footer">
         {([0, 1] as const).map((index) => (
