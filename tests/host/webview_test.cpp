@@ -516,19 +516,35 @@ TEST(HostWebView, ExportsSubmittedEssaysThroughTheSaveDialog) {
            "await call('work.finish', {});");
   webkit_web_view_load_uri(view, "app://tavrin/writing");
   waitForLoad(view);
+  // Where the dialog answered and when the file was written, as the page saw it.
   evaluate(
+      "const bridge = window.webkit.messageHandlers.tavrin;"
+      "const send = bridge.postMessage.bind(bridge);"
+      "window.__export = {};"
+      "bridge.postMessage = async (message) => {"
+      "  const reply = await send(message);"
+      "  if (message.cmd === 'save_dialog') window.__export.path = reply;"
+      "  if (message.cmd === 'write_file') window.__export.written = true;"
+      "  return reply;"
+      "};"
       "for (;;) {"
       "  const button = [...document.querySelectorAll('button')].find((b) => b.textContent === 'Export Markdown');"
       "  if (button) { button.click(); return; }"
       "  await new Promise((resolve) => setTimeout(resolve, 50));"
       "}");
   acceptSaveDialog(folder, "Academic_Writing.md");
-  std::filesystem::path saved = folder / "Academic_Writing.md";
-  while (!std::filesystem::exists(saved) || std::filesystem::file_size(saved) == 0)
-    g_main_context_iteration(nullptr, TRUE);
+  Json exported = evaluate(
+      "for (;;) {"
+      "  if (window.__export.written) return window.__export.path;"
+      "  await new Promise((resolve) => setTimeout(resolve, 50));"
+      "}");
+  ASSERT_TRUE(exported.is_string());
+  std::filesystem::path saved = exported.get<std::string>();
+  EXPECT_EQ(saved.filename(), "Academic_Writing.md");
   std::ifstream file(saved);
   std::string text(std::istreambuf_iterator<char>(file), {});
   EXPECT_EQ(text, "## Task 1\nCars crowd the centre.\nWords: 4\n\n## Task 2\nBan them.\nWords: 2");
+  std::filesystem::remove(saved);
   std::filesystem::remove_all(folder);
   webkit_web_view_load_uri(view, "app://tavrin/");
   waitForLoad(view);
