@@ -3,7 +3,8 @@
 // blocks of 24,000 bytes sent as raw bodies to appendRecordingChunk (each
 // also updating the running Speaking session's entry), then
 // completeRecording; meanwhile a second thread keeps making the page's other
-// calls (clockNow, work.update of the heartbeat and the notes, work.state).
+// calls (clockNow for the countdown, work.update of the heartbeat and the
+// notes, work.state; see otherCalls).
 //
 // Blocks arrive on a fixed schedule, one every TAVRIN_BENCH_BLOCK_MS
 // (500 ms, as the microphone delivers them, unless set lower for a quick
@@ -95,19 +96,24 @@ int64_t wallNow() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// What the page does beside the recorder: a heartbeat, a change of the
-// notes, a look at the state, over and over, until told to stop.
-std::vector<double> otherCalls(tavrin::api::Dispatcher& dispatcher, std::chrono::milliseconds every,
+// What the Speaking page does beside the recorder, at the recorder's pace
+// (`tick` is half a block): reads the exam clock on every countdown tick,
+// and every fourth tick (once a second at the microphone's pace, five times
+// as often as the screen's heartbeat) stores a heartbeat or a change of the
+// notes and reads the state; until told to stop.
+std::vector<double> otherCalls(tavrin::api::Dispatcher& dispatcher, std::chrono::milliseconds tick,
                                const std::atomic<bool>& stop, Outcome& outcome) {
   std::vector<double> samples;
   auto next = Clock::now();
   for (int i = 0; !stop.load(); ++i) {
     tavrin::api::Response now;
     samples.push_back(timed(dispatcher, {"clockNow", "{}", {}}, outcome, &now));
-    Json patch = i % 2 == 0 ? Json{{"lastSeen", valueOf(now)}} : Json{{"notes", "note " + std::to_string(i)}};
-    samples.push_back(timed(dispatcher, {"work.update", Json{{"patch", patch}}.dump(), {}}, outcome));
-    samples.push_back(timed(dispatcher, {"work.state", "{}", {}}, outcome));
-    next += every;
+    if (i % 4 == 0) {
+      Json patch = i % 8 == 0 ? Json{{"lastSeen", valueOf(now)}} : Json{{"notes", "note " + std::to_string(i)}};
+      samples.push_back(timed(dispatcher, {"work.update", Json{{"patch", patch}}.dump(), {}}, outcome));
+      samples.push_back(timed(dispatcher, {"work.state", "{}", {}}, outcome));
+    }
+    next += tick;
     std::this_thread::sleep_until(next);
   }
   return samples;
@@ -153,7 +159,7 @@ void TenMinuteRecordingBlockByBlock(benchmark::State& state) {
     std::atomic<bool> stop = false;
     std::vector<double> others;
     std::thread page(
-        [&] { others = otherCalls(dispatcher, std::max(period / 5, std::chrono::milliseconds(10)), stop, outcome); });
+        [&] { others = otherCalls(dispatcher, std::max(period / 2, std::chrono::milliseconds(1)), stop, outcome); });
 
     std::vector<double> appends, bare;
     int queueMax = 0;
