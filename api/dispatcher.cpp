@@ -11,7 +11,14 @@ namespace {
 
 // Written around the value's own text: a session answer carries its whole
 // paper, and copying it into an envelope first would double the work.
-Response success(const Json& value) { return Response{200, "application/json", "{\"value\":" + jsonText(value) + "}"}; }
+Response success(const std::string& valueText) {
+  std::string body = "{\"value\":";
+  body.reserve(body.size() + valueText.size() + 1);
+  body += valueText;
+  body += '}';
+  return Response{200, "application/json", std::move(body)};
+}
+Response success(const Json& value) { return success(jsonText(value)); }
 
 std::string megabytes(std::size_t bytes) { return std::to_string(bytes / 1'048'576); }
 
@@ -70,6 +77,22 @@ void Dispatcher::add(std::string name, Operation operation, OperationOptions opt
     return success(TAVRIN_TRY(operation(arguments)));
   };
   insert(std::move(name), Entry{std::move(run), options});
+}
+
+void Dispatcher::addSerialized(std::string name, SerializedOperation operation) {
+  auto run = [operation = std::move(operation)](const Arguments& arguments,
+                                                std::chrono::milliseconds) -> Result<Response> {
+    return success(TAVRIN_TRY(operation(arguments)).text);
+  };
+  insert(std::move(name), Entry{std::move(run), {}});
+}
+
+void Dispatcher::addSerializedLongPoll(std::string name, SerializedLongPoll operation) {
+  auto run = [operation = std::move(operation)](const Arguments& arguments,
+                                                std::chrono::milliseconds wait) -> Result<Response> {
+    return success(TAVRIN_TRY(operation(arguments, wait)).text);
+  };
+  insert(std::move(name), Entry{std::move(run), OperationOptions{.serialised = false}, true});
 }
 
 void Dispatcher::addBytes(std::string name, BytesOperation operation, OperationOptions options) {

@@ -40,6 +40,14 @@ struct Response {
 
 using Operation = std::function<Result<Json>(const Arguments&)>;
 
+// The JSON text of a value an operation already has written out (a store
+// that keeps its published state serialised); the answer is written around it.
+struct JsonText {
+  std::string text;
+};
+using SerializedOperation = std::function<Result<JsonText>(const Arguments&)>;
+using SerializedLongPoll = std::function<Result<JsonText>(const Arguments&, std::chrono::milliseconds wait)>;
+
 // File bytes answered as the raw response body with their media type.
 struct Bytes {
   std::string body;
@@ -92,6 +100,9 @@ class Dispatcher {
   // A long-poll runs beside the ordered calls, and only kMaxWaitingLongPolls
   // of them wait at once.
   void addLongPoll(std::string name, LongPoll operation);
+  // The same two for operations that answer JSON text they already have.
+  void addSerialized(std::string name, SerializedOperation operation);
+  void addSerializedLongPoll(std::string name, SerializedLongPoll operation);
   // Answers one call. An operation may move the request's body out.
   Response handle(const Request& request);
   // False for an operation that waits for something to happen (a long-poll):

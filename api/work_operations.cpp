@@ -26,29 +26,37 @@ Json optionsArgument(const Arguments& arguments) {
 
 void registerWorkOperations(Dispatcher& dispatcher, Engine& engine) {
   productive::WorkStore& work = engine.work();
-  dispatcher.add("work.startWriting", [&work](const Arguments& arguments) -> Result<Json> {
-    return toJson(TAVRIN_TRY(work.startWriting(TAVRIN_TRY(arguments.required("paper")), optionsArgument(arguments))));
+  // Every answer is the published state's own text: the store writes a
+  // Writing session out once per change, whatever its essays' length.
+  auto answer = [](const productive::WorkStore::Snapshot& snapshot) { return JsonText{toJsonText(snapshot)}; };
+  dispatcher.addSerialized("work.startWriting", [&work, answer](const Arguments& arguments) -> Result<JsonText> {
+    return answer(TAVRIN_TRY(work.startWriting(TAVRIN_TRY(arguments.required("paper")), optionsArgument(arguments))));
   });
-  dispatcher.add("work.startSpeaking", [&work](const Arguments& arguments) -> Result<Json> {
-    return toJson(TAVRIN_TRY(work.startSpeaking(TAVRIN_TRY(arguments.required("paper")), optionsArgument(arguments))));
+  dispatcher.addSerialized("work.startSpeaking", [&work, answer](const Arguments& arguments) -> Result<JsonText> {
+    return answer(TAVRIN_TRY(work.startSpeaking(TAVRIN_TRY(arguments.required("paper")), optionsArgument(arguments))));
   });
-  dispatcher.add("work.update", [&work](const Arguments& arguments) -> Result<Json> {
-    return toJson(TAVRIN_TRY(work.update(TAVRIN_TRY(arguments.object("patch")))));
+  dispatcher.addSerialized("work.update", [&work, answer](const Arguments& arguments) -> Result<JsonText> {
+    return answer(TAVRIN_TRY(work.update(TAVRIN_TRY(arguments.object("patch")))));
   });
-  dispatcher.add("work.pause", [&work](const Arguments&) -> Result<Json> { return toJson(work.pause()); });
-  dispatcher.add("work.finish",
-                 [&work](const Arguments&) -> Result<Json> { return toJson(TAVRIN_TRY(work.finish())); });
-  dispatcher.add("work.moveOn",
-                 [&work](const Arguments&) -> Result<Json> { return toJson(TAVRIN_TRY(work.moveOn())); });
-  dispatcher.add("work.state", [&work](const Arguments&) -> Result<Json> { return toJson(work.state()); });
-  dispatcher.add("hydrateWorkSession",
-                 [&work](const Arguments&) -> Result<Json> { return toJson(TAVRIN_TRY(work.hydrateWorkSession())); });
+  dispatcher.addSerialized("work.pause",
+                           [&work, answer](const Arguments&) -> Result<JsonText> { return answer(work.pause()); });
+  dispatcher.addSerialized("work.finish", [&work, answer](const Arguments&) -> Result<JsonText> {
+    return answer(TAVRIN_TRY(work.finish()));
+  });
+  dispatcher.addSerialized("work.moveOn", [&work, answer](const Arguments&) -> Result<JsonText> {
+    return answer(TAVRIN_TRY(work.moveOn()));
+  });
+  dispatcher.addSerialized("work.state",
+                           [&work, answer](const Arguments&) -> Result<JsonText> { return answer(work.state()); });
+  dispatcher.addSerialized("hydrateWorkSession", [&work, answer](const Arguments&) -> Result<JsonText> {
+    return answer(TAVRIN_TRY(work.hydrateWorkSession()));
+  });
   // Answers {version, state} as soon as a state newer than `after` is
   // published (at once when one already is), else after 25 s with the current one.
-  dispatcher.addLongPoll(
-      "work.watch", [&work](const Arguments& arguments, std::chrono::milliseconds wait) -> Result<Json> {
+  dispatcher.addSerializedLongPoll(
+      "work.watch", [&work, answer](const Arguments& arguments, std::chrono::milliseconds wait) -> Result<JsonText> {
         std::int64_t after = arguments.optional("after") ? TAVRIN_TRY(arguments.wholeNumber("after", 0)) : 0;
-        return toJson(work.published().waitNewer(static_cast<std::uint64_t>(after), wait));
+        return answer(work.published().waitNewer(static_cast<std::uint64_t>(after), wait));
       });
 
   dispatcher.add("countWords", [](const Arguments& arguments) -> Result<Json> {

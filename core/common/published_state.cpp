@@ -2,10 +2,11 @@
 
 namespace tavrin {
 
-void PublishedState::publish(Json state) {
+void PublishedState::publish(Json state, std::shared_ptr<const std::string> text) {
   {
     std::lock_guard lock(mutex_);
     latest_.state = std::move(state);
+    latest_.text = std::move(text);
     ++latest_.version;
   }
   changed_.notify_all();
@@ -35,6 +36,15 @@ Json toJson(const PublishedState::Snapshot& snapshot) {
   out["version"] = snapshot.version;
   out["state"] = snapshot.state;
   return out;
+}
+
+std::string toJsonText(const PublishedState::Snapshot& snapshot) {
+  if (!snapshot.text) return jsonText(toJson(snapshot));
+  std::string text = "{\"version\":" + std::to_string(snapshot.version) + ",\"state\":";
+  text.reserve(text.size() + snapshot.text->size() + 1);
+  text += *snapshot.text;
+  text += '}';
+  return text;
 }
 
 }  // namespace tavrin

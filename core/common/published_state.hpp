@@ -3,7 +3,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <string>
 
 #include "core/common/json.hpp"
 
@@ -18,9 +20,14 @@ class PublishedState {
   struct Snapshot {
     std::uint64_t version = 0;
     Json state;
+    // The state's JSON text, when its publisher wrote it out: a state that
+    // holds a long essay is then serialised once per change, not once for
+    // each answer and each watcher. Null otherwise.
+    std::shared_ptr<const std::string> text;
   };
 
-  void publish(Json state);
+  // `text`, when given, is the JSON text of `state`.
+  void publish(Json state, std::shared_ptr<const std::string> text = nullptr);
   Snapshot current() const;
   // Answers at once when the version is already past `after`; otherwise when
   // a newer one is published, the time limit passes or waiters are released.
@@ -36,5 +43,8 @@ class PublishedState {
 };
 
 Json toJson(const PublishedState::Snapshot& snapshot);
+// The JSON text of toJson(snapshot), {"version": …, "state": …}, written
+// around the state's own text when it has one.
+std::string toJsonText(const PublishedState::Snapshot& snapshot);
 
 }  // namespace tavrin

@@ -75,18 +75,31 @@ Json WorkStore::writingView() {
 }
 
 // Only operations holding mutex_ publish, so the current snapshot is the one
-// just published.
-WorkStore::Snapshot WorkStore::publish() {
-  published_.publish(stateJson());
+// just published. The state's text is written once here, around the
+// session's own text when the caller has it, and serves every answer and
+// watcher of this version.
+WorkStore::Snapshot WorkStore::publish(const std::string* sessionText) {
+  Json state = stateJson();
+  auto text = std::make_shared<std::string>("{");
+  for (const auto& [key, value] : state.items()) {
+    if (text->size() > 1) *text += ',';
+    *text += jsonText(Json(key));
+    *text += ':';
+    *text += key == "session" && sessionText ? *sessionText : jsonText(value);
+  }
+  *text += '}';
+  published_.publish(std::move(state), std::move(text));
   return published_.current();
 }
 
 bool WorkStore::running() const { return session_ && !isFinished(*session_); }
 
 WorkStore::Snapshot WorkStore::commit(Json session) {
-  record_.save(session);
+  // One text for the journal, the queued record and the published state.
+  std::string text = jsonText(session);
+  record_.saveText(text);
   session_ = std::move(session);
-  return publish();
+  return publish(&text);
 }
 
 Result<WorkStore::Snapshot> WorkStore::start(Json session, const Json& paper, const Json& options, double durationMs,

@@ -106,7 +106,8 @@ class WorkStore {
   // essay's count follows it as it is typed (RunningWordCount), so a
   // keystroke recounts a few words, not the essay.
   Json writingView();
-  Snapshot publish();
+  // `sessionText`, when given, is the JSON text of the session.
+  Snapshot publish(const std::string* sessionText = nullptr);
   bool running() const;
 
   store::LocalStore& store_;

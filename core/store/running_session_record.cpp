@@ -6,7 +6,10 @@ namespace tavrin::store {
 
 void RunningSessionRecord::save(const Json& session) {
   // A session carries its whole paper, so it is serialised once for both copies.
-  std::string text = jsonText(session);
+  saveText(jsonText(session));
+}
+
+void RunningSessionRecord::saveText(std::string text) {
   {
     std::lock_guard lock(journalMutex_);
     journalled_ = nextChange();

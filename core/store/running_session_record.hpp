@@ -28,6 +28,8 @@ class RunningSessionRecord {
   // Journal, then the queued write. A failure of either shows in the save
   // state; the change still goes to the database, which is the durable copy.
   void save(const Json& session);
+  // The same with the session's JSON text, for a caller that needs the text too.
+  void saveText(std::string text);
   // A change made several times a second (the playback position): both
   // copies are written together from the queue, at most once per hold
   // (`kHold` unless the engine was given another), the newest copy each

@@ -454,6 +454,27 @@ TEST_F(WorkOperations, AWritingStateCarriesTheWordCountsOfBothEssays) {
   EXPECT_EQ(state("work.startSpeaking", {{"paper", speakingPaper()}})["writing"], nullptr);
 }
 
+// Answers and watchers get the state's text, written once per change around
+// the session's own text; it must be the state itself.
+TEST_F(WorkOperations, ThePublishedTextIsTheStateWrittenOut) {
+  auto check = [&](const std::string& operation, const Json& arguments = Json::object()) {
+    SCOPED_TRACE(operation);
+    Json answered = value(operation, arguments);
+    PublishedState::Snapshot published = engine_->work().state();
+    ASSERT_TRUE(published.text);
+    EXPECT_EQ(readJson(*published.text).value(), published.state);
+    EXPECT_EQ(answered, toJson(published));
+  };
+  check("hydrateWorkSession");
+  check("work.startWriting", {{"paper", writingPaper()}, {"options", {{"mode", "practice"}}}});
+  check("work.update", {{"patch", {{"essays", {"Quotes \" and \\ and \u00e9 and\nlines", "\t"}}}}});
+  check("work.pause");
+  check("work.finish");
+  check("work.startSpeaking", {{"paper", speakingPaper()}});
+  check("work.moveOn");
+  check("work.state");
+}
+
 TEST_F(WorkOperations, CountWordsThroughTheOperation) {
   EXPECT_EQ(value("countWords", {{"text", "  Don't stop — ever.  "}}), 3);
   EXPECT_EQ(call("countWords", {{"text", 5}}).message, "The argument text must be text.");
