@@ -34,6 +34,7 @@
 #include "bench/bench_support.hpp"
 #include "core/common/json_reader.hpp"
 #include "core/engine.hpp"
+#include "tests/support/recording_blocks.hpp"
 
 namespace {
 
@@ -134,20 +135,7 @@ void TenMinuteRecordingBlockByBlock(benchmark::State& state) {
     std::string examId = valueOf(started)["state"]["session"]["id"];
     const std::string recording = "bench-recording";
     int64_t startedAt = wallNow();
-    Json header = {{"sessionId", recording},
-                   {"examSessionId", examId},
-                   {"part", 1},
-                   {"questionId", "1:0"},
-                   {"question", "Where do you live?"},
-                   {"startedAt", startedAt},
-                   {"updatedAt", startedAt},
-                   {"status", "recording"},
-                   {"mimeType", "audio/wav"},
-                   {"sampleRate", 24000},
-                   {"timeslice", 500},
-                   {"lastSequence", -1},
-                   {"duration", 0},
-                   {"bytes", 0}};
+    Json header = tavrin::testing::recordingHeader(recording, examId, startedAt);
     timed(dispatcher, {"createRecording", Json{{"header", header}}.dump(), {}}, outcome);
     timed(dispatcher,
           {"work.update", Json{{"patch", {{"recordingStartedAt", startedAt}, {"recordingId", recording}}}}.dump(), {}},

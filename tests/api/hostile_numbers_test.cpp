@@ -12,6 +12,7 @@
 
 #include "tests/support/exam_fixture.hpp"
 #include "tests/support/mock_package.hpp"
+#include "tests/support/recording_blocks.hpp"
 
 namespace tavrin::testing {
 namespace {
@@ -110,20 +111,7 @@ class HostileNumbers : public ExamFixture {
   }
 
   Json recordingHeader(const std::string& id) {
-    return {{"sessionId", id},
-            {"examSessionId", "work-1"},
-            {"part", 2},
-            {"questionId", "2:0"},
-            {"question", "Describe a journey."},
-            {"startedAt", 1700000000000},
-            {"updatedAt", 1700000000000},
-            {"status", "recording"},
-            {"mimeType", "audio/wav"},
-            {"sampleRate", 24000},
-            {"timeslice", 500},
-            {"lastSequence", -1},
-            {"duration", 0},
-            {"bytes", 0}};
+    return tavrin::testing::recordingHeader(id, "work-1", 1700000000000, "Describe a journey.", 2);
   }
 
   // Each call gets a recording of its own, so an accepted block is block 0 of

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/recording_blocks.hpp"
 #include "tests/support/store_fixture.hpp"
 #include "tests/support/work_papers.hpp"
 
@@ -27,23 +28,9 @@ class WorkFixture : public StoreFixture {
   Json stored() { return value("getRecord", {{"key", "work.session"}}); }
   Json journal() { return value("readJournal", {{"name", "work.session"}}); }
 
-  // A recording header as the recorder creates it, with no block stored yet.
   Json recordingHeader(const std::string& id, const std::string& examSessionId, double startedAt,
                        const std::string& question = "Where do you live?") {
-    return {{"sessionId", id},
-            {"examSessionId", examSessionId},
-            {"part", 1},
-            {"questionId", "1:0"},
-            {"question", question},
-            {"startedAt", startedAt},
-            {"updatedAt", startedAt},
-            {"status", "recording"},
-            {"mimeType", "audio/wav"},
-            {"sampleRate", 24000},
-            {"timeslice", 500},
-            {"lastSequence", -1},
-            {"duration", 0},
-            {"bytes", 0}};
+    return tavrin::testing::recordingHeader(id, examSessionId, startedAt, question);
   }
   // Appends half-second blocks `first` … `first + count - 1`; answers the last header.
   Json appendBlocks(const std::string& id, int first, int count) {

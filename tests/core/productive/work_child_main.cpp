@@ -55,21 +55,7 @@ void speak() {
   std::string id = session["id"];
   std::string recording = "recording-of-" + id;
   double startedAt = 1'700'000'000'000;
-  call("createRecording", {{"header",
-                            {{"sessionId", recording},
-                             {"examSessionId", id},
-                             {"part", 1},
-                             {"questionId", "1:0"},
-                             {"question", "Where do you live?"},
-                             {"startedAt", startedAt},
-                             {"updatedAt", startedAt},
-                             {"status", "recording"},
-                             {"mimeType", "audio/wav"},
-                             {"sampleRate", 24000},
-                             {"timeslice", 500},
-                             {"lastSequence", -1},
-                             {"duration", 0},
-                             {"bytes", 0}}}});
+  call("createRecording", {{"header", tavrin::testing::recordingHeader(recording, id, startedAt)}});
   call("work.update", {{"patch", {{"recordingStartedAt", startedAt}, {"recordingId", recording}}}});
   std::printf("id %s\n", id.c_str());
   std::fflush(stdout);
