@@ -96,8 +96,14 @@ TEST(RunningWordCount, AnEditIsCountedAsAWholeCountWouldCountIt) {
 
 TEST(RunningWordCount, MalformedTextIsCountedAsAWholeCountWouldCountIt) {
   RunningWordCount running;
-  const std::vector<std::string> texts = {"ab \xC3",           "ab \xC3\xA9", "ab \xA0 cd", "ab \xE2\x80 cd",
-                                          "ab \xE2\x80\xA8cd", "ab cd",       "\xFF\xFE ok"};
+  const std::vector<std::string> texts = {"ab \xC3",
+                                          "ab \xC3\xA9",
+                                          "ab \xA0 cd",
+                                          "ab \xE2\x80 cd",
+                                          "ab \xE2\x80\xA8"
+                                          "cd",
+                                          "ab cd",
+                                          "\xFF\xFE ok"};
   for (const std::string& text : texts) EXPECT_EQ(running.count(text), countWords(text)) << text.size();
 }
 
