@@ -188,6 +188,14 @@ describe("SessionGuard", () => {
     expect(sessionStorage.getItem("tavrin.instance.owner")).toBe(owner);
   });
 
+  it("asks as the same tab in the window, whose page can die without handing its id back", async () => {
+    vi.stubGlobal("webkit", { messageHandlers: { tavrin: { postMessage: async () => null } } });
+    await mountGuard();
+    await settle();
+    expect(lastArgs["instance.acquire"].owner).toBe("window");
+    expect(sessionStorage.getItem("tavrin.instance.owner")).toBeNull();
+  });
+
   it("shows the refusal if another tab took the lock after this one's lease lapsed", async () => {
     vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"] });
     try {

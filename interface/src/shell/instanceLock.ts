@@ -1,4 +1,5 @@
 import { watchEngine } from "./engine";
+import { hostAvailable } from "./host";
 import { randomId } from "./randomId";
 import { settle } from "./settle";
 
@@ -14,6 +15,10 @@ export const unsupportedMessage =
 const ownerKey = "tavrin.instance.owner";
 const tokenKey = "tavrin.token";
 const renewEveryMs = 5000;
+// The window shows one page at a time and never a second tab, and its web
+// process can die without a pagehide to hand the tab's id back: it always
+// asks as the same tab, so the page reloaded after a crash is never refused.
+const windowOwnerId = "window";
 
 // A tab's id survives a reload, so a reloaded page gets its own lock back at
 // once. While a page runs, its id is taken out of the tab's storage and only
@@ -21,6 +26,7 @@ const renewEveryMs = 5000;
 // (a duplicated tab, a link opened in a new tab) then finds no id and makes
 // its own, instead of sharing the running page's lock.
 function claimOwnerId(): string {
+  if (hostAvailable()) return windowOwnerId;
   try {
     const kept = sessionStorage.getItem(ownerKey);
     sessionStorage.removeItem(ownerKey);
