@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -153,7 +154,7 @@ class QuickReader {
     ++pos_;
     if (!builder_.start_object(std::size_t(-1))) return false;
     skipSpace();
-    if (at('}')) return builder_.end_object();
+    if (at('}')) return close(&Builder::end_object);
     while (true) {
       std::string key;
       if (!at('"') || !string(key) || !builder_.key(key)) return false;
@@ -163,7 +164,7 @@ class QuickReader {
       skipSpace();
       if (!value()) return false;
       skipSpace();
-      if (at('}')) return builder_.end_object();
+      if (at('}')) return close(&Builder::end_object);
       if (!at(',')) return false;
       ++pos_;
       skipSpace();
@@ -174,11 +175,11 @@ class QuickReader {
     ++pos_;
     if (!builder_.start_array(std::size_t(-1))) return false;
     skipSpace();
-    if (at(']')) return builder_.end_array();
+    if (at(']')) return close(&Builder::end_array);
     while (true) {
       if (!value()) return false;
       skipSpace();
-      if (at(']')) return builder_.end_array();
+      if (at(']')) return close(&Builder::end_array);
       if (!at(',')) return false;
       ++pos_;
       skipSpace();
@@ -354,6 +355,12 @@ class QuickReader {
 
   bool at(char c) const { return pos_ < s_.size() && s_[pos_] == c; }
 
+  // At the closing bracket or brace.
+  bool close(bool (Builder::*end)()) {
+    ++pos_;
+    return (builder_.*end)();
+  }
+
   void skipSpace() {
     while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r')) ++pos_;
   }
@@ -365,11 +372,14 @@ class QuickReader {
 
 }  // namespace
 
+std::optional<Json> readJsonQuickly(std::string_view text) {
+  Builder builder;
+  if (!QuickReader(text, builder).read()) return std::nullopt;
+  return std::move(builder.result);
+}
+
 Result<Json> readJson(std::string_view text) {
-  {
-    Builder quick;
-    if (QuickReader(text, quick).read()) return std::move(quick.result);
-  }
+  if (std::optional<Json> quick = readJsonQuickly(text)) return std::move(*quick);
   Builder builder;
   try {
     if (!Json::sax_parse(text.begin(), text.end(), &builder)) return Failure::error(builder.failure);

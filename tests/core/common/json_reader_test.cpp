@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -57,6 +58,11 @@ Reading library(const std::string& text) {
 
 void expectAsLibrary(const std::string& text) {
   Reading expected = library(text);
+  // What the quick way reads at all, it reads as the library does.
+  if (std::optional<Json> quick = readJsonQuickly(text)) {
+    ASSERT_TRUE(expected.ok) << text;
+    EXPECT_TRUE(same(*quick, expected.value)) << text << " read quickly as " << quick->dump();
+  }
   Result<Json> read = readJson(text);
   ASSERT_EQ(read.ok(), expected.ok) << text;
   if (expected.ok) {
@@ -80,6 +86,30 @@ TEST(ReadJson, ReadsEveryFormAsTheLibraryDoes) {
       "\"a\x80z\"", "\"\xC0\x80\"", "\"\xED\xA0\x80\"", "\"cut", "[\"a\"", "[1e400]", "[-1e400]", "\xEF\xBB",
       "{\"a\":1", "[1,2", std::string("[1]\0", 4), "[true false]"};
   for (const std::string& text : texts) expectAsLibrary(text);
+}
+
+// Every well-formed document of ordinary numbers is read the quick way: the
+// library is left only what only it can settle.
+TEST(ReadJson, OrdinaryDocumentsAreReadTheQuickWay) {
+  std::string essay;
+  for (int i = 0; i < 2000; ++i) essay += i % 97 == 0 ? "\\n\\u00e9\\\"\\uD83D\\uDE00 " : "word ";
+  const std::string texts[] = {"null",
+                               " true ",
+                               "[]",
+                               "{}",
+                               "[[], {}, [{}]]",
+                               "[1, -1, 0, -0, 1.5, -0.0, 1e2, 1E-2, 2.5e+3, 0.1]",
+                               "18446744073709551615",
+                               "-9223372036854775808",
+                               R"("esc \" \\ \/ \b \f \n \r \t \u0000")",
+                               R"({"a": 1, "b": {"c": [true, null, false]}, "a": 2})",
+                               "\"caf\xC3\xA9 \xF0\x9F\x98\x80\"",
+                               "{\"patch\": {\"essays\": [\"" + essay + "\", \"\"]}}"};
+  for (const std::string& text : texts) {
+    std::optional<Json> quick = readJsonQuickly(text);
+    ASSERT_TRUE(quick.has_value()) << text.substr(0, 80);
+    EXPECT_TRUE(same(*quick, Json::parse(text))) << text.substr(0, 80);
+  }
 }
 
 TEST(ReadJson, LongTextsAndDeepDocuments) {
