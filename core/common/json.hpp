@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace tavrin {
 
@@ -12,8 +13,12 @@ using Json = nlohmann::ordered_json;
 
 namespace tavrin {
 
-// The compact text of a value as it is stored and sent. Text that is not
-// valid UTF-8 is written with replacement characters instead of throwing.
-inline std::string jsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+// The compact text of a value as it is stored and sent, exactly as
+// value.dump(-1, ' ', false, Json::error_handler_t::replace) writes it: text
+// that is not valid UTF-8 is written with replacement characters instead of
+// throwing. Faster than the library on long texts (core/common/json_writer.cpp).
+std::string jsonText(const Json& value);
+// The same, appended to `out`.
+void appendJsonText(std::string& out, const Json& value);
 
 }  // namespace tavrin

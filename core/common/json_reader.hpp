@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "core/common/json.hpp"
@@ -16,5 +17,12 @@ inline constexpr int kMaxJsonDepth = 256;
 // description of the fault (malformed UTF-8, a number out of range, nesting
 // beyond kMaxJsonDepth, a syntax error with its line and column).
 Result<Json> readJson(std::string_view text);
+
+// The first way readJson tries: well-formed JSON read in runs, eight bytes at
+// a time through long texts. Nothing when it leaves the text to the
+// library's parser (a fault, a number out of range, a byte-order mark, depth
+// beyond the limit), which readJson then uses, so that outcomes and messages
+// stay the library's.
+std::optional<Json> readJsonQuickly(std::string_view text);
 
 }  // namespace tavrin

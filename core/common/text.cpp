@@ -7,9 +7,20 @@ namespace tavrin::text {
 
 bool isSpace(char32_t c) {
   switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-    case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F:
-    case 0x205F: case 0x3000: case 0xFEFF:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
       return true;
     default:
       return c >= 0x2000 && c <= 0x200A;
@@ -56,6 +67,23 @@ bool isValidUtf8(std::string_view s) {
     if (c == 0xFFFD && pos - start == 1) return false;
   }
   return true;
+}
+
+std::size_t multibyteLength(std::string_view s, std::size_t pos) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[pos + k]); };
+  // The k-th byte after the lead exists and lies in [low, high].
+  auto follows = [&](std::size_t k, unsigned char low = 0x80, unsigned char high = 0xBF) {
+    return pos + k < s.size() && byte(k) >= low && byte(k) <= high;
+  };
+  unsigned char lead = byte(0);
+  if (lead >= 0xC2 && lead <= 0xDF) return follows(1) ? 2 : 0;
+  if (lead == 0xE0) return follows(1, 0xA0) && follows(2) ? 3 : 0;
+  if (lead == 0xED) return follows(1, 0x80, 0x9F) && follows(2) ? 3 : 0;
+  if (lead >= 0xE1 && lead <= 0xEF) return follows(1) && follows(2) ? 3 : 0;
+  if (lead == 0xF0) return follows(1, 0x90) && follows(2) && follows(3) ? 4 : 0;
+  if (lead >= 0xF1 && lead <= 0xF3) return follows(1) && follows(2) && follows(3) ? 4 : 0;
+  if (lead == 0xF4) return follows(1, 0x80, 0x8F) && follows(2) && follows(3) ? 4 : 0;
+  return 0;
 }
 
 std::string_view trim(std::string_view s) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,10 @@ std::string toLower(std::string_view s);
 char32_t decodeUtf8(std::string_view s, size_t& pos);
 
 bool isValidUtf8(std::string_view s);
+
+// The length of the well-formed UTF-8 sequence of a code point that begins
+// at `pos` with a byte of 0x80 or more: 2 to 4, or 0 when it is malformed (an
+// overlong form, a surrogate, beyond U+10FFFF, cut short).
+std::size_t multibyteLength(std::string_view s, std::size_t pos);
 
 }  // namespace tavrin::text
