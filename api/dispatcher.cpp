@@ -64,6 +64,7 @@ Dispatcher::Dispatcher(Engine& engine) {
   registerWorkOperations(*this, engine);
   registerLibraryOperations(*this, engine);
   registerMockOperations(*this, engine);
+  registerLibraryScreenOperations(*this, engine);
 }
 
 void Dispatcher::insert(std::string name, Entry entry) {

@@ -140,6 +140,7 @@ void registerExamOperations(Dispatcher& dispatcher, Engine& engine);
 void registerWorkOperations(Dispatcher& dispatcher, Engine& engine);
 void registerLibraryOperations(Dispatcher& dispatcher, Engine& engine);
 void registerMockOperations(Dispatcher& dispatcher, Engine& engine);
+void registerLibraryScreenOperations(Dispatcher& dispatcher, Engine& engine);
 void registerInstanceOperations(Dispatcher& dispatcher, Engine& engine);
 
 }  // namespace tavrin::api

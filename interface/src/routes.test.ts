@@ -1,4 +1,5 @@
 import { expect, it } from "vitest";
+import { LibraryScreen } from "./library/LibraryScreen";
 import { ResultsScreen } from "./objective/results/ResultsScreen";
 import { TestScreen } from "./objective/test/TestScreen";
 import { screenFor } from "./routes";
@@ -10,8 +11,8 @@ it.each([
   ["/test/index.html", TestScreen],
   ["/results", ResultsScreen],
   ["/results/index.html", ResultsScreen],
-  ["/", PlaceholderScreen],
-  ["/index.html", PlaceholderScreen],
+  ["/", LibraryScreen],
+  ["/index.html", LibraryScreen],
   ["/history", PlaceholderScreen],
   ["/setup/reading", PlaceholderScreen],
   ["/testing", PlaceholderScreen],

@@ -1,4 +1,5 @@
 import type { ComponentType } from "preact";
+import { LibraryScreen } from "./library/LibraryScreen";
 import { MockCoordinator } from "./library/MockCoordinator";
 import { ResultsScreen } from "./objective/results/ResultsScreen";
 import { TestScreen } from "./objective/test/TestScreen";
@@ -9,6 +10,7 @@ import { PlaceholderScreen } from "./shell/PlaceholderScreen";
 // The screen of each path. A path with no screen of its own yet shows the
 // placeholder, which keeps the navigation working.
 const screens: Record<string, ComponentType> = {
+  "/": LibraryScreen,
   "/test": TestScreen,
   "/results": ResultsScreen,
   "/speaking": SpeakingScreen,

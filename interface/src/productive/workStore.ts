@@ -11,6 +11,8 @@ export const latestWorkState = store.latest;
 export const workActions = {
   hydrate: () => store.call("hydrateWorkSession"),
   read: () => store.call("work.state"),
+  startWriting: (paper: unknown, options: object) => store.call("work.startWriting", { paper, options }),
+  startSpeaking: (paper: unknown, options: object) => store.call("work.startSpeaking", { paper, options }),
   update: (patch: object) => store.call("work.update", { patch }),
   // Stage and question move on by the engine's rule, which reads its own clock.
   moveOn: () => store.call("work.moveOn"),

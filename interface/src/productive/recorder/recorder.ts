@@ -6,6 +6,7 @@
 import { failureText } from "../../shell/failureText";
 import { settle } from "../../shell/settle";
 import { isRunningSpeaking, type WorkStoreState } from "../workSession";
+import { microphoneFailureText } from "./microphoneAccess";
 import type { Capture, CaptureEvents } from "./pcmCapture";
 import type { RecordingChunk, RecordingHeader } from "./recordingHeader";
 
@@ -35,18 +36,11 @@ export interface RecorderPorts {
   newId: () => string;
 }
 
-export const permissionDenied =
-  "Microphone permission was denied. Allow microphone access in macOS System Settings or your browser, then retry.";
+export { permissionDenied } from "./microphoneAccess";
 export const captureFailed = "Microphone recording failed. Stop and save before retrying.";
 
 export function storageFailureText(failure: unknown): string {
   return `Recording save failed: ${failureText(failure)}. Keep this window open, free disk space, then click Next to retry saving.`;
-}
-
-// The platform's refusal of the microphone, told apart from every other
-// failure to open it.
-function refusedByPlatform(failure: unknown): boolean {
-  return failure instanceof DOMException && (failure.name === "NotAllowedError" || failure.name === "SecurityError");
 }
 
 function release(stream: MediaStream | null): void {
@@ -181,7 +175,7 @@ export class Recorder {
     } catch (failure) {
       await giveBack();
       void settle(this.ports.updateWork({ recordingStartedAt: null, recordingId: null }));
-      this.set({ ...idleState, error: refusedByPlatform(failure) ? permissionDenied : failureText(failure) });
+      this.set({ ...idleState, error: microphoneFailureText(failure) });
     }
   }
 

@@ -1,0 +1,42 @@
+import { capitalised, sectionsPresent, type BookGroup, type LibraryTest } from "./libraryOverview";
+
+interface LibraryShelfProps {
+  groups: BookGroup[];
+  expanded: ReadonlySet<string>;
+  onToggle: (key: string) => void;
+  onOpen: (test: LibraryTest) => void;
+}
+
+// One section per book, each opened and closed by its own toggle.
+export function LibraryShelf({ groups, expanded, onToggle, onOpen }: LibraryShelfProps) {
+  return (
+    <>
+      {groups.map((group) => {
+        const open = expanded.has(group.key);
+        return (
+          <section key={group.key} class="library-group">
+            <button type="button" class="library-group-toggle" aria-expanded={open} onClick={() => onToggle(group.key)}>
+              <span aria-hidden="true">{open ? "▼" : "▶"}</span>
+              <span class="library-group-label">{group.label}</span>
+              <span class="library-badge">{group.tests.length + " Tests"}</span>
+            </button>
+            {open && (
+              <ul class="library-cards">
+                {group.tests.map((test) => (
+                  <li key={test.id} class="library-card">
+                    <strong>{"Test " + test.test}</strong>
+                    <span class="library-muted">{test.module}</span>
+                    <span>{sectionsPresent(test).map(capitalised).join(" · ")}</span>
+                    <button type="button" onClick={() => onOpen(test)}>
+                      Open →
+                    </button>
+                  </li>
+                ))}
+              </ul>
+            )}
+          </section>
+        );
+      })}
+    </>
+  );
+}

@@ -1,0 +1,39 @@
+import { examActions } from "../objective/examStore";
+import { preflightAudio } from "../objective/audio/preflightAudio";
+import type { QuestionPaper } from "../objective/paper";
+import { checkMicrophoneAccess } from "../productive/recorder/microphoneAccess";
+import { workActions } from "../productive/workStore";
+import { callEngine } from "../shell/engine";
+import type { SectionName } from "./libraryOverview";
+
+interface PracticeStart {
+  paper: unknown;
+  key?: unknown;
+  options: object;
+}
+
+// Starts one section of a library test in practice mode and names the
+// screen to open. The engine hands over the paper (only the chosen part, if
+// one is chosen) and the options that tie the session to the test; the
+// recordings are measured here, in the player that will play them, before
+// the clock starts.
+export async function startPracticeSection(
+  id: string,
+  section: SectionName,
+  part: number,
+  untimed: boolean,
+): Promise<string> {
+  const start = await callEngine<PracticeStart>("practiceSection", { id, section, part, untimed });
+  if (section === "listening" || section === "reading") {
+    const paper = await preflightAudio(start.paper as QuestionPaper);
+    await examActions.start(paper, start.key, start.options);
+    return "/test";
+  }
+  if (section === "writing") {
+    await workActions.startWriting(start.paper, start.options);
+    return "/writing";
+  }
+  await checkMicrophoneAccess();
+  await workActions.startSpeaking(start.paper, start.options);
+  return "/speaking";
+}
