@@ -65,15 +65,7 @@ TEST_F(ExamPersistence, ChangesArrivingDuringSubmissionNeverStoreTheSessionAgain
   start();
   value("exam.answer", {{"n", 1}, {"value", "dance"}});
   // Hold the write queue so the submission stays in its writes.
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::promise<void> holding;
-  engine_->writeQueue().enqueue([&, released]() -> Result<Unit> {
-    holding.set_value();
-    released.wait();
-    return Unit{};
-  });
-  holding.get_future().wait();
+  std::promise<void> release = holdWriteQueue();
   objective::ExamStore& exam = engine_->exam();
   std::thread submitter([&] { exam.submit("manual"); });
   // Answers are taken until the submission begins; from then on none is.

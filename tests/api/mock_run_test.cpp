@@ -392,15 +392,7 @@ TEST_F(MockRun, ConcurrentAdvancesShareOneRun) {
   value("hydrateWorkSession");
   library::MockRuns& mock = engine_->mock();
   // Hold the write queue: the advance waits to read the run.
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::promise<void> holding;
-  engine_->writeQueue().enqueue([&, released]() -> Result<Unit> {
-    holding.set_value();
-    released.wait();
-    return Unit{};
-  });
-  holding.get_future().wait();
+  std::promise<void> release = holdWriteQueue();
   std::future<Result<std::string>> first = std::async(std::launch::async, [&] { return mock.advance(); });
   std::future<Result<std::string>> second = std::async(std::launch::async, [&] { return mock.advance(); });
   while (mock.advancesAsked() < 2) std::this_thread::yield();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -117,6 +118,23 @@ class StoreFixture : public ::testing::Test {
     Answer answer = call(operation, arguments);
     EXPECT_TRUE(answer.ok()) << operation << ": " << answer.error();
     return answer.value;
+  }
+
+  // Holds the write queue's thread in a write of its own: returns once it is
+  // held, and nothing queued after it is written until the returned promise
+  // is set. For tests that must catch an operation waiting on the queue.
+  std::promise<void> holdWriteQueue() {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto holding = std::make_shared<std::promise<void>>();
+    std::future<void> held = holding->get_future();
+    engine_->writeQueue().enqueue([holding, released]() -> Result<Unit> {
+      holding->set_value();
+      released.wait();
+      return Unit{};
+    });
+    held.wait();
+    return release;
   }
 
   // Runs SQL on the database file through a connection of its own, as a
