@@ -22,6 +22,13 @@ Result<bool> untimedOption(const Arguments& arguments) {
   return untimed->get<bool>();
 }
 
+// A stored test by id, validated as every package is before it is started.
+Result<Json> storedTest(Engine& engine, const std::string& id) {
+  std::optional<Json> stored = TAVRIN_TRY(engine.store().getRecord(kLibraryPrefix + id));
+  if (!stored || stored->is_null()) return Failure::error("This test is no longer in the library.");
+  return content::validatePackage(*stored);
+}
+
 }  // namespace
 
 void registerLibraryScreenOperations(Dispatcher& dispatcher, Engine& engine) {
@@ -34,10 +41,11 @@ void registerLibraryScreenOperations(Dispatcher& dispatcher, Engine& engine) {
     std::string section = TAVRIN_TRY(arguments.text("section"));
     std::int64_t part = TAVRIN_TRY(arguments.wholeNumber("part", 0, 4));
     bool untimed = TAVRIN_TRY(untimedOption(arguments));
-    std::optional<Json> stored = TAVRIN_TRY(engine.store().getRecord(kLibraryPrefix + id));
-    if (!stored || stored->is_null()) return Failure::error("This test is no longer in the library.");
-    Json package = TAVRIN_TRY(content::validatePackage(*stored));
-    return library::practiceSection(package, section, part, untimed);
+    return library::practiceSection(TAVRIN_TRY(storedTest(engine, id)), section, part, untimed);
+  });
+  // The whole package, for a start that needs more than one section (the full mock).
+  dispatcher.add("libraryTest", [&engine](const Arguments& arguments) -> Result<Json> {
+    return storedTest(engine, TAVRIN_TRY(arguments.text("id")));
   });
 }
 

@@ -28,8 +28,10 @@ ExamProgress examProgress(const Json& examState, const Json& workState, const Js
 
 // The library screen's whole reading, from stored facts:
 // {count, groups: [{key, label, tests}], progress: {inProgress, resume, expand}}
-// where `resume` is null when no exam is in progress and `expand` is the key
-// of the group that holds a test of the exam's book, or null.
+// where each test is {id, book, test, module, title, sections: the names of
+// the sections present, in exam order}, `resume` is null when no exam is in
+// progress and `expand` is the key of the group that holds a test of the
+// exam's book, or null.
 class LibraryOverview {
  public:
   LibraryOverview(content::Library& library, objective::ExamStore& exam, productive::WorkStore& work,

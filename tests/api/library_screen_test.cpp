@@ -97,13 +97,17 @@ TEST_F(LibraryScreen, ARunningReadingTestPointsBackToItAndOpensOnlyItsBook) {
   std::vector<std::string> keys;
   for (const Json& group : overview["groups"]) keys.push_back(group["key"]);
   EXPECT_EQ(keys, (std::vector<std::string>{"book-9", "book-17", "other"}));
-  EXPECT_EQ(overview["groups"][1]["tests"][0]["id"], "r17");
+  EXPECT_EQ(overview["groups"][1]["tests"][0],
+            Json::parse(R"({"id":"r17","book":"Quellmoor Borvan 17","test":1,"module":"Academic","title":"Test 2",
+                            "sections":["reading"]})"));
   EXPECT_EQ(overview["progress"], Json::parse(R"({"inProgress":true,"resume":"/test","expand":"book-17"})"));
   EXPECT_EQ(value("exam.state")["state"]["session"]["libraryId"], "r17");
 }
 
 TEST_F(LibraryScreen, StartsASectionWithTheTestsOptionsAndOnlyTheChosenPart) {
   save(mockPackage("full"));
+  EXPECT_EQ(value("libraryOverview")["groups"][0]["tests"][0]["sections"],
+            Json::parse(R"(["listening","reading","writing"])"));
   Json reading = practice("full", "reading", 2);
   const Json& paper = reading["paper"];
   ASSERT_EQ(paper["parts"].size(), 1u);
@@ -149,6 +153,8 @@ TEST_F(LibraryScreen, RefusesWhatCannotBeStartedWithTheScreensMessages) {
     EXPECT_EQ(refusal(c.id, c.section, c.part), c.message);
   }
   EXPECT_EQ(practice("gapped", "listening", 4)["paper"]["parts"][0]["part"], 4);
+  EXPECT_EQ(value("libraryTest", {{"id", "talk"}}), speakingPackage("talk"));
+  EXPECT_EQ(call("libraryTest", {{"id", "gone"}}).message, "This test is no longer in the library.");
   EXPECT_FALSE(call("practiceSection", {{"id", "gapped"}, {"section", "listening"}, {"part", 5}}).ok());
 }
 

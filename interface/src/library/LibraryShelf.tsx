@@ -1,4 +1,4 @@
-import { capitalised, sectionsPresent, type BookGroup, type LibraryTest } from "./libraryOverview";
+import { capitalised, type BookGroup, type LibraryTest } from "./libraryOverview";
 
 interface LibraryShelfProps {
   groups: BookGroup[];
@@ -26,7 +26,7 @@ export function LibraryShelf({ groups, expanded, onToggle, onOpen }: LibraryShel
                   <li key={test.id} class="library-card">
                     <strong>{"Test " + test.test}</strong>
                     <span class="library-muted">{test.module}</span>
-                    <span>{sectionsPresent(test).map(capitalised).join(" · ")}</span>
+                    <span>{test.sections.map(capitalised).join(" · ")}</span>
                     <button type="button" onClick={() => onOpen(test)}>
                       Open →
                     </button>

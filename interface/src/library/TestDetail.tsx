@@ -5,7 +5,7 @@ import { settle } from "../shell/settle";
 import { useModalDialog } from "../shell/useModalDialog";
 import { exportTestBundle } from "./exportTestBundle";
 import { capitalised, sectionOrder, type LibraryTest, type SectionName } from "./libraryOverview";
-import { startFullMock } from "./startFullMock";
+import { startFullMock, storedTest } from "./startFullMock";
 import { startPracticeSection } from "./startPracticeSection";
 
 interface TestDetailProps {
@@ -55,7 +55,7 @@ export function TestDetail({ test, inProgress, untimed, setUntimed, error, setEr
     setError("");
     try {
       await settle(enterFullscreen());
-      await startFullMock(test);
+      await startFullMock(await storedTest(test.id));
       location.assign("/mock");
     } catch (failure) {
       setError(failureText(failure));
@@ -96,7 +96,7 @@ export function TestDetail({ test, inProgress, untimed, setUntimed, error, setEr
           <p class="library-muted">Choose a section to start a focused session.</p>
           <div class="test-detail-sections">
             {sectionOrder.map((section) => {
-              const missing = test.sections[section] === undefined;
+              const missing = !test.sections.includes(section);
               return (
                 <button
                   key={section}

@@ -1,23 +1,20 @@
 // The library as the engine reads it for the screen: the shelf already
 // grouped and ordered, and whether an exam is under way anywhere.
-import type { QuestionPaper } from "../objective/paper";
 import { callEngine } from "../shell/engine";
 
 export type SectionName = "listening" | "reading" | "writing" | "speaking";
 export const sectionOrder: readonly SectionName[] = ["listening", "reading", "writing", "speaking"];
 
+// What the screen shows of a test; its papers stay in the engine until a
+// start asks for them.
 export interface LibraryTest {
   id: string;
   book: string;
   test: number;
   module: string;
   title: string;
-  sections: {
-    listening?: { paper: QuestionPaper; key: unknown };
-    reading?: { paper: QuestionPaper; key: unknown };
-    writing?: unknown;
-    speaking?: unknown;
-  };
+  // The sections present, in exam order.
+  sections: SectionName[];
 }
 
 export interface BookGroup {
@@ -46,8 +43,4 @@ export function readLibraryOverview(): Promise<LibraryOverview> {
 
 export function capitalised(section: SectionName): string {
   return section[0].toUpperCase() + section.slice(1);
-}
-
-export function sectionsPresent(test: LibraryTest): SectionName[] {
-  return sectionOrder.filter((section) => test.sections[section] !== undefined);
 }

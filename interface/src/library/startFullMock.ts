@@ -6,6 +6,11 @@ interface MockPackage {
   sections: { listening?: { paper: QuestionPaper } };
 }
 
+// The whole package of a library test.
+export function storedTest(id: string): Promise<MockPackage> {
+  return callEngine<MockPackage>("libraryTest", { id });
+}
+
 // Opens a full mock of a package. The engine's checks come first, so their
 // messages do; the recordings are then measured in this page's own player,
 // which is the one that must play them, and the engine computes Listening's
