@@ -55,8 +55,10 @@ TEST(JsonText, EveryKindOfValueIsWrittenAsTheLibraryWritesIt) {
 // Random bytes, mostly the ones that matter: escapes, ASCII, the bytes that
 // begin and continue multibyte sequences, at every alignment.
 TEST(JsonText, RandomTextsAreWrittenAsTheLibraryWritesThem) {
+  // The closing NUL of the first run is one of the bytes: a control character too.
+  constexpr char kAscii[] = "\"\\\n\t\x01\x1F\x7F az ";
   const std::string bytes =
-      std::string("\"\\\n\t\x01\x1F\x7F az ", 13) + "\xC2\xA0\xC3\xE0\xA0\xED\x9F\xA0\xF0\x90\xF4\x8F\xBF\x80\xFF";
+      std::string(kAscii, sizeof kAscii) + "\xC2\xA0\xC3\xE0\xA0\xED\x9F\xA0\xF0\x90\xF4\x8F\xBF\x80\xFF";
   std::mt19937 random = testing::seededRandom();
   for (int round = 0; round < 20000; ++round) {
     std::string text;
