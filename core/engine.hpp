@@ -37,7 +37,7 @@ struct EngineSettings {
   std::chrono::milliseconds frequentSaveHold = store::RunningSessionRecord::kHold;
   // The files the application ships, which a package may name as media (the
   // demonstration's recordings). Without it only stored media can be exported.
-  import::ShippedFiles shippedFiles;
+  import::ShippedFiles shippedFiles = nullptr;
 };
 
 // The engine of one data folder: its local database, preference store and

@@ -20,8 +20,8 @@ struct RawEntry {
   // The bytes as they sit in the archive (compressed ones when `method` says so).
   std::string data;
   std::uint16_t method = 0;  // 0 stored, 8 deflate, 9 deflate64 (which libzip cannot expand)
-  std::optional<std::uint32_t> declaredSize;
-  std::optional<std::uint32_t> crc;
+  std::optional<std::uint32_t> declaredSize = std::nullopt;
+  std::optional<std::uint32_t> crc = std::nullopt;
 };
 
 inline std::uint32_t crc32Of(const std::string& bytes) {

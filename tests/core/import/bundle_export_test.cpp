@@ -11,6 +11,7 @@
 #include "core/import/bundle_writer.hpp"
 #include "core/import/media_references.hpp"
 #include "files/file_table.hpp"
+#include "files/shipped_media.hpp"
 #include "tests/support/bundle_packages.hpp"
 #include "tests/support/raw_zip.hpp"
 #include "tests/support/store_fixture.hpp"
@@ -139,11 +140,9 @@ TEST_F(BundleExport, WritesAnImageSharedByTwoGroupsOnce) {
 // file table with the types it serves them under.
 TEST_F(BundleExport, ReadsPlainAddressesFromTheApplicationsFiles) {
   close();
-  engine_ = std::make_unique<Engine>(
-      folder_.path(), EngineSettings{.shippedFiles = [](std::string_view address) {
-        std::optional<files::ServedFile> file = files::serve(address);
-        return file ? std::optional(store::MediaBlob{file->bytes, file->contentType}) : std::nullopt;
-      }});
+  EngineSettings settings;
+  settings.shippedFiles = files::shippedMedia();
+  engine_ = std::make_unique<Engine>(folder_.path(), std::move(settings));
   dispatcher_ = std::make_unique<api::Dispatcher>(*engine_);
   Json demo = Json::parse(files::serve("/demo/metadata.json")->bytes);
   save(demo);
@@ -158,6 +157,14 @@ TEST_F(BundleExport, ReadsPlainAddressesFromTheApplicationsFiles) {
     std::optional<files::ServedFile> file = files::serve(sources[i]);
     EXPECT_EQ(entries[i].bytes, file->bytes) << sources[i];
     EXPECT_EQ(manifest[i]["mime"], file->contentType) << sources[i];
+  }
+  // Only a file the table holds under exactly that address: a page address
+  // must not come back as the start page.
+  for (std::string address : {"/demo/missing.m4a", "/history", "/", "demo/part9.m4a"}) {
+    save(testing::package("addressed", {{"listening", objectiveSection(listeningPaper({address}), 1)}}));
+    Result<Unit> exported = engine_->exportBundle("addressed", destination("addressed.zip"));
+    ASSERT_FALSE(exported.ok()) << address;
+    EXPECT_EQ(exported.failure().message, "Cannot export " + address);
   }
 }
 
