@@ -63,6 +63,7 @@ Dispatcher::Dispatcher(Engine& engine) {
   registerExamOperations(*this, engine);
   registerWorkOperations(*this, engine);
   registerLibraryOperations(*this, engine);
+  registerBundleOperations(*this, engine);
   registerMockOperations(*this, engine);
   registerLibraryScreenOperations(*this, engine);
 }
@@ -100,7 +101,8 @@ void Dispatcher::addBytes(std::string name, BytesOperation operation, OperationO
   auto run = [operation = std::move(operation)](const Arguments& arguments,
                                                 std::chrono::milliseconds) -> Result<Response> {
     Bytes bytes = TAVRIN_TRY(operation(arguments));
-    return Response{200, std::move(bytes.contentType), std::move(bytes.body)};
+    return Response{200, std::move(bytes.contentType), std::move(bytes.body), std::move(bytes.headers),
+                    std::move(bytes.file)};
   };
   insert(std::move(name), Entry{std::move(run), options});
 }

@@ -9,8 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "api/arguments.hpp"
+#include "api/file_body.hpp"
 #include "core/common/json.hpp"
 #include "core/common/result.hpp"
 
@@ -32,10 +35,17 @@ struct Request {
   std::map<std::string, std::string> query;
 };
 
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
 struct Response {
   int status = 200;
   std::string contentType = "application/json";
   std::string body;
+  // Further headers of the answer, such as the file name of a download.
+  Headers headers = {};
+  // When set, the answer's body is this file instead of `body`: the front
+  // streams it, so a bundle of hundreds of MB is never held in memory.
+  std::shared_ptr<FileBody> file = nullptr;
 };
 
 using Operation = std::function<Result<Json>(const Arguments&)>;
@@ -48,10 +58,13 @@ struct JsonText {
 using SerializedOperation = std::function<Result<JsonText>(const Arguments&)>;
 using SerializedLongPoll = std::function<Result<JsonText>(const Arguments&, std::chrono::milliseconds wait)>;
 
-// File bytes answered as the raw response body with their media type.
+// File bytes answered as the raw response body with their media type, kept
+// in memory (`body`) or in a file (`file`).
 struct Bytes {
   std::string body;
   std::string contentType;
+  Headers headers = {};
+  std::shared_ptr<FileBody> file = nullptr;
 };
 using BytesOperation = std::function<Result<Bytes>(const Arguments&)>;
 
@@ -65,6 +78,10 @@ using LongPoll = std::function<Result<Json>(const Arguments&, std::chrono::milli
 inline constexpr std::size_t kJsonBodyLimit = 8 * 1'048'576;
 // The largest raw body: the largest media or source file the product accepts (300 MB).
 inline constexpr std::size_t kMediaBodyLimit = 314'572'800;
+// The largest body of all, a bundle read back (readBundle): its entries may
+// expand to 750 MB, and an archive of media that do not compress is barely
+// larger than they are.
+inline constexpr std::size_t kBundleBodyLimit = 800 * 1'048'576;
 // How long a long-poll waits before it answers the unchanged state.
 inline constexpr std::chrono::milliseconds kLongPollWait = std::chrono::seconds(25);
 // Long-polls allowed to wait at once; any beyond answer the current state at
@@ -139,6 +156,7 @@ void registerStoreOperations(Dispatcher& dispatcher, Engine& engine);
 void registerExamOperations(Dispatcher& dispatcher, Engine& engine);
 void registerWorkOperations(Dispatcher& dispatcher, Engine& engine);
 void registerLibraryOperations(Dispatcher& dispatcher, Engine& engine);
+void registerBundleOperations(Dispatcher& dispatcher, Engine& engine);
 void registerMockOperations(Dispatcher& dispatcher, Engine& engine);
 void registerLibraryScreenOperations(Dispatcher& dispatcher, Engine& engine);
 void registerInstanceOperations(Dispatcher& dispatcher, Engine& engine);

@@ -30,7 +30,11 @@ void registerLibraryOperations(Dispatcher& dispatcher, Engine& engine) {
   dispatcher.add("validatePackage", [](const Arguments& arguments) -> Result<Json> {
     return content::validatePackage(TAVRIN_TRY(arguments.required("value")));
   });
-  dispatcher.add("listLibrary", [&library](const Arguments&) -> Result<Json> { return library.listLibrary(); });
+  // The stored texts are validated once and then answered as they are,
+  // without being parsed and written out again on every listing.
+  dispatcher.addSerialized("listLibrary", [&library](const Arguments&) -> Result<JsonText> {
+    return JsonText{TAVRIN_TRY(library.listLibraryText())};
+  });
   dispatcher.add("saveToLibrary", [&library](const Arguments& arguments) -> Result<Json> {
     TAVRIN_TRY(library.saveToLibrary(TAVRIN_TRY(arguments.required("value"))));
     return Json(nullptr);

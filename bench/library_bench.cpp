@@ -1,8 +1,12 @@
 // Listing the test library: 500 full packages (Reading with three long
 // passages, Listening with four parts, Writing and Speaking) listed through
-// listLibrary — clean-up check, read and full validation of every package —
-// against a bare listRecords of the same records, which only reads and parses
-// them. Both run alternately in the same process on the same file.
+// listLibrary — clean-up check, read, and validation of any package whose
+// stored text it has not validated before — against a bare listRecords of the
+// same records, which only reads and parses them. Both run alternately in the
+// same process on the same file, once as engine calls and once as operations
+// through the dispatcher (answers written out as the fronts send them). The
+// first listing after the engine opens validates every package; it is timed
+// on its own.
 // The data folder is $TAVRIN_BENCH_DIR, else a fresh folder under /var/tmp.
 #include <benchmark/benchmark.h>
 
@@ -28,9 +32,9 @@ constexpr int kPackages = 500;
 constexpr int kRounds = 15;
 
 std::string sentence(int seed) {
-  static const char* const kWords[] = {"the",    "river",  "survey", "recorded", "a",      "steady",  "decline",
-                                       "in",     "salmon", "after",  "dams",     "were",   "built",   "across",
-                                       "upland", "valleys", "while", "farmers",  "argued", "that",    "water"};
+  static const char* const kWords[] = {"the",    "river",   "survey", "recorded", "a",      "steady", "decline",
+                                       "in",     "salmon",  "after",  "dams",     "were",   "built",  "across",
+                                       "upland", "valleys", "while",  "farmers",  "argued", "that",   "water"};
   std::string text;
   for (int i = 0; i < 18; ++i) {
     if (i) text += ' ';
@@ -84,22 +88,27 @@ Json objectiveSection(const std::string& type, int parts, int perPart) {
 }
 
 Json fullPackage(int i) {
-  Json sections = {
-      {"listening", objectiveSection("listening", 4, 10)},
-      {"reading", objectiveSection("reading", 4, 10)},
-      {"writing",
-       {{"title", "Writing"},
-        {"durationSeconds", 3600},
-        {"tasks", {{{"prompt", sentence(i)}, {"image", "asset:chart"}, {"minWords", 150}},
-                   {{"prompt", sentence(i + 1)}, {"minWords", 250}}}}}},
-      {"speaking",
-       {{"title", "Speaking"},
-        {"part1", {sentence(1), sentence(2), sentence(3), sentence(4), sentence(5)}},
-        {"cueCard", sentence(6) + "\n" + sentence(7)},
-        {"part3", {sentence(8), sentence(9), sentence(10), sentence(11)}}}}};
-  Json package = {{"formatVersion", 2},  {"id", "pkg-" + std::to_string(i)}, {"book", "Quellmoor Borvan " + std::to_string(i / 4 + 1)},
-                  {"test", i % 4 + 1},   {"module", "Academic"},              {"title", "Test " + std::to_string(i % 4 + 1)},
-                  {"createdAt", 1767225600000 + i}, {"sections", sections}};
+  Json sections = {{"listening", objectiveSection("listening", 4, 10)},
+                   {"reading", objectiveSection("reading", 4, 10)},
+                   {"writing",
+                    {{"title", "Writing"},
+                     {"durationSeconds", 3600},
+                     {"tasks",
+                      {{{"prompt", sentence(i)}, {"image", "asset:chart"}, {"minWords", 150}},
+                       {{"prompt", sentence(i + 1)}, {"minWords", 250}}}}}},
+                   {"speaking",
+                    {{"title", "Speaking"},
+                     {"part1", {sentence(1), sentence(2), sentence(3), sentence(4), sentence(5)}},
+                     {"cueCard", sentence(6) + "\n" + sentence(7)},
+                     {"part3", {sentence(8), sentence(9), sentence(10), sentence(11)}}}}};
+  Json package = {{"formatVersion", 2},
+                  {"id", "pkg-" + std::to_string(i)},
+                  {"book", "Quellmoor Borvan " + std::to_string(i / 4 + 1)},
+                  {"test", i % 4 + 1},
+                  {"module", "Academic"},
+                  {"title", "Test " + std::to_string(i % 4 + 1)},
+                  {"createdAt", 1767225600000 + i},
+                  {"sections", sections}};
   return tavrin::content::validatePackage(package).value();
 }
 
@@ -118,9 +127,15 @@ void ListLibraryOfFiveHundredPackages(benchmark::State& state) {
     engine.store().putRecordInBackground("library:" + package["id"].get<std::string>(), package);
   }
   if (!engine.store().flushWrites().ok()) state.SkipWithError("cannot store the packages");
+  tavrin::api::Dispatcher dispatcher(engine);
 
   for (auto _ : state) {
-    std::vector<double> listings, bare;
+    // Stored past the library, so the first listing validates them all.
+    auto start = Clock::now();
+    if (!engine.library().listLibrary().ok()) state.SkipWithError("first listing failed");
+    state.counters["first_listing_ms"] = millisecondsSince(start);
+
+    std::vector<double> listings, bare, operations, bareOperations;
     for (int round = 0; round < kRounds; ++round) {
       auto start = Clock::now();
       auto listed = engine.library().listLibrary();
@@ -131,12 +146,19 @@ void ListLibraryOfFiveHundredPackages(benchmark::State& state) {
       auto records = engine.store().listRecords("library:");
       bare.push_back(millisecondsSince(start));
       if (!records.ok() || records.value().size() != kPackages) state.SkipWithError("listRecords failed");
+
+      operations.push_back(tavrin::bench::timedCall(dispatcher, {"listLibrary", "{}", {}}, state));
+      bareOperations.push_back(
+          tavrin::bench::timedCall(dispatcher, {"listRecords", R"({"prefix":"library:"})", {}}, state));
     }
     state.counters["packages"] = kPackages;
     state.counters["package_KB"] = bytes / kPackages / 1024.0;
     state.counters["listLibrary_ms"] = median(listings);
     state.counters["listRecords_ms"] = median(bare);
     state.counters["ratio"] = median(listings) / median(bare);
+    state.counters["op_listLibrary_ms"] = median(operations);
+    state.counters["op_listRecords_ms"] = median(bareOperations);
+    state.counters["op_ratio"] = median(operations) / median(bareOperations);
     state.counters["under_1s"] = median(listings) < 1000.0 ? 1 : 0;
   }
   std::filesystem::remove_all(folder);

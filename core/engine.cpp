@@ -1,6 +1,7 @@
 #include "core/engine.hpp"
 
 #include "core/data_folder.hpp"
+#include "core/import/library_export.hpp"
 
 namespace tavrin {
 
@@ -24,6 +25,7 @@ std::filesystem::path Engine::preferenceFile(const std::filesystem::path& dataFo
 Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
     : dataFolder_(dataFolder),
       time_(settings.time ? *settings.time : store::systemTimeSource()),
+      shippedFiles_(std::move(settings.shippedFiles)),
       pageLock_(kPageLeaseMilliseconds) {
   // The folder holds everything the candidate wrote and said: a folder that
   // is not ours to use is refused before any file is made in it.
@@ -37,6 +39,8 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
     return;
   }
   folderLock_.emplace(std::move(lock).value());
+  std::error_code ignored;
+  std::filesystem::remove_all(downloadsFolder(), ignored);
   if (settings.faults) faultVfs_ = std::make_unique<store::FaultVfs>(settings.faults);
   std::string vfs = faultVfs_ ? faultVfs_->name() : std::string();
   database_ = std::make_unique<store::LocalDatabase>(databaseFile(dataFolder_), vfs);
@@ -55,6 +59,10 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
       *store_, *journal_, *preferences_, *clock_, time_, [this] { return library_->cleanLegacyLibrary(); },
       settings.frequentSaveHold);
   mock_ = std::make_unique<library::MockRuns>(*store_, *clock_, *exam_, *work_);
+}
+
+Result<Unit> Engine::exportBundle(const std::string& id, const std::filesystem::path& destination) {
+  return import::exportLibraryTest(*store_, databaseFile(dataFolder_), shippedFiles_, id, destination);
 }
 
 // Queued writes refer to the record store, which goes before the queue does;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/content/library.hpp"
+#include "core/import/shipped_files.hpp"
 #include "core/library/mock_runs.hpp"
 #include "core/objective/exam_store.hpp"
 #include "core/productive/work_store.hpp"
@@ -23,7 +24,8 @@
 
 namespace tavrin {
 
-// What a test may change about the engine; the application leaves it empty.
+// What a front or a test sets up for the engine. The application sets only
+// the reader of its own files; the rest is for tests.
 struct EngineSettings {
   // The clock the engine reads; the computer's own when null.
   store::TimeSource* time = nullptr;
@@ -33,6 +35,9 @@ struct EngineSettings {
   // How long a change made several times a second (a playback position) may
   // wait for newer copies before it is stored.
   std::chrono::milliseconds frequentSaveHold = store::RunningSessionRecord::kHold;
+  // The files the application ships, which a package may name as media (the
+  // demonstration's recordings). Without it only stored media can be exported.
+  import::ShippedFiles shippedFiles = nullptr;
 };
 
 // The engine of one data folder: its local database, preference store and
@@ -70,6 +75,13 @@ class Engine {
   // The test library; the one-time clean-up of retired entries runs once per engine.
   content::Library& library() { return *library_; }
   store::TimeSource& time() { return time_; }
+  // Writes the library test `id` with all its media as a bundle at
+  // `destination`; the window's save dialog and the browser's download both
+  // come here.
+  Result<Unit> exportBundle(const std::string& id, const std::filesystem::path& destination);
+  // Where a bundle waits while it is downloaded. Emptied when the engine
+  // opens, so a download cut short by a crash leaves nothing behind for long.
+  std::filesystem::path downloadsFolder() const { return dataFolder_ / "downloads"; }
   // The Writing or Speaking session in progress.
   productive::WorkStore& work() { return *work_; }
   // The Listening or Reading session in progress, its result and the display preferences.
@@ -89,6 +101,7 @@ class Engine {
  private:
   std::filesystem::path dataFolder_;
   store::TimeSource& time_;
+  import::ShippedFiles shippedFiles_;
   // Taken before any file of the folder is opened and given up after all of
   // them are closed.
   std::optional<store::InstanceLock> folderLock_;

@@ -65,12 +65,18 @@ std::optional<ServedFile> serve(std::string_view requestPath) {
   const FileTableEntry* entry = find(*path);
   std::string bytes(entry->originalSize, '\0');
   size_t decodedSize = bytes.size();
-  BrotliDecoderResult result = BrotliDecoderDecompress(
-      entry->size, kFileBlob + entry->offset, &decodedSize, reinterpret_cast<uint8_t*>(bytes.data()));
+  BrotliDecoderResult result = BrotliDecoderDecompress(entry->size, kFileBlob + entry->offset, &decodedSize,
+                                                       reinterpret_cast<uint8_t*>(bytes.data()));
   if (result != BROTLI_DECODER_RESULT_SUCCESS || decodedSize != entry->originalSize) return std::nullopt;
   std::string type = contentTypeFor(*path);
   bool isHtml = type.rfind("text/html", 0) == 0;
   return ServedFile{std::string(*path), std::move(type), std::move(bytes), isHtml};
+}
+
+std::optional<ServedFile> shippedFile(std::string_view address) {
+  std::string path = address.starts_with('/') ? std::string(address) : "/" + std::string(address);
+  if (find(path) == nullptr) return std::nullopt;
+  return serve(path);
 }
 
 std::string contentTypeFor(std::string_view path) {

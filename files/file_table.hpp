@@ -24,6 +24,11 @@ std::optional<std::string_view> resolve(std::string_view requestPath);
 // Resolves and decompresses; empty when nothing answers the path.
 std::optional<ServedFile> serve(std::string_view requestPath);
 
+// The file a package names by its address ("/demo/part1.m4a", with or
+// without the leading "/"), exactly: no page fallback, so an address the
+// table lacks is never answered with the start page. Empty when there is none.
+std::optional<ServedFile> shippedFile(std::string_view address);
+
 std::string contentTypeFor(std::string_view path);
 
 // The policy sent with every HTML answer; the digests of the pages' inline

@@ -46,9 +46,12 @@ AppAnswer answerFileRequest(std::string_view path) {
 
 AppAnswer answerEngineRequest(api::Dispatcher& dispatcher, const api::Request& request) {
   api::Response response = dispatcher.handle(request);
-  return withoutSniffing(AppAnswer{response.status,
-                                   std::move(response.body),
-                                   {{"Content-Type", std::move(response.contentType)}, {"Cache-Control", "no-store"}}});
+  AppAnswer answer{response.status,
+                   std::move(response.body),
+                   {{"Content-Type", std::move(response.contentType)}, {"Cache-Control", "no-store"}},
+                   std::move(response.file)};
+  for (auto& header : response.headers) answer.headers.push_back(std::move(header));
+  return withoutSniffing(std::move(answer));
 }
 
 bool interfaceFilesPresent() { return files::entryCount() > 0 && files::serve("").has_value(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ struct AppAnswer {
   // Every header of the answer, Content-Type included: a backend may replace
   // all headers when it sets any.
   std::vector<std::pair<std::string, std::string>> headers;
+  // When set, the body is this file instead of `body` (a bundle for download).
+  std::shared_ptr<api::FileBody> file = nullptr;
 
   std::string_view header(std::string_view name) const;
 };

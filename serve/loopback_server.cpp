@@ -39,10 +39,25 @@ bool constantTimeEquals(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
+// A body kept in a file goes out a piece at a time, read as the connection
+// takes it; the file is gone once the answer is done with it.
+void streamFile(httplib::Response& out, std::shared_ptr<api::FileBody> file, const std::string& contentType) {
+  static constexpr std::size_t kPiece = 256 * 1024;
+  std::size_t size = file->size();
+  out.set_content_provider(size, contentType,
+                           [file = std::move(file)](size_t offset, size_t length, httplib::DataSink& sink) {
+                             std::string piece(std::min(length, kPiece), '\0');
+                             Result<std::size_t> read = file->readAt(offset, piece.data(), piece.size());
+                             return read.ok() && read.value() > 0 && sink.write(piece.data(), read.value());
+                           });
+}
+
 // The body is moved, not copied: it can be a media file of 300 MB.
 void answer(httplib::Response& out, api::Response response) {
   out.status = response.status;
   out.set_header("Cache-Control", "no-store");
+  for (const auto& [name, value] : response.headers) out.set_header(name, value);
+  if (response.file) return streamFile(out, std::move(response.file), response.contentType);
   out.set_header("Content-Type", response.contentType);
   out.body = std::move(response.body);
 }
@@ -97,7 +112,9 @@ LoopbackServer::LoopbackServer(api::Dispatcher& dispatcher, std::string token)
   // connection closes after the answer), and no idle connection of a browser
   // holds a thread between its requests. Connections on loopback are cheap.
   server_->set_keep_alive_max_count(1);
-  server_->set_payload_max_length(api::kMediaBodyLimit);
+  // The largest body any operation takes; each operation's own limit is
+  // applied while its body is read.
+  server_->set_payload_max_length(api::kBundleBodyLimit);
   // On every answer, httplib's own refusals included: a browser must never
   // guess a type (stored media could then be run as a page).
   server_->set_default_headers({{"X-Content-Type-Options", "nosniff"}});

@@ -16,6 +16,7 @@
 #include "core/engine.hpp"
 #include "core/store/offset_time_source.hpp"
 #include "files/file_table.hpp"
+#include "files/shipped_media.hpp"
 #include "serve/loopback_server.hpp"
 #include "serve/options.hpp"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   tavrin::EngineSettings settings;
+  settings.shippedFiles = tavrin::files::shippedMedia();
   // Made in every run, given to the engine only when a test asks for it.
   tavrin::store::OffsetTimeSource testClock(tavrin::store::systemTimeSource());
   if (options.value().testClock) settings.time = &testClock;

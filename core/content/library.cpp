@@ -1,5 +1,6 @@
 #include "core/content/library.hpp"
 
+#include "core/common/json_reader.hpp"
 #include "core/content/library_cleanup.hpp"
 #include "core/content/package.hpp"
 
@@ -28,17 +29,66 @@ std::vector<std::string> refsOf(const std::vector<StagedAsset>& assets) {
 
 }  // namespace
 
-Result<Json> Library::listLibrary() {
+Result<std::vector<std::string>> Library::validatedTexts() {
   TAVRIN_TRY(cleanLegacyLibrary());
-  Json stored = TAVRIN_TRY(store_.listRecords(std::string(kLibraryPrefix)));
+  std::vector<store::LocalStore::RecordText> stored = TAVRIN_TRY(store_.listRecordTexts(std::string(kLibraryPrefix)));
+  std::lock_guard lock(validatedMutex_);
+  std::map<std::string, ValidatedPackage> seen;
+  std::vector<std::string> texts;
+  texts.reserve(stored.size());
+  for (store::LocalStore::RecordText& record : stored) {
+    auto known = validated_.find(record.key);
+    if (known != validated_.end() && known->second.stored == record.text) {
+      texts.push_back(known->second.validated.empty() ? record.text : known->second.validated);
+      seen.insert(validated_.extract(known));
+      continue;
+    }
+    Result<Json> parsed = readJson(record.text);
+    if (!parsed.ok()) return Failure::error("A stored record is damaged: " + parsed.failure().message);
+    ++validatedByListing_;
+    std::string validated = jsonText(TAVRIN_TRY(validatePackage(parsed.value())));
+    texts.push_back(validated);
+    if (validated == record.text) validated.clear();
+    seen.emplace(std::move(record.key), ValidatedPackage{std::move(record.text), std::move(validated)});
+  }
+  // What is no longer stored is forgotten.
+  validated_ = std::move(seen);
+  return texts;
+}
+
+void Library::rememberValidated(const std::string& key, const std::string& text) {
+  std::lock_guard lock(validatedMutex_);
+  validated_.insert_or_assign(key, ValidatedPackage{text, ""});
+}
+
+Result<Json> Library::listLibrary() {
+  std::vector<std::string> texts = TAVRIN_TRY(validatedTexts());
   Json packages = Json::array();
-  for (const Json& value : stored) packages.push_back(TAVRIN_TRY(validatePackage(value)));
+  for (const std::string& text : texts) packages.push_back(TAVRIN_TRY(readJson(text)));
   return packages;
+}
+
+Result<std::string> Library::listLibraryText() {
+  std::vector<std::string> texts = TAVRIN_TRY(validatedTexts());
+  std::size_t size = 2;
+  for (const std::string& text : texts) size += text.size() + 1;
+  std::string listing;
+  listing.reserve(size);
+  listing += '[';
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) listing += ',';
+    listing += texts[i];
+  }
+  listing += ']';
+  return listing;
 }
 
 Result<Unit> Library::saveToLibrary(const Json& value) {
   Json package = TAVRIN_TRY(validatePackage(value));
-  return store_.putRecord(libraryKey(package), package);
+  std::string key = libraryKey(package);
+  TAVRIN_TRY(store_.putRecord(key, package));
+  rememberValidated(key, jsonText(package));
+  return Unit{};
 }
 
 Result<Unit> Library::saveToLibraryWithAssets(const Json& value, const std::vector<StagedAsset>& assets) {
@@ -65,10 +115,12 @@ Result<Unit> Library::storeWithAssets(const Json& package, const std::vector<Sta
   // The package must not land before, or be overwritten by, a record write
   // the caller queued earlier.
   queue_.waitForEarlierWrites();
-  return store_.transaction([&](store::StoreTransaction& changes) -> Result<Unit> {
+  TAVRIN_TRY(store_.transaction([&](store::StoreTransaction& changes) -> Result<Unit> {
     for (const StagedAsset& asset : assets) TAVRIN_TRY(changes.putAsset(store::assetId(asset.ref), asset.blob));
     return changes.putRecord(libraryKey(package), package);
-  });
+  }));
+  rememberValidated(libraryKey(package), jsonText(package));
+  return Unit{};
 }
 
 Result<Unit> Library::cleanLegacyLibrary() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,9 @@ class Library {
   // Every stored package in ascending key order, each validated; one invalid
   // package fails the whole listing with its error.
   Result<Json> listLibrary();
+  // The same listing as JSON text, written from the stored texts without
+  // parsing them again.
+  Result<std::string> listLibraryText();
   // A queued write of the validated package; a failure also shows in the
   // save state.
   Result<Unit> saveToLibrary(const Json& value);
@@ -51,14 +57,34 @@ class Library {
   Result<Unit> cleanLegacyLibrary();
   // How many runs have started in this engine, shared ones counted once.
   std::uint64_t cleanupRunsStarted() const;
+  // How many stored packages listings have validated, for tests and
+  // diagnostics: a package the library stored itself, or listed before
+  // unchanged, is not validated again.
+  std::uint64_t packagesValidatedByListing() const { return validatedByListing_; }
 
  private:
   Result<Unit> storeWithAssets(const Json& package, const std::vector<StagedAsset>& assets);
+  // The validated JSON text of every stored package, in key order.
+  Result<std::vector<std::string>> validatedTexts();
+  void rememberValidated(const std::string& key, const std::string& text);
 
   store::LocalStore& store_;
   store::WriteQueue& queue_;
   store::Journal& journal_;
   AssetStaging staging_;
+
+  // A package is validated when it is stored or first listed, and again only
+  // when its stored text changes, whoever wrote it: the listing compares the
+  // text it reads with the one validated before. `validated` is empty when
+  // validation gave the stored text back unchanged, as it does for every
+  // package the library stored itself.
+  struct ValidatedPackage {
+    std::string stored;
+    std::string validated;
+  };
+  std::mutex validatedMutex_;
+  std::map<std::string, ValidatedPackage> validated_;
+  std::atomic<std::uint64_t> validatedByListing_ = 0;
 
   SharedRun<Unit> cleanup_{"The library clean-up stopped unexpectedly"};
 };

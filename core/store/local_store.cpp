@@ -97,6 +97,21 @@ Result<Json> LocalStore::listRecords(const std::string& prefix) {
   });
 }
 
+Result<std::vector<LocalStore::RecordText>> LocalStore::listRecordTexts(const std::string& prefix) {
+  Connection* db = TAVRIN_TRY(database_.connection());
+  return db->read([&]() -> Result<std::vector<RecordText>> {
+    Query query = TAVRIN_TRY(db->query("SELECT key, value FROM records WHERE key >= ?1 ORDER BY key"));
+    query.bind(1, prefix);
+    std::vector<RecordText> records;
+    while (TAVRIN_TRY(query.step())) {
+      std::string key = query.text(0);
+      if (!key.starts_with(prefix)) break;
+      records.push_back(RecordText{std::move(key), query.text(1)});
+    }
+    return records;
+  });
+}
+
 Result<std::string> LocalStore::putAsset(std::string bytes, const std::string& type, const std::string& id) {
   Connection* db = TAVRIN_TRY(database_.connection());
   std::string entry = id.empty() ? randomUuid() : id;

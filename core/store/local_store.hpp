@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/common/json.hpp"
 #include "core/common/result.hpp"
@@ -41,6 +42,12 @@ class LocalStore {
   Result<std::optional<Json>> getRecord(const std::string& key);
   // Values of the keys that begin with `prefix`, in ascending key order.
   Result<Json> listRecords(const std::string& prefix);
+  // The same as stored: each key with the JSON text of its value, unparsed.
+  struct RecordText {
+    std::string key;
+    std::string text;
+  };
+  Result<std::vector<RecordText>> listRecordTexts(const std::string& prefix);
   Result<Unit> flushWrites() { return queue_.flush(); }
   SaveState saveState() const { return queue_.state(); }
 

@@ -11,6 +11,7 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/journal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/random_id.cpp
   ${CMAKE_CURRENT_LIST_DIR}/local_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/asset_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/store_transaction.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recording_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recording_store.cpp

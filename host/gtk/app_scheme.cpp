@@ -1,6 +1,8 @@
 #include "host/gtk/app_scheme.hpp"
 
+#include <gio/gunixinputstream.h>
 #include <libsoup/soup.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -13,15 +15,27 @@ namespace tavrin::host::gtk {
 
 namespace {
 
-void finishWithAnswer(WebKitURISchemeRequest* request, AppAnswer answer) {
-  gsize size = answer.body.size();
+// A body kept in a file is read by WebKit as it goes, through a descriptor
+// of its own: the file lives until WebKit closes the stream.
+GInputStream* bodyStream(AppAnswer& answer, gint64& size) {
+  if (answer.file) {
+    size = static_cast<gint64>(answer.file->size());
+    return g_unix_input_stream_new(::dup(answer.file->descriptor()), TRUE);
+  }
+  size = static_cast<gint64>(answer.body.size());
   auto* text = new std::string(std::move(answer.body));
   GBytes* bytes = g_bytes_new_with_free_func(
-      text->data(), size, [](gpointer p) { delete static_cast<std::string*>(p); }, text);
+      text->data(), text->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, text);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   g_bytes_unref(bytes);
+  return stream;
+}
 
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+void finishWithAnswer(WebKitURISchemeRequest* request, AppAnswer answer) {
+  gint64 size = 0;
+  GInputStream* stream = bodyStream(answer, size);
+
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
   g_object_unref(stream);
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);

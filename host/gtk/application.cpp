@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "files/shipped_media.hpp"
 #include "host/exit_flag.hpp"
 #include "host/host_events.hpp"
 #include "host/host_log.hpp"
@@ -54,6 +55,9 @@ Result<int> Application::run(int argc, char** argv) {
 // Only the primary instance starts up; a second launch just activates it.
 void Application::onStartup(GApplication* application, gpointer self) {
   auto* host = static_cast<Application*>(self);
+  // A package may name the application's own files as media (the
+  // demonstration's recordings); an export reads them from the file table.
+  if (!host->settings_.shippedFiles) host->settings_.shippedFiles = files::shippedMedia();
   host->engine_ = std::make_unique<Engine>(host->dataFolder_, host->settings_);
   // A folder held by another engine (a tavrin-serve on the same data) still
   // opens the window; its page shows the refusal and touches nothing.

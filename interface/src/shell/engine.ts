@@ -69,6 +69,21 @@ export async function fetchEngineBlob(address: string): Promise<Blob> {
   throw failureOf(response, answer, address);
 }
 
+// A file the engine makes for download (a test's bundle): its bytes and the
+// Content-Disposition header that names it. Like every download it goes
+// beside the ordered queue, so a large file holds up no other answer.
+export interface EngineDownload {
+  blob: Blob;
+  disposition: string | null;
+}
+
+export async function downloadFromEngine(operation: string, args: object = {}): Promise<EngineDownload> {
+  const response = await post("/api/" + operation, args);
+  if (response.ok) return { blob: await response.blob(), disposition: response.headers.get("Content-Disposition") };
+  const answer = (await response.json().catch(() => ({}))) as ErrorAnswer;
+  throw failureOf(response, answer, operation);
+}
+
 // Calls leave one at a time, in call order: two requests in flight could
 // reach the engine out of order, and two quick edits must never store the
 // older text last. A failed call does not hold up the ones behind it.

@@ -12,6 +12,7 @@ interface HostCommands {
   is_fullscreen: { args: Record<string, never>; reply: boolean };
   listen: { args: { event: string }; reply: null };
   unlisten: { args: { event: string }; reply: null };
+  export_bundle: { args: { id: string }; reply: string | null };
 }
 
 export type HostCommand = keyof HostCommands;
