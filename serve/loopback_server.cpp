@@ -132,9 +132,26 @@ Result<int> LoopbackServer::bind(int port) {
   return bound;
 }
 
-void LoopbackServer::run() { server_->listen_after_bind(); }
+// The server's own stop does nothing until its accept loop has begun, so a
+// stop that came between bind() and that moment (a SIGTERM right after the
+// address was printed) would be lost and run() would serve for ever. Each
+// side announces itself before it looks at the other: either run() sees the
+// stop and never starts, or stop() sees run() and keeps stopping until it
+// has returned.
+void LoopbackServer::run() {
+  runStarted_ = true;
+  if (!stopAsked_) server_->listen_after_bind();
+  runEnded_ = true;
+}
 
-void LoopbackServer::stop() { server_->stop(); }
+void LoopbackServer::stop() {
+  stopAsked_ = true;
+  if (!runStarted_) return;
+  while (!runEnded_) {
+    server_->stop();
+    if (!runEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 void LoopbackServer::waitUntilReady() const {
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

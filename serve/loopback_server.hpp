@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -27,8 +28,10 @@ class LoopbackServer {
 
   // Binds 127.0.0.1 on `port` (0: any free port); returns the bound port.
   Result<int> bind(int port);
-  // Serves until stop() is called from another thread or a signal handler's thread.
+  // Serves until stop() is called from another thread or a signal handler's
+  // thread. A stop asked for before run() makes it return at once.
   void run();
+  // Returns once run() has returned, or will return at once when called.
   void stop();
   // Blocks until run() accepts connections; for callers that start it on a thread.
   void waitUntilReady() const;
@@ -44,6 +47,9 @@ class LoopbackServer {
   std::string token_;
   int port_ = 0;
   std::unique_ptr<httplib::Server> server_;
+  std::atomic<bool> stopAsked_{false};
+  std::atomic<bool> runStarted_{false};
+  std::atomic<bool> runEnded_{false};
 };
 
 }  // namespace tavrin::serve

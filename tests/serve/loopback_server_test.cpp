@@ -14,6 +14,23 @@ namespace {
 
 constexpr const char* kToken = "test-token-0123456789abcdef";
 
+// A stop that arrives before the server serves (a SIGTERM just after the
+// address was printed) still ends it, whichever of the two comes first.
+TEST(LoopbackServerStop, AStopBeforeServingStillEndsIt) {
+  api::Dispatcher dispatcher;
+  LoopbackServer early(dispatcher, kToken);
+  ASSERT_TRUE(early.bind(0).ok());
+  early.stop();
+  early.run();  // returns at once
+  for (int round = 0; round < 50; ++round) {
+    LoopbackServer server(dispatcher, kToken);
+    ASSERT_TRUE(server.bind(0).ok());
+    std::thread serving([&] { server.run(); });
+    server.stop();
+    serving.join();
+  }
+}
+
 class LoopbackServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
