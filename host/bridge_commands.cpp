@@ -7,7 +7,7 @@ namespace tavrin::host {
 
 namespace {
 
-constexpr std::array<std::pair<BridgeCommand, std::string_view>, 8> kCommands{{
+constexpr std::array<std::pair<BridgeCommand, std::string_view>, 9> kCommands{{
     {BridgeCommand::ConfirmExit, "confirm_exit"},
     {BridgeCommand::SaveDialog, "save_dialog"},
     {BridgeCommand::WriteFile, "write_file"},
@@ -16,6 +16,7 @@ constexpr std::array<std::pair<BridgeCommand, std::string_view>, 8> kCommands{{
     {BridgeCommand::IsFullscreen, "is_fullscreen"},
     {BridgeCommand::Listen, "listen"},
     {BridgeCommand::Unlisten, "unlisten"},
+    {BridgeCommand::ExportBundle, "export_bundle"},
 }};
 
 }  // namespace

@@ -21,6 +21,7 @@ enum class BridgeCommand {
   IsFullscreen,
   Listen,
   Unlisten,
+  ExportBundle,
 };
 
 std::optional<BridgeCommand> bridgeCommandNamed(std::string_view name);

@@ -96,10 +96,11 @@ Result<BundleContents> readBundle(std::string_view bytes) {
     if (replacement.contains(ref)) return Failure::error("Duplicate bundled media reference.");
     expanded += entry->declaredSize;
     if (expanded > kExpandedBundleLimit) return expandedBundleTooLarge();
+    std::string bytes = TAVRIN_TRY(archive.expand(*entry));
     std::string assetRef = std::string(store::kAssetPrefix) + store::randomUuid();
     replacement.emplace(ref, assetRef);
-    contents.assets.push_back(content::StagedAsset{
-        std::move(assetRef), store::MediaBlob{TAVRIN_TRY(archive.expand(*entry)), item["mime"].get<std::string>()}});
+    contents.assets.push_back(
+        content::StagedAsset{std::move(assetRef), store::MediaBlob{std::move(bytes), item["mime"].get<std::string>()}});
   }
 
   for (const std::string& ref : mediaReferences(package))

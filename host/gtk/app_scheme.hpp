@@ -23,6 +23,11 @@ class AppScheme {
   // outlive every view of that context.
   void registerOn(WebKitWebContext* context);
 
+  // Runs `job` on the worker that runs the page's engine calls, after those
+  // already sent: work of the host itself (a bundle's export) keeps the
+  // engine's one-at-a-time order too.
+  void runInOrder(EngineWorker::Job job) { worker_.post(std::move(job)); }
+
  private:
   static void onRequest(WebKitURISchemeRequest* request, gpointer self);
   void serveEngineCall(WebKitURISchemeRequest* request, std::string operation);

@@ -101,6 +101,8 @@ void Application::onActivate(GApplication*, gpointer self) {
   // The crashed page never released its lock, and the page that replaces it
   // may not know its tab's id: the one window's lock is simply free again.
   hooks.pageGone = [host] { host->engine_->pageLock().releaseAll(); };
+  hooks.engine = host->engine_.get();
+  hooks.runOnEngine = [host](std::function<void()> job) { host->scheme_->runInOrder(std::move(job)); };
   host->window_ = std::make_unique<HostWindow>(host->application_, std::move(hooks));
   host->window_->present();
 }

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "core/engine.hpp"
 #include "host/base64.hpp"
+#include "host/bundle_export.hpp"
 #include "host/exit_flag.hpp"
 #include "host/gtk/pending_reply.hpp"
 #include "host/host_log.hpp"
@@ -46,7 +48,27 @@ std::optional<GBytes*> decodedBytes(const std::string& text) {
       owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
 }
 
+// Hands `task` to the main loop from any thread.
+void onMainLoop(std::function<void()> task) {
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(task)),
+      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
 }  // namespace
+
+template <typename T>
+void Bridge::afterEngineWork(std::function<Result<T>(Engine&)> work, std::function<void(Result<T>)> done) {
+  hooks_.runOnEngine([engine = hooks_.engine, work = std::move(work), done = std::move(done)] {
+    Result<T> outcome = work(*engine);
+    onMainLoop([done, outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
+  });
+}
 
 void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
   JSCContext* context = jsc_value_get_context(message);
@@ -95,6 +117,11 @@ void Bridge::run(BridgeCommand command, JSCValue* message, PendingReply reply) {
     }
     case BridgeCommand::IsFullscreen:
       return reply.resolve(static_cast<bool>(gtk_window_is_fullscreen(window_)));
+    case BridgeCommand::ExportBundle: {
+      std::optional<std::string> id = stringProperty(message, "id");
+      if (!id) return reply.reject("export_bundle needs the id of a library test.");
+      return exportBundle(*id, std::move(reply));
+    }
     case BridgeCommand::Listen:
     case BridgeCommand::Unlisten: {
       std::optional<std::string> event = stringProperty(message, "event");
@@ -109,7 +136,7 @@ void Bridge::run(BridgeCommand command, JSCValue* message, PendingReply reply) {
   }
 }
 
-void Bridge::openSaveDialog(const std::string& defaultPath, PendingReply reply) {
+void Bridge::chooseSavePath(const std::string& defaultPath, std::function<void(std::optional<std::string>)> chosen) {
   GtkFileChooserNative* chooser =
       gtk_file_chooser_native_new("Save File", window_, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
@@ -126,32 +153,72 @@ void Bridge::openSaveDialog(const std::string& defaultPath, PendingReply reply) 
     }
   }
 
-  struct Waiting {
-    Bridge* bridge;
-    PendingReply reply;
-  };
-  auto* waiting = new Waiting{this, std::move(reply)};
+  using Chosen = std::function<void(std::optional<std::string>)>;
   g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, int response, gpointer data) {
-                     auto* done = static_cast<Waiting*>(data);
-                     std::optional<std::string> chosen;
+                     auto* done = static_cast<Chosen*>(data);
+                     std::optional<std::string> path;
                      if (response == GTK_RESPONSE_ACCEPT) {
                        GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
-                       char* path = file != nullptr ? g_file_get_path(file) : nullptr;
-                       if (path != nullptr) chosen = path;
-                       g_free(path);
+                       char* chosenPath = file != nullptr ? g_file_get_path(file) : nullptr;
+                       if (chosenPath != nullptr) path = chosenPath;
+                       g_free(chosenPath);
                        if (file != nullptr) g_object_unref(file);
                      }
-                     if (chosen) {
-                       done->bridge->granted_.grant(*chosen);
-                       done->reply.resolve(*chosen);
-                     } else {
-                       done->reply.resolveNull();
-                     }
+                     (*done)(std::move(path));
                      delete done;
                      g_object_unref(dialog);
                    }),
-                   waiting);
+                   new Chosen(std::move(chosen)));
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+void Bridge::openSaveDialog(const std::string& defaultPath, PendingReply reply) {
+  auto* waiting = new PendingReply(std::move(reply));
+  chooseSavePath(defaultPath, [this, waiting](std::optional<std::string> path) {
+    if (path) {
+      granted_.grant(*path);
+      waiting->resolve(*path);
+    } else {
+      waiting->resolveNull();
+    }
+    delete waiting;
+  });
+}
+
+// The bundle never crosses the bridge: the engine writes it straight to the
+// path the user chose, on its own worker, while the window goes on. First
+// the name to offer, which needs the stored test, then the dialog, then the
+// writing; a test the library lacks is refused before any dialog opens.
+void Bridge::exportBundle(const std::string& id, PendingReply reply) {
+  if (hooks_.engine == nullptr || !hooks_.runOnEngine) return reply.reject("No engine is open in this window.");
+  auto* waiting = new PendingReply(std::move(reply));
+  afterEngineWork<std::string>([id](Engine& engine) { return offeredBundleName(engine, id); },
+                               [this, waiting, id](Result<std::string> name) {
+                                 if (!name.ok()) {
+                                   waiting->reject(name.failure().message);
+                                   delete waiting;
+                                   return;
+                                 }
+                                 chooseSavePath(name.value(), [this, waiting, id](std::optional<std::string> path) {
+                                   if (!path) {
+                                     waiting->resolveNull();
+                                     delete waiting;
+                                     return;
+                                   }
+                                   afterEngineWork<std::string>(
+                                       [id, path = *path](Engine& engine) -> Result<std::string> {
+                                         TAVRIN_TRY(writeBundleTo(engine, id, path));
+                                         return path;
+                                       },
+                                       [waiting](Result<std::string> written) {
+                                         if (written.ok())
+                                           waiting->resolve(written.value());
+                                         else
+                                           waiting->reject(written.failure().message);
+                                         delete waiting;
+                                       });
+                                 });
+                               });
 }
 
 void Bridge::writeFile(const std::string& path, const std::optional<std::string>& base64, PendingReply reply) {

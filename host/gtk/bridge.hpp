@@ -8,8 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/result.hpp"
+
 #include "host/bridge_commands.hpp"
 #include "host/host_events.hpp"
+
+namespace tavrin {
+class Engine;
+}
 
 namespace tavrin::host::gtk {
 
@@ -27,6 +33,11 @@ class Bridge {
     // Raised when the page's web process has ended and the page is about to
     // be loaded afresh: whatever that page held is free again.
     std::function<void()> pageGone = [] {};
+    // The engine, and a way to run work on it off the main loop in order
+    // with the page's engine calls (the worker that serves /api/). A bundle's
+    // export needs both; without them export_bundle is refused.
+    Engine* engine = nullptr;
+    std::function<void(std::function<void()> job)> runOnEngine = nullptr;
   };
 
   explicit Bridge(Hooks hooks) : hooks_(std::move(hooks)) {}
@@ -54,7 +65,16 @@ class Bridge {
 
  private:
   void run(BridgeCommand command, JSCValue* message, PendingReply reply);
+  // Asks for a path to save to, suggesting `defaultPath`'s name (and its
+  // folder when it is absolute); `chosen` gets the path, or nothing when the
+  // user cancels.
+  void chooseSavePath(const std::string& defaultPath, std::function<void(std::optional<std::string>)> chosen);
   void openSaveDialog(const std::string& defaultPath, PendingReply reply);
+  void exportBundle(const std::string& id, PendingReply reply);
+  // Runs `work` with the engine on its worker, then `done` with the outcome
+  // on the main loop, where everything of GTK and WebKit belongs.
+  template <typename T>
+  void afterEngineWork(std::function<Result<T>(Engine&)> work, std::function<void(Result<T>)> done);
   void writeFile(const std::string& path, const std::optional<std::string>& base64, PendingReply reply);
   void showMessage(const std::string& text, PendingReply reply);
 

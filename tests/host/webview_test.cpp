@@ -14,7 +14,9 @@
 #include "api/dispatcher.hpp"
 #include "core/common/json.hpp"
 #include "core/engine.hpp"
+#include "core/import/bundle_reader.hpp"
 #include "files/file_table.hpp"
+#include "files/shipped_media.hpp"
 #include "host/gtk/app_scheme.hpp"
 #include "host/gtk/host_window.hpp"
 
@@ -48,12 +50,16 @@ class HostWindowEnvironment : public ::testing::Environment {
     char folder[] = "/tmp/tavrin-webview-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     dataFolder_ = folder;
-    engine_ = std::make_unique<Engine>(dataFolder_);
+    EngineSettings settings;
+    settings.shippedFiles = files::shippedMedia();  // as the application does
+    engine_ = std::make_unique<Engine>(dataFolder_, std::move(settings));
     dispatcher_ = std::make_unique<api::Dispatcher>(*engine_);
     scheme_ = std::make_unique<AppScheme>(*dispatcher_);
     scheme_->registerOn(webkit_web_context_get_default());
     Bridge::Hooks hooks{[] { exitRequests++; }};
     hooks.pageGone = [this] { engine_->pageLock().releaseAll(); };  // as the application does
+    hooks.engine = engine_.get();
+    hooks.runOnEngine = [this](std::function<void()> job) { scheme_->runInOrder(std::move(job)); };
     window_ = std::make_unique<HostWindow>(application_, std::move(hooks));
     window_->present();
     waitForLoad(window_->view());
@@ -334,6 +340,41 @@ TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
             "rejected: Writing is allowed only to a file chosen in the save dialog: " + other);
   EXPECT_FALSE(std::filesystem::exists(other));
   std::filesystem::remove(granted);
+  std::filesystem::remove_all(folder);
+}
+
+// A library test exported from the window: the engine writes the bundle to
+// the path chosen in the save dialog, which offers the bundle's own name, and
+// the file reads back as the same test with the same media.
+TEST(HostBridge, ExportsALibraryTestThroughTheSaveDialog) {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tavrin-bundle-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  evaluate(kEngineCall +
+           "const demo = await (await fetch('/demo/metadata.json')).json();"
+           "await call('saveToLibrary', {value: demo});");
+  EXPECT_EQ(bridgeOutcome("{cmd: 'export_bundle', id: 'nobody'}"),
+            "rejected: The library holds no test with the id nobody.");
+  EXPECT_EQ(bridgeOutcome("{cmd: 'export_bundle'}"), "rejected: export_bundle needs the id of a library test.");
+
+  evaluate(
+      "window.__exporting = window.webkit.messageHandlers.tavrin.postMessage("
+      "{cmd: 'export_bundle', id: 'original-demo'});");
+  acceptSaveDialog(folder, "Original Demo-Test-1.borvan.zip");
+  Json answered = evaluate("return await window.__exporting;");
+  ASSERT_TRUE(answered.is_string()) << answered.dump();
+  std::filesystem::path saved = answered.get<std::string>();
+  EXPECT_EQ(saved.filename(), "Original Demo-Test-1.borvan.zip");
+  std::ifstream file(saved, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(file), {});
+  Result<import::BundleContents> read = import::readBundle(bytes);
+  ASSERT_TRUE(read.ok()) << read.failure().message;
+  EXPECT_EQ(read.value().package["id"], "original-demo");
+  ASSERT_EQ(read.value().assets.size(), 5u);
+  EXPECT_EQ(read.value().assets[0].blob.bytes, tableBytes("/demo/part1.m4a"));
+  EXPECT_EQ(read.value().assets[4].blob.bytes, tableBytes("/demo/transport.svg"));
+  // Where the dialog answered, which GTK may still take from the folder it opened in.
+  std::filesystem::remove(saved);
   std::filesystem::remove_all(folder);
 }
 

@@ -159,5 +159,18 @@ TEST(BundleReader, RefusesOversizedBundlesFromTheirDirectory) {
             "Expanded bundle exceeds 750 MB.");
 }
 
+// The fuzz target starts from these; a seed the reader refuses would only
+// teach it the first refusal.
+TEST(BundleReader, ReadsEveryFuzzSeed) {
+  std::filesystem::path seeds = std::filesystem::path(TAVRIN_TEST_DATA) / ".." / "fuzz" / "corpus" / "bundle";
+  int count = 0;
+  for (const auto& seed : std::filesystem::directory_iterator(seeds)) {
+    Result<import::BundleContents> read = readBundle(fileBytes(seed.path()));
+    EXPECT_TRUE(read.ok()) << seed.path() << ": " << (read.ok() ? "" : read.failure().message);
+    ++count;
+  }
+  EXPECT_GE(count, 4);
+}
+
 }  // namespace
 }  // namespace tavrin::testing
