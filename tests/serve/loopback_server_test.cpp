@@ -1,7 +1,7 @@
 #include "serve/loopback_server.hpp"
 
-#include <httplib.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <fstream>
 #include <thread>
@@ -66,8 +66,10 @@ TEST_F(LoopbackServerTest, PrintsAnAddressWithTheToken) {
 }
 
 TEST_F(LoopbackServerTest, ServesPagesWithThePolicyAndTheIndexFallback) {
-  for (auto [request, served] : {std::pair{"/history", "/history/index.html"}, {"/writing", "/writing/index.html"},
-                                 {"/nowhere/at/all", "/index.html"}, {"/", "/index.html"}}) {
+  for (auto [request, served] : {std::pair{"/history", "/history/index.html"},
+                                 {"/writing", "/writing/index.html"},
+                                 {"/nowhere/at/all", "/index.html"},
+                                 {"/", "/index.html"}}) {
     auto response = client().Get(request);
     ASSERT_TRUE(response) << request;
     EXPECT_EQ(response->status, 200);
