@@ -54,9 +54,7 @@ std::string compressibleBytes(std::size_t size) {
   return bytes;
 }
 
-Json gapGroup(int n) {
-  return {{"type", "gap"}, {"questions", Json::array({{{"n", n}, {"prompt", "Name"}}})}};
-}
+Json gapGroup(int n) { return {{"type", "gap"}, {"questions", Json::array({{{"n", n}, {"prompt", "Name"}}})}}; }
 
 // A test whose Listening plays `recordings` and whose Reading shows `images`.
 Json testWith(const std::string& id, const std::vector<std::string>& recordings,
@@ -70,8 +68,12 @@ Json testWith(const std::string& id, const std::vector<std::string>& recordings,
   }
   Json sections = {{"listening",
                     {{"paper",
-                      {{"formatVersion", 1}, {"type", "listening"}, {"title", "L"}, {"durationSeconds", 1800},
-                       {"audio", audio}, {"parts", parts}}},
+                      {{"formatVersion", 1},
+                       {"type", "listening"},
+                       {"title", "L"},
+                       {"durationSeconds", 1800},
+                       {"audio", audio},
+                       {"parts", parts}}},
                      {"key", {{"formatVersion", 1}, {"answers", answers}}}}}};
   if (!images.empty()) {
     Json groups = Json::array();
@@ -84,14 +86,17 @@ Json testWith(const std::string& id, const std::vector<std::string>& recordings,
     for (std::size_t i = 1; i <= images.size(); ++i) readingAnswers[std::to_string(i)] = "word";
     sections["reading"] = {
         {"paper",
-         {{"formatVersion", 1}, {"type", "reading"}, {"title", "R"}, {"durationSeconds", 3600},
+         {{"formatVersion", 1},
+          {"type", "reading"},
+          {"title", "R"},
+          {"durationSeconds", 3600},
           {"parts", Json::array({{{"part", 1},
                                   {"passage", {{"title", "P"}, {"paragraphs", Json::array({{{"text", "Text."}}})}}},
                                   {"groups", groups}}})}}},
         {"key", {{"formatVersion", 1}, {"answers", readingAnswers}}}};
   }
-  return {{"formatVersion", 2}, {"id", id},        {"book", "Quellmoor Borvan 9"}, {"test", 1},
-          {"module", "Academic"}, {"title", "T"}, {"createdAt", 1767225600000},     {"sections", sections}};
+  return {{"formatVersion", 2},   {"id", id},     {"book", "Quellmoor Borvan 9"}, {"test", 1},
+          {"module", "Academic"}, {"title", "T"}, {"createdAt", 1767225600000},   {"sections", sections}};
 }
 
 std::string fileBytes(const std::filesystem::path& path) {
@@ -112,8 +117,8 @@ double median(const std::vector<double>& samples) { return percentile(samples, 0
 // Peak memory (MB) of a process that only opens the engine and exports.
 std::pair<double, double> exportPeak(const std::filesystem::path& folder, const std::string& id,
                                      const std::filesystem::path& destination, benchmark::State& state) {
-  std::string command = std::string(TAVRIN_BUNDLE_EXPORT_PROBE) + " " + quoted(folder) + " " + id + " " +
-                        quoted(destination);
+  std::string command =
+      std::string(TAVRIN_BUNDLE_EXPORT_PROBE) + " " + quoted(folder) + " " + id + " " + quoted(destination);
   FILE* pipe = ::popen(command.c_str(), "r");
   long before = -1, after = -1;
   if (pipe == nullptr || std::fscanf(pipe, "%ld %ld", &before, &after) != 2) state.SkipWithError("probe failed");
@@ -163,9 +168,8 @@ void BundleOfTwoHundredMegabytes(benchmark::State& state) {
         exports.push_back(millisecondsSince(start));
 
         std::filesystem::remove(zipped);
-        zips.push_back(
-            timedCommand("cd " + quoted(unpacked) + " && zip -q -1 -r -D " + quoted(zipped) + " 'Quellmoor Borvan 9'",
-                         state));
+        zips.push_back(timedCommand(
+            "cd " + quoted(unpacked) + " && zip -q -1 -r -D " + quoted(zipped) + " 'Quellmoor Borvan 9'", state));
 
         engine.library().staging().discard();
         tavrin::api::Request request{"readBundle", fileBytes(bundle), {}};
