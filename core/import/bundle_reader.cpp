@@ -16,6 +16,7 @@ namespace tavrin::import {
 namespace {
 
 constexpr std::string_view kMetadataName = "metadata.json";
+constexpr std::string_view kMetadataInFolder = "/metadata.json";
 constexpr std::string_view kManifestName = "assets.json";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -38,7 +39,7 @@ Result<Unit> checkDeclaredSizes(const ZipInput& archive) {
 const ZipEntry* metadataEntry(const ZipInput& archive) {
   for (const ZipEntry& entry : archive.entries()) {
     std::string_view name = entry.name;
-    if (name == kMetadataName || name.ends_with("/" + std::string(kMetadataName))) return &entry;
+    if (name == kMetadataName || name.ends_with(kMetadataInFolder)) return &entry;
   }
   return nullptr;
 }

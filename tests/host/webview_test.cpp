@@ -375,6 +375,21 @@ TEST(HostBridge, ExportsALibraryTestThroughTheSaveDialog) {
   EXPECT_EQ(read.value().assets[4].blob.bytes, tableBytes("/demo/transport.svg"));
   // Where the dialog answered, which GTK may still take from the folder it opened in.
   std::filesystem::remove(saved);
+
+  // The browser's way works in the window too: the app scheme streams the
+  // download from its file.
+  Json download = evaluate(
+      "const r = await fetch('/api/exportBundle', {method: 'POST', body: JSON.stringify({id: 'original-demo'})});"
+      "const bytes = new Uint8Array(await r.arrayBuffer());"
+      "return {status: r.status, type: r.headers.get('content-type'), name: r.headers.get('content-disposition'),"
+      "        size: bytes.length, start: String.fromCharCode(bytes[0], bytes[1])};");
+  EXPECT_EQ(download["status"], 200);
+  EXPECT_EQ(download["type"], "application/zip");
+  EXPECT_EQ(download["name"],
+            "attachment; filename=\"Original Demo-Test-1.borvan.zip\"; "
+            "filename*=UTF-8''Original%20Demo-Test-1.borvan.zip");
+  EXPECT_EQ(download["size"], bytes.size());
+  EXPECT_EQ(download["start"], "PK");
   std::filesystem::remove_all(folder);
 }
 
