@@ -152,12 +152,16 @@ test.describe("the library", () => {
       expect(reading.test.durationSeconds).toBe(3600);
       expect(reading).toMatchObject({ untimed: true, mode: "practice", libraryId: "b17", book: "Quellmoor Borvan 17", testNumber: 1 });
       await engineValue(app, "exam.reset");
+      // With its session gone the test screen goes back to the library by itself.
+      await expect(page.getByRole("heading", { name: /^Library/ })).toBeVisible();
 
       // Listening: the recordings are measured before the clock starts.
       await startFromLibrary(page, app, ["Quellmoor Borvan 17", 1], "Listening", "**/test");
       const listening = await examSession(app);
       expect(listening.test.audio!.map((entry) => entry.duration! > 0)).toEqual([true, true, true, true]);
       await engineValue(app, "exam.reset");
+      // With its session gone the test screen goes back to the library by itself.
+      await expect(page.getByRole("heading", { name: /^Library/ })).toBeVisible();
 
       await startFromLibrary(page, app, ["Quellmoor Borvan 17", 1], "Writing", "**/writing");
       await expect(page.getByRole("textbox").first()).toBeVisible();
@@ -290,7 +294,7 @@ async function examSession(app: ServedApp): Promise<Session> {
   return answer.state.session;
 }
 
-// From a fresh library page: the test's detail, then the section's button.
+// From the library page: the test's detail, then the section's button.
 async function startFromLibrary(
   page: Page,
   app: ServedApp,
@@ -298,7 +302,9 @@ async function startFromLibrary(
   section: string,
   path: string,
 ): Promise<void> {
-  await page.goto(app.origin + "/");
+  // A page that is already back on the library is not sent there again: two
+  // navigations at once would interrupt each other.
+  if (new URL(page.url()).pathname !== "/") await page.goto(app.origin + "/");
   await expect(page.getByRole("heading", { name: /^Library/ })).toBeVisible();
   await openTest(page, ...test);
   await detail(page).getByRole("button", { name: section, exact: true }).click();
