@@ -1,4 +1,6 @@
 import { expect, it } from "vitest";
+import { HistoryScreen } from "./history/HistoryScreen";
+import { MistakesScreen } from "./history/MistakesScreen";
 import { LibraryScreen } from "./library/LibraryScreen";
 import { ResultsScreen } from "./objective/results/ResultsScreen";
 import { TestScreen } from "./objective/test/TestScreen";
@@ -13,7 +15,9 @@ it.each([
   ["/results/index.html", ResultsScreen],
   ["/", LibraryScreen],
   ["/index.html", LibraryScreen],
-  ["/history", PlaceholderScreen],
+  ["/history", HistoryScreen],
+  ["/history/", HistoryScreen],
+  ["/mistakes", MistakesScreen],
   ["/setup/reading", PlaceholderScreen],
   ["/testing", PlaceholderScreen],
   ["/no/such/page", PlaceholderScreen],

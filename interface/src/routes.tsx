@@ -1,4 +1,6 @@
 import type { ComponentType } from "preact";
+import { HistoryScreen } from "./history/HistoryScreen";
+import { MistakesScreen } from "./history/MistakesScreen";
 import { LibraryScreen } from "./library/LibraryScreen";
 import { MockCoordinator } from "./library/MockCoordinator";
 import { ResultsScreen } from "./objective/results/ResultsScreen";
@@ -16,6 +18,8 @@ const screens: Record<string, ComponentType> = {
   "/speaking": SpeakingScreen,
   "/writing": WritingScreen,
   "/mock": MockCoordinator,
+  "/history": HistoryScreen,
+  "/mistakes": MistakesScreen,
 };
 
 // "/results/" and "/results/index.html" are the same page as "/results".

@@ -7,6 +7,11 @@ interface MarkedWordsProps {
   base: number;
   highlighted: ReadonlySet<number>;
   noted: ReadonlySet<number>;
+  // A word's tooltip: the text of the first note that covers it.
+  noteTexts?: ReadonlyMap<number, string>;
+  // The test screen lets white space inside a marked run take its mark, so
+  // the run reads as one stretch; a replay marks words alone.
+  markSpaces?: boolean;
 }
 
 function marks(highlight: boolean, note: boolean): string | undefined {
@@ -17,23 +22,23 @@ function marks(highlight: boolean, note: boolean): string | undefined {
 }
 
 // Words as elements carrying their numbers, marked when highlighted or
-// noted. White space between two marked words takes their mark, so a marked
-// run reads as one stretch.
-export function MarkedWords({ tokens, base, highlighted, noted }: MarkedWordsProps) {
+// noted. White space between two marked words takes their mark unless told
+// otherwise.
+export function MarkedWords({ tokens, base, highlighted, noted, noteTexts, markSpaces = true }: MarkedWordsProps) {
   return (
     <>
       {tokens.map((token, i) => {
         if (!token.space) {
           const n = base + token.index;
           return (
-            <span key={i} {...{ [wordAttribute]: n }} class={marks(highlighted.has(n), noted.has(n))}>
+            <span key={i} {...{ [wordAttribute]: n }} class={marks(highlighted.has(n), noted.has(n))} title={noteTexts?.get(n)}>
               {token.text}
             </span>
           );
         }
         const before = tokens[i - 1];
         const after = tokens[i + 1];
-        if (before === undefined || after === undefined || before.space || after.space) return token.text;
+        if (!markSpaces || before === undefined || after === undefined || before.space || after.space) return token.text;
         const [left, right] = [base + before.index, base + after.index];
         const mark = marks(highlighted.has(left) && highlighted.has(right), noted.has(left) && noted.has(right));
         return mark === undefined ? token.text : <span key={i} class={mark}>{token.text}</span>;
