@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the formatting of the C++ sources (.clang-format) and lints the
-# interface and the end-to-end tests (interface/lint).
+# interface, the end-to-end tests and the paint benchmarks (interface/lint).
 #
 # C++ files are checked once they have changed since the formatter was
 # adopted (the commit that added .clang-format), so older files are brought
@@ -29,5 +29,5 @@ fi
 echo "clang-format: ${#cpp[@]} files checked"
 
 node interface/lint/node_modules/eslint/bin/eslint.js --config interface/lint/eslint.config.js --max-warnings 0 \
-  interface/src tests/e2e
-echo "eslint: interface/src and tests/e2e checked"
+  interface/src tests/e2e bench/paint
+echo "eslint: interface/src, tests/e2e and bench/paint checked"

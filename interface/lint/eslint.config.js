@@ -8,10 +8,10 @@ import tseslint from "typescript-eslint";
 
 export default tseslint.config(
   {
-    ignores: ["**/node_modules/", "**/dist/", "tests/e2e/test-results/"],
+    ignores: ["**/node_modules/", "**/dist/", "tests/e2e/test-results/", "bench/paint/results/"],
   },
   {
-    files: ["interface/src/**/*.{ts,tsx}", "tests/e2e/**/*.{ts,tsx}"],
+    files: ["interface/src/**/*.{ts,tsx}", "tests/e2e/**/*.{ts,tsx}", "bench/paint/**/*.ts"],
     extends: [js.configs.recommended, tseslint.configs.recommended, reactHooks.configs.flat.recommended],
     languageOptions: {
       globals: { ...globals.browser },
@@ -23,8 +23,9 @@ export default tseslint.config(
     },
   },
   {
-    // The end-to-end tests run in node and hand code to the page.
-    files: ["tests/e2e/**/*.{ts,tsx}"],
+    // The end-to-end tests and the paint benchmarks run in node and hand
+    // code to the page.
+    files: ["tests/e2e/**/*.{ts,tsx}", "bench/paint/**/*.ts"],
     languageOptions: {
       globals: { ...globals.browser, ...globals.node },
     },
@@ -33,7 +34,7 @@ export default tseslint.config(
     // Playwright's fixtures, not components: their `use` is Playwright's
     // hand-over to the test, not a hook, and a fixture that needs no other
     // fixture must still destructure an empty object.
-    files: ["tests/e2e/**/*.ts"],
+    files: ["tests/e2e/**/*.ts", "bench/paint/**/*.ts"],
     rules: {
       "react-hooks/rules-of-hooks": "off",
       "no-empty-pattern": "off",

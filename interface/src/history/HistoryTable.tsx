@@ -1,44 +1,26 @@
 import { dateText, testName, withInitialCapital } from "./historyLabels";
 import type { HistoryRow } from "./historyTypes";
-import { useRevealedCount } from "./useRevealedCount";
+import { ReviewTable } from "./ReviewTable";
 
-interface HistoryTableProps {
-  rows: readonly HistoryRow[];
-  onReview: (row: HistoryRow) => void;
-}
+const headers = ["Test", "Date", "Section", "Result"];
 
 // Every submitted section, newest first. The first cell carries an element
 // timing name, so the paint benchmark can read when the list was first seen.
-export function HistoryTable({ rows, onReview }: HistoryTableProps) {
-  const shown = useRevealedCount(rows.length);
+export function HistoryTable({ rows, onReview }: { rows: readonly HistoryRow[]; onReview: (row: HistoryRow) => void }) {
   return (
-    <table class="history-table history-entries">
-      <thead>
-        <tr>
-          <th scope="col">Test</th>
-          <th scope="col">Date</th>
-          <th scope="col">Section</th>
-          <th scope="col">Result</th>
-          <th scope="col">Review</th>
-        </tr>
-      </thead>
-      <tbody>
-        {rows.slice(0, shown).map((row, i) => (
-          <tr key={row.id}>
-            <td {...(i === 0 && { elementtiming: "history-first-row" })}>{testName(row)}</td>
-            <td>
-              <time dateTime={new Date(row.date).toISOString()}>{dateText(row.date)}</time>
-            </td>
-            <td>{withInitialCapital(row.section)}</td>
-            <td>{row.result}</td>
-            <td>
-              <button type="button" onClick={() => onReview(row)}>
-                Review
-              </button>
-            </td>
-          </tr>
-        ))}
-      </tbody>
-    </table>
+    <ReviewTable
+      className="history-entries"
+      headers={headers}
+      items={rows}
+      keyOf={(row) => row.id}
+      cells={(row) => [
+        testName(row),
+        <time dateTime={new Date(row.date).toISOString()}>{dateText(row.date)}</time>,
+        withInitialCapital(row.section),
+        row.result,
+      ]}
+      onReview={onReview}
+      firstCellTiming="history-first-row"
+    />
   );
 }

@@ -1,43 +1,21 @@
 import { mistakeQuestion, orBlank } from "./historyLabels";
 import type { MistakeItem } from "./historyTypes";
-import { useRevealedCount } from "./useRevealedCount";
+import { ReviewTable } from "./ReviewTable";
 
-interface MistakesTableProps {
-  items: readonly MistakeItem[];
-  onReview: (item: MistakeItem) => void;
-}
+const headers = ["Test / Question", "Type", "Last incorrect answer", "Correct answer", "Errors / attempts"];
 
 // The questions answered wrongly at least once, the most often wrong first.
-export function MistakesTable({ items, onReview }: MistakesTableProps) {
-  const shown = useRevealedCount(items.length);
+// One item per question of a test and section, so its latest wrong attempt
+// names it.
+export function MistakesTable({ items, onReview }: { items: readonly MistakeItem[]; onReview: (item: MistakeItem) => void }) {
   return (
-    <table class="history-table mistake-items">
-      <thead>
-        <tr>
-          <th scope="col">Test / Question</th>
-          <th scope="col">Type</th>
-          <th scope="col">Last incorrect answer</th>
-          <th scope="col">Correct answer</th>
-          <th scope="col">Errors / attempts</th>
-          <th scope="col">Review</th>
-        </tr>
-      </thead>
-      <tbody>
-        {items.slice(0, shown).map((item) => (
-          <tr key={`${item.entryId}:${item.n}`}>
-            <td>{mistakeQuestion(item)}</td>
-            <td>{item.type}</td>
-            <td>{orBlank(item.given)}</td>
-            <td>{item.expected}</td>
-            <td>{`${item.wrong} / ${item.attempts}`}</td>
-            <td>
-              <button type="button" onClick={() => onReview(item)}>
-                Review
-              </button>
-            </td>
-          </tr>
-        ))}
-      </tbody>
-    </table>
+    <ReviewTable
+      className="mistake-items"
+      headers={headers}
+      items={items}
+      keyOf={(item) => `${item.entryId}:${item.n}`}
+      cells={(item) => [mistakeQuestion(item), item.type, orBlank(item.given), item.expected, `${item.wrong} / ${item.attempts}`]}
+      onReview={onReview}
+    />
   );
 }

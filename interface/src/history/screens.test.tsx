@@ -181,7 +181,7 @@ describe("HistoryScreen", () => {
     engine.answers.loadHistory = { entries };
     act(() => render(<HistoryScreen />, root));
     await settle();
-    expect(root.querySelectorAll("tbody tr")).toHaveLength(40);
+    expect(root.querySelectorAll("tbody tr")).toHaveLength(30);
     expect(root.querySelector("tbody td")!.getAttribute("elementtiming")).toBe("history-first-row");
     await vi.waitFor(async () => {
       await settle();

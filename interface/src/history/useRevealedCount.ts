@@ -4,7 +4,7 @@ import { useEffect, useState } from "preact/hooks";
 // once; the rest follow a batch at a time after each paint, so two thousand
 // rows never hold back the first sight of the list, and no single task runs
 // long enough to make the page stutter.
-export function useRevealedCount(total: number, first = 40, batch = 500): number {
+export function useRevealedCount(total: number, first = 30, batch = 500): number {
   const [count, setCount] = useState(first);
   useEffect(() => {
     if (count >= total) return;
