@@ -112,6 +112,19 @@ Result<std::vector<double>> Arguments::numberList(std::string_view name, double 
   return numbers;
 }
 
+Result<std::vector<std::string>> Arguments::textList(std::string_view name) const {
+  const Json* value = optional(name);
+  if (value == nullptr) return missing(name);
+  if (!value->is_array()) return mustBe(name, "a list of texts");
+  std::vector<std::string> texts;
+  texts.reserve(value->size());
+  for (const Json& element : *value) {
+    if (!element.is_string()) return mustBe(name, "a list of texts");
+    texts.push_back(element.get<std::string>());
+  }
+  return texts;
+}
+
 Result<Json> Arguments::object(std::string_view name) const {
   Json value = TAVRIN_TRY(required(name));
   if (!value.is_object()) return mustBe(name, "an object");

@@ -48,6 +48,8 @@ class Arguments {
   Result<double> time(std::string_view name) const;
   // A list of finite numbers, each `min` or more, in the body only.
   Result<std::vector<double>> numberList(std::string_view name, double min) const;
+  // A list of texts, in the body only.
+  Result<std::vector<std::string>> textList(std::string_view name) const;
   // A JSON object (absent or null is a failure).
   Result<Json> object(std::string_view name) const;
 

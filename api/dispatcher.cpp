@@ -66,6 +66,7 @@ Dispatcher::Dispatcher(Engine& engine) {
   registerBundleOperations(*this, engine);
   registerMockOperations(*this, engine);
   registerLibraryScreenOperations(*this, engine);
+  registerHistoryOperations(*this, engine);
 }
 
 void Dispatcher::insert(std::string name, Entry entry) {

@@ -156,6 +156,7 @@ void registerStoreOperations(Dispatcher& dispatcher, Engine& engine);
 void registerExamOperations(Dispatcher& dispatcher, Engine& engine);
 void registerWorkOperations(Dispatcher& dispatcher, Engine& engine);
 void registerLibraryOperations(Dispatcher& dispatcher, Engine& engine);
+void registerHistoryOperations(Dispatcher& dispatcher, Engine& engine);
 void registerBundleOperations(Dispatcher& dispatcher, Engine& engine);
 void registerMockOperations(Dispatcher& dispatcher, Engine& engine);
 void registerLibraryScreenOperations(Dispatcher& dispatcher, Engine& engine);

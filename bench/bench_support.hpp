@@ -38,6 +38,8 @@ inline double percentile(std::vector<double> samples, double p) {
   return samples[static_cast<size_t>(p * (samples.size() - 1) + 0.5)];
 }
 
+inline double median(const std::vector<double>& samples) { return percentile(samples, 0.5); }
+
 // One call as a front makes it: the JSON body in, the serialised answer out.
 inline double timedCall(api::Dispatcher& dispatcher, const api::Request& request, benchmark::State& state) {
   auto start = Clock::now();

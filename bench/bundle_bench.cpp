@@ -31,6 +31,7 @@ namespace {
 using tavrin::Json;
 using tavrin::bench::Clock;
 using tavrin::bench::freshFolder;
+using tavrin::bench::median;
 using tavrin::bench::millisecondsSince;
 using tavrin::bench::percentile;
 
@@ -111,8 +112,6 @@ double timedCommand(const std::string& command, benchmark::State& state) {
   if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
   return millisecondsSince(start);
 }
-
-double median(const std::vector<double>& samples) { return percentile(samples, 0.5); }
 
 // Peak memory (MB) of a process that only opens the engine and exports.
 std::pair<double, double> exportPeak(const std::filesystem::path& folder, const std::string& id,

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_papers.hpp"
 #include "bench/bench_support.hpp"
 #include "core/content/package.hpp"
 #include "core/engine.hpp"
@@ -26,66 +27,13 @@ namespace {
 using tavrin::Json;
 using tavrin::bench::Clock;
 using tavrin::bench::freshFolder;
+using tavrin::bench::median;
 using tavrin::bench::millisecondsSince;
+using tavrin::bench::objectiveSection;
+using tavrin::bench::sentence;
 
 constexpr int kPackages = 500;
 constexpr int kRounds = 15;
-
-std::string sentence(int seed) {
-  static const char* const kWords[] = {"the",    "river",   "survey", "recorded", "a",      "steady", "decline",
-                                       "in",     "salmon",  "after",  "dams",     "were",   "built",  "across",
-                                       "upland", "valleys", "while",  "farmers",  "argued", "that",   "water"};
-  std::string text;
-  for (int i = 0; i < 18; ++i) {
-    if (i) text += ' ';
-    text += kWords[(seed * 7 + i * 3) % 21];
-  }
-  return text + ".";
-}
-
-// A gap group of questions first..first+count-1 whose body holds every gap.
-Json gapGroup(int first, int count) {
-  Json lines = Json::array();
-  Json questions = Json::array();
-  for (int n = first; n < first + count; ++n) {
-    lines.push_back("Item " + std::to_string(n) + ": the visitor asks about {{" + std::to_string(n) + "}} today");
-    questions.push_back({{"n", n}});
-  }
-  return {{"instructions", "Questions " + std::to_string(first) + "-" + std::to_string(first + count - 1)},
-          {"questionType", "note-completion"},
-          {"body", {{"kind", "text"}, {"lines", lines}}},
-          {"type", "gap"},
-          {"limit", "ONE WORD AND/OR A NUMBER"},
-          {"questions", questions}};
-}
-
-Json objectiveSection(const std::string& type, int parts, int perPart) {
-  Json paperParts = Json::array();
-  Json audio = Json::array();
-  Json answers = Json::object();
-  for (int p = 0; p < parts; ++p) {
-    int first = p * perPart + 1;
-    Json part = {{"part", p + 1}, {"heading", "Part " + std::to_string(p + 1)}};
-    if (type == "reading") {
-      Json paragraphs = Json::array();
-      for (int i = 0; i < 7; ++i) {
-        std::string text;
-        for (int s = 0; s < 7; ++s) text += sentence(p * 50 + i * 7 + s) + " ";
-        paragraphs.push_back({{"label", std::string(1, static_cast<char>('A' + i))}, {"text", text}});
-      }
-      part["passage"] = {{"title", "Passage " + std::to_string(p + 1)}, {"paragraphs", paragraphs}};
-    } else {
-      audio.push_back({{"part", p + 1}, {"url", "asset:audio-" + std::to_string(p + 1)}});
-    }
-    part["groups"] = Json::array({gapGroup(first, perPart)});
-    paperParts.push_back(part);
-    for (int n = first; n < first + perPart; ++n) answers[std::to_string(n)] = Json::array({"word", "words"});
-  }
-  Json paper = {{"formatVersion", 1}, {"type", type}, {"title", type}, {"durationSeconds", 3600}};
-  if (!audio.empty()) paper["audio"] = audio;
-  paper["parts"] = paperParts;
-  return {{"paper", paper}, {"key", {{"formatVersion", 1}, {"answers", answers}}}};
-}
 
 Json fullPackage(int i) {
   Json sections = {{"listening", objectiveSection("listening", 4, 10)},
@@ -110,11 +58,6 @@ Json fullPackage(int i) {
                   {"createdAt", 1767225600000 + i},
                   {"sections", sections}};
   return tavrin::content::validatePackage(package).value();
-}
-
-double median(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  return samples[samples.size() / 2];
 }
 
 void ListLibraryOfFiveHundredPackages(benchmark::State& state) {

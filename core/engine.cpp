@@ -59,6 +59,7 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
       *store_, *journal_, *preferences_, *clock_, time_, [this] { return library_->cleanLegacyLibrary(); },
       settings.frequentSaveHold);
   mock_ = std::make_unique<library::MockRuns>(*store_, *clock_, *exam_, *work_);
+  history_ = std::make_unique<library::History>(*store_);
 }
 
 Result<Unit> Engine::exportBundle(const std::string& id, const std::filesystem::path& destination) {

@@ -7,6 +7,7 @@
 
 #include "core/content/library.hpp"
 #include "core/import/shipped_files.hpp"
+#include "core/library/history.hpp"
 #include "core/library/mock_runs.hpp"
 #include "core/objective/exam_store.hpp"
 #include "core/productive/work_store.hpp"
@@ -88,6 +89,8 @@ class Engine {
   objective::ExamStore& exam() { return *exam_; }
   // The full mock that ties Listening, Reading and Writing of one package together.
   library::MockRuns& mock() { return *mock_; }
+  // The submitted sections as the history and the mistake notebook read them.
+  library::History& history() { return *history_; }
 
   // Answers every pending and later long-poll at once; the first step of
   // shutting a front down.
@@ -121,6 +124,7 @@ class Engine {
   std::unique_ptr<productive::WorkStore> work_;
   std::unique_ptr<objective::ExamStore> exam_;
   std::unique_ptr<library::MockRuns> mock_;
+  std::unique_ptr<library::History> history_;
 };
 
 }  // namespace tavrin

@@ -9,8 +9,8 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTAVRIN_BENCH=ON -DTAVRIN_TESTS=OFF -DTAVRIN_HOST=OFF >/dev/null
 # Only the benchmark programs: they need neither the interface nor the fronts.
 cmake --build "$build" --target tavrin_store_bench tavrin_library_bench tavrin_exam_bench tavrin_work_bench \
-  tavrin_recording_bench tavrin_bundle_bench
+  tavrin_recording_bench tavrin_bundle_bench tavrin_history_bench
 for program in tavrin_store_bench tavrin_library_bench tavrin_exam_bench tavrin_work_bench tavrin_recording_bench \
-  tavrin_bundle_bench; do
+  tavrin_bundle_bench tavrin_history_bench; do
   "$build/bench/$program" --benchmark_filter="${1:-.}" --benchmark_counters_tabular=true
 done

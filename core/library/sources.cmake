@@ -1,8 +1,13 @@
 target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/book_groups.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/history.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/history_entries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/history_review.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library_overview.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mistake_notebook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mock_checks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/practice_section.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mock_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mock_runs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/question_group.cpp
 )

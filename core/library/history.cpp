@@ -1,0 +1,61 @@
+#include "core/library/history.hpp"
+
+#include "core/library/history_review.hpp"
+#include "core/library/mistake_notebook.hpp"
+
+namespace tavrin::library {
+
+namespace {
+
+constexpr const char* kEntryGone = "This history entry is no longer stored.";
+
+}  // namespace
+
+Result<Unit> History::reload() {
+  // A failed load forgets the last one: the notebook must not be built from
+  // entries the list could no longer show.
+  items_.clear();
+  byId_.clear();
+  items_ = TAVRIN_TRY(loadHistory(store_));
+  for (std::size_t i = 0; i < items_.size(); ++i) byId_.emplace(items_[i].id, i);
+  return Unit{};
+}
+
+Result<Json> History::load() {
+  TAVRIN_TRY(reload());
+  return Json{{"entries", historyRows(items_)}};
+}
+
+Result<std::vector<const HistoryItem*>> History::itemsNamed(const std::vector<std::string>& ids) {
+  // An id the kept items lack was written after the last load, or this is
+  // the first question since the engine started: read the history afresh.
+  bool known = true;
+  for (const std::string& id : ids) known = known && byId_.count(id) > 0;
+  if (!known) TAVRIN_TRY(reload());
+  std::vector<const HistoryItem*> items;
+  items.reserve(ids.size());
+  for (const std::string& id : ids) {
+    auto found = byId_.find(id);
+    if (found == byId_.end()) return Failure::error(kEntryGone);
+    items.push_back(&items_[found->second]);
+  }
+  return items;
+}
+
+Result<Json> History::mistakes(const std::vector<std::string>& ids) {
+  return aggregateMistakes(TAVRIN_TRY(itemsNamed(ids)));
+}
+
+Result<Json> History::typeErrorRates(const std::vector<std::string>& ids) {
+  return questionTypeErrorRates(TAVRIN_TRY(itemsNamed(ids)));
+}
+
+Result<Json> History::entry(const std::string& id) {
+  std::optional<Json> stored = TAVRIN_TRY(store_.getRecord("history:" + id));
+  if (!stored) return Failure::error(kEntryGone);
+  TAVRIN_TRY(checkHistoryEntry(*stored));
+  Json review = historyReview(*stored);
+  return Json{{"entry", std::move(*stored)}, {"review", std::move(review)}};
+}
+
+}  // namespace tavrin::library

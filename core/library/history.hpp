@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/common/json.hpp"
+#include "core/common/result.hpp"
+#include "core/library/history_entries.hpp"
+#include "core/store/local_store.hpp"
+
+namespace tavrin::library {
+
+// The history and mistake screens' reading of the stored entries. A screen
+// loads the list once and then asks for the notebook of the entries it was
+// given; the items of the last load are kept for that, so two thousand
+// sessions are read and parsed once per screen, not once per question asked
+// of them. Entries are never changed once written, so a kept item stays true.
+class History {
+ public:
+  explicit History(store::LocalStore& store) : store_(store) {}
+
+  // {entries: [{id, section, date, book, test, libraryId, result}]}, newest first.
+  Result<Json> load();
+  // The notebook and the error rates of the entries named by id (a list
+  // from `load`, in its order).
+  Result<Json> mistakes(const std::vector<std::string>& ids);
+  Result<Json> typeErrorRates(const std::vector<std::string>& ids);
+  // {entry, review}: one stored entry, checked, with what its review shows.
+  Result<Json> entry(const std::string& id);
+
+ private:
+  Result<Unit> reload();
+  Result<std::vector<const HistoryItem*>> itemsNamed(const std::vector<std::string>& ids);
+
+  store::LocalStore& store_;
+  std::vector<HistoryItem> items_;
+  std::unordered_map<std::string, std::size_t> byId_;
+};
+
+}  // namespace tavrin::library
