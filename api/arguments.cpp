@@ -125,6 +125,19 @@ Result<std::vector<std::string>> Arguments::textList(std::string_view name) cons
   return texts;
 }
 
+Result<std::vector<std::pair<std::string, std::string>>> Arguments::textMap(std::string_view name) const {
+  const Json* value = optional(name);
+  if (value == nullptr) return missing(name);
+  if (!value->is_object()) return mustBe(name, "an object of texts");
+  std::vector<std::pair<std::string, std::string>> members;
+  members.reserve(value->size());
+  for (const auto& [key, member] : value->items()) {
+    if (!member.is_string()) return mustBe(name, "an object of texts");
+    members.emplace_back(key, member.get<std::string>());
+  }
+  return members;
+}
+
 Result<Json> Arguments::object(std::string_view name) const {
   Json value = TAVRIN_TRY(required(name));
   if (!value.is_object()) return mustBe(name, "an object");

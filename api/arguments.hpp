@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/common/json.hpp"
@@ -50,6 +51,9 @@ class Arguments {
   Result<std::vector<double>> numberList(std::string_view name, double min) const;
   // A list of texts, in the body only.
   Result<std::vector<std::string>> textList(std::string_view name) const;
+  // A JSON object whose every member is text, as (name, text) pairs in the
+  // order sent, in the body only.
+  Result<std::vector<std::pair<std::string, std::string>>> textMap(std::string_view name) const;
   // A JSON object (absent or null is a failure).
   Result<Json> object(std::string_view name) const;
 

@@ -47,11 +47,13 @@ class WaitingPlace {
 Dispatcher::Dispatcher() {
   registerContentOperations(*this);
   registerObjectiveOperations(*this);
+  registerImportTextOperations(*this, store::systemTimeSource());
 }
 
 Dispatcher::Dispatcher(Engine& engine) {
   registerContentOperations(*this);
   registerObjectiveOperations(*this);
+  registerImportTextOperations(*this, engine.time());
   registerInstanceOperations(*this, engine);
   // The stores of a refused engine were never opened; their operations are
   // not registered at all, so none can reach them.

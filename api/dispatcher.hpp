@@ -19,7 +19,10 @@
 
 namespace tavrin {
 class Engine;
+namespace store {
+class TimeSource;
 }
+}  // namespace tavrin
 
 namespace tavrin::api {
 
@@ -152,6 +155,8 @@ class Dispatcher {
 // Each subsystem registers its operations through one of these.
 void registerContentOperations(Dispatcher& dispatcher);
 void registerObjectiveOperations(Dispatcher& dispatcher);
+// The importer's text tools need no data folder; a new package reads `time`.
+void registerImportTextOperations(Dispatcher& dispatcher, store::TimeSource& time);
 void registerStoreOperations(Dispatcher& dispatcher, Engine& engine);
 void registerExamOperations(Dispatcher& dispatcher, Engine& engine);
 void registerWorkOperations(Dispatcher& dispatcher, Engine& engine);

@@ -69,6 +69,22 @@ bool isValidUtf8(std::string_view s) {
   return true;
 }
 
+std::string wellFormedUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t pos = 0;
+  while (pos < s.size()) {
+    size_t start = pos;
+    char32_t c = decodeUtf8(s, pos);
+    if (c == 0xFFFD && pos - start == 1) {
+      out += "\xEF\xBF\xBD";
+      continue;
+    }
+    out.append(s.substr(start, pos - start));
+  }
+  return out;
+}
+
 std::size_t multibyteLength(std::string_view s, std::size_t pos) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[pos + k]); };
   // The k-th byte after the lead exists and lies in [low, high].

@@ -31,6 +31,10 @@ char32_t decodeUtf8(std::string_view s, size_t& pos);
 
 bool isValidUtf8(std::string_view s);
 
+// The text with every malformed UTF-8 byte replaced by U+FFFD, as decodeUtf8
+// reads it; well-formed text comes back unchanged.
+std::string wellFormedUtf8(std::string_view s);
+
 // The length of the well-formed UTF-8 sequence of a code point that begins
 // at `pos` with a byte of 0x80 or more: 2 to 4, or 0 when it is malformed (an
 // overlong form, a surrogate, beyond U+10FFFF, cut short).

@@ -1,6 +1,9 @@
 # Libzip writes and reads the portable bundles.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 target_link_libraries(tavrin_core PUBLIC PkgConfig::LIBZIP)
+# PCRE2 matches the importer's text rules (see source_patterns.hpp).
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+target_link_libraries(tavrin_core PUBLIC PkgConfig::PCRE2)
 target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/media_references.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bundle_layout.cpp
@@ -9,4 +12,11 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/bundle_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bundle_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library_export.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/source_patterns.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/section_draft.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/source_classification.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_ranges.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_findings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/accepted_answers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/new_package.cpp
 )

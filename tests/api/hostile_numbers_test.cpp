@@ -157,6 +157,7 @@ class HostileNumbers : public ExamFixture {
       return "The argument " + name + " must be a time in milliseconds from 0 to 253402300799999.";
     };
     auto field = [](const std::string& name) { return name + ": Invalid input"; };
+    const std::string pageCount = "The argument pageCount must be a whole number from 0 to 100000.";
     const Outcome mismatch{400, store::kChunkMismatch};
     const std::string durations = "The argument durations must be a list of numbers of 0 or more.";
     const Outcome tooLong{400, "listening: the recordings last longer than Full Mock allows (14280 seconds in all)."};
@@ -164,6 +165,9 @@ class HostileNumbers : public ExamFixture {
                           "The argument durations must give the measured seconds of each of the 4 Listening "
                           "recordings, in order."};
     return {
+        {"parsePageRanges", "pageCount", with("parsePageRanges", {{"text", "1"}}, "pageCount"), kNone, pageCount},
+        {"assignPageRanges", "pageCount", with("assignPageRanges", {{"ranges", Json::object()}}, "pageCount"), kNone,
+         pageCount},
         {"bandForScore", "raw", with("bandForScore", {{"total", 40}, {"section", "reading"}}, "raw"), kWholeNumber,
          whole("raw")},
         {"bandForScore", "total", with("bandForScore", {{"raw", 30}, {"section", "reading"}}, "total"), kWholeNumber,
