@@ -3,10 +3,12 @@
 // line terminators, letter case and letters.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/common/text.hpp"
 #include "core/import/source_patterns.hpp"
 
 namespace tavrin::import {
@@ -75,6 +77,42 @@ TEST(SourcePattern, MatchesWithTheRulesMeanings) {
     ASSERT_TRUE(match.has_value()) << c.what;
     ASSERT_TRUE(match->groups.at(0).has_value()) << c.what;
     EXPECT_EQ(*match->groups[0], *c.capture) << c.what;
+  }
+}
+
+std::string utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// White space is one set for matching and trimming, and digits and line
+// terminators are exactly the listed few, on every code point.
+TEST(SourcePattern, ClassesAgreeWithTrimmingOnEveryCodePoint) {
+  SourcePattern space("^\\s$"), notSpace("^\\S$"), digit("^\\d$"), any("^.$");
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::string s = utf8(c);
+    bool blank = text::isSpace(c);
+    bool terminator = c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
+    ASSERT_EQ(space.matches(s), blank) << std::hex << static_cast<std::uint32_t>(c);
+    ASSERT_EQ(notSpace.matches(s), !blank) << std::hex << static_cast<std::uint32_t>(c);
+    ASSERT_EQ(digit.matches(s), c >= '0' && c <= '9') << std::hex << static_cast<std::uint32_t>(c);
+    ASSERT_EQ(any.matches(s), !terminator) << std::hex << static_cast<std::uint32_t>(c);
   }
 }
 
