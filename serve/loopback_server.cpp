@@ -3,8 +3,10 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -52,14 +54,25 @@ void streamFile(httplib::Response& out, std::shared_ptr<api::FileBody> file, con
                            });
 }
 
+// Sent as it is. httplib compresses a plain body for a browser that accepts
+// Brotli, at its slowest setting: hundreds of milliseconds for the script
+// bundle or a long answer, on a connection to the same machine where the
+// bytes cost nothing. A body given by length is never compressed.
+void sendAsIs(httplib::Response& out, std::string body, const std::string& contentType) {
+  if (body.empty()) return out.set_content(body, contentType);
+  auto bytes = std::make_shared<const std::string>(std::move(body));
+  out.set_content_provider(bytes->size(), contentType, [bytes](size_t offset, size_t length, httplib::DataSink& sink) {
+    return sink.write(bytes->data() + offset, std::min(length, bytes->size() - offset));
+  });
+}
+
 // The body is moved, not copied: it can be a media file of 300 MB.
 void answer(httplib::Response& out, api::Response response) {
   out.status = response.status;
   out.set_header("Cache-Control", "no-store");
   for (const auto& [name, value] : response.headers) out.set_header(name, value);
   if (response.file) return streamFile(out, std::move(response.file), response.contentType);
-  out.set_header("Content-Type", response.contentType);
-  out.body = std::move(response.body);
+  sendAsIs(out, std::move(response.body), response.contentType);
 }
 
 bool refuse(httplib::Response& out, int status, const std::string& message) {
@@ -229,8 +242,7 @@ void LoopbackServer::installRoutes() {
     }
     if (file->isHtml) out.set_header("Content-Security-Policy", std::string(files::contentSecurityPolicy()));
     out.set_header("Cache-Control", "no-cache");
-    out.set_header("Content-Type", file->contentType);
-    out.body = std::move(file->bytes);
+    sendAsIs(out, std::move(file->bytes), file->contentType);
   });
 }
 

@@ -78,6 +78,27 @@ TEST_F(LoopbackServerTest, ServesPagesWithThePolicyAndTheIndexFallback) {
   }
 }
 
+// Compression costs far more than it saves on a connection to the same
+// machine: the script bundle took hundreds of milliseconds to compress.
+TEST_F(LoopbackServerTest, SendsPagesAndAnswersUncompressedWhateverTheBrowserAccepts) {
+  httplib::Client browser = client();
+  browser.set_decompress(false);
+  browser.set_default_headers(
+      {{"Authorization", std::string("Bearer ") + kToken}, {"Accept-Encoding", "gzip, deflate, br"}});
+  auto page = browser.Get("/");
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(page->has_header("Content-Encoding"));
+  EXPECT_EQ(page->body, files::serve("/index.html")->bytes);
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+
+  std::string text(64 * 1024, 'a');
+  auto answer = browser.Post("/api/parseJsonText", Json{{"text", Json(text).dump()}}.dump(), "application/json");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_FALSE(answer->has_header("Content-Encoding"));
+  EXPECT_NE(answer->body.find(text), std::string::npos);
+}
+
 TEST_F(LoopbackServerTest, RefusesCallsWithoutTheTokenOrTheServedHost) {
   httplib::Client anonymous("127.0.0.1", port_);
   auto noToken = anonymous.Post("/api/parseJsonText", R"({"text":"{}"})", "application/json");
