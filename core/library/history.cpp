@@ -16,13 +16,22 @@ Result<Unit> History::reload() {
   // entries the list could no longer show.
   items_.clear();
   byId_.clear();
+  loadedAt_.reset();
+  // Counted before reading, so a write during the load makes the next one read again.
+  store::Connection::ChangeCount changes = TAVRIN_TRY(store_.changesMade());
   items_ = TAVRIN_TRY(loadHistory(store_));
   for (std::size_t i = 0; i < items_.size(); ++i) byId_.emplace(items_[i].id, i);
+  loadedAt_ = changes;
   return Unit{};
 }
 
+Result<Unit> History::refresh() {
+  if (loadedAt_ && *loadedAt_ == TAVRIN_TRY(store_.changesMade())) return Unit{};
+  return reload();
+}
+
 Result<Json> History::load() {
-  TAVRIN_TRY(reload());
+  TAVRIN_TRY(refresh());
   return Json{{"entries", historyRows(items_)}};
 }
 
@@ -31,7 +40,7 @@ Result<std::vector<const HistoryItem*>> History::itemsNamed(const std::vector<st
   // the first question since the engine started: read the history afresh.
   bool known = true;
   for (const std::string& id : ids) known = known && byId_.count(id) > 0;
-  if (!known) TAVRIN_TRY(reload());
+  if (!known) TAVRIN_TRY(refresh());
   std::vector<const HistoryItem*> items;
   items.reserve(ids.size());
   for (const std::string& id : ids) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,7 +17,9 @@ namespace tavrin::library {
 // loads the list once and then asks for the notebook of the entries it was
 // given; the items of the last load are kept for that, so two thousand
 // sessions are read and parsed once per screen, not once per question asked
-// of them. Entries are never changed once written, so a kept item stays true.
+// of them. Entries are never changed once written, so a kept item stays true;
+// and while nothing stored has changed at all, a new load answers the kept
+// one without reading anything.
 class History {
  public:
   explicit History(store::LocalStore& store) : store_(store) {}
@@ -31,11 +35,15 @@ class History {
 
  private:
   Result<Unit> reload();
+  // Reloads unless nothing stored has changed since the last load.
+  Result<Unit> refresh();
   Result<std::vector<const HistoryItem*>> itemsNamed(const std::vector<std::string>& ids);
 
   store::LocalStore& store_;
   std::vector<HistoryItem> items_;
   std::unordered_map<std::string, std::size_t> byId_;
+  // The store's change count when the kept load began; none while nothing is kept.
+  std::optional<store::Connection::ChangeCount> loadedAt_;
 };
 
 }  // namespace tavrin::library

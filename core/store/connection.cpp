@@ -133,6 +133,13 @@ Result<Query> Connection::query(std::string_view sql) {
   return Query(db_, it->second);
 }
 
+Result<Connection::ChangeCount> Connection::changesMade() {
+  std::lock_guard lock(mutex_);
+  Query version = TAVRIN_TRY(query("PRAGMA data_version"));
+  if (!TAVRIN_TRY(version.step())) return Failure::error("The database gave no data version.");
+  return ChangeCount{sqlite3_total_changes64(db_), version.integer(0)};
+}
+
 Result<Unit> Connection::exec(const char* sql) {
   int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return sqliteFailure(db_, code);

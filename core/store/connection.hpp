@@ -72,6 +72,15 @@ class Connection {
   Result<Query> query(std::string_view sql);
   Result<Unit> exec(const char* sql);
   sqlite3* handle() { return db_; }
+  // Moves whenever the file changes: the rows written or deleted through
+  // this connection since it opened, and SQLite's count of commits made by
+  // any other connection to the file. Equal values mean nothing stored changed.
+  struct ChangeCount {
+    std::int64_t own = 0;
+    std::int64_t others = 0;
+    bool operator==(const ChangeCount&) const = default;
+  };
+  Result<ChangeCount> changesMade();
 
   // Runs `body` inside one transaction: committed when the body succeeds,
   // rolled back when it fails, so a failed body leaves every table as it was.

@@ -27,6 +27,15 @@ void collectAssetIds(const Json& value, std::unordered_set<std::string>& ids) {
     for (const Json& element : value) collectAssetIds(element, ids);
 }
 
+// A record whose text holds no "asset:" refers to no medium, damaged or
+// not, and need not be parsed: most records (history entries of tests
+// without media, settings) are passed over at the cost of one search. A
+// "\u" escape could spell the prefix in another way, so such a text is
+// parsed as well.
+bool mayReferToMedia(std::string_view text) {
+  return text.find("asset:") != std::string_view::npos || text.find("\\u") != std::string_view::npos;
+}
+
 const char* const kJournalledRecords[] = {"borvan.session", "work.session"};
 
 }  // namespace
@@ -112,6 +121,11 @@ Result<std::vector<LocalStore::RecordText>> LocalStore::listRecordTexts(const st
   });
 }
 
+Result<Connection::ChangeCount> LocalStore::changesMade() {
+  Connection* db = TAVRIN_TRY(database_.connection());
+  return db->changesMade();
+}
+
 Result<std::string> LocalStore::putAsset(std::string bytes, const std::string& type, const std::string& id) {
   Connection* db = TAVRIN_TRY(database_.connection());
   std::string entry = id.empty() ? randomUuid() : id;
@@ -164,7 +178,10 @@ Result<int> LocalStore::sweepUnreferencedAssets() {
 
   return db->transaction(Durability::Normal, [&]() -> Result<int> {
     Query records = TAVRIN_TRY(db->query("SELECT value FROM records"));
-    while (TAVRIN_TRY(records.step())) collectAssetIds(TAVRIN_TRY(parseStored(records.text(0))), referenced);
+    while (TAVRIN_TRY(records.step())) {
+      std::string text = records.text(0);
+      if (mayReferToMedia(text)) collectAssetIds(TAVRIN_TRY(parseStored(text)), referenced);
+    }
 
     std::vector<std::string> unreferenced;
     Query assets = TAVRIN_TRY(db->query("SELECT id FROM assets"));

@@ -48,6 +48,9 @@ class LocalStore {
     std::string text;
   };
   Result<std::vector<RecordText>> listRecordTexts(const std::string& prefix);
+  // A count that moves whenever anything stored changes (Connection::changesMade);
+  // what was read under one value is still true while it stays.
+  Result<Connection::ChangeCount> changesMade();
   Result<Unit> flushWrites() { return queue_.flush(); }
   SaveState saveState() const { return queue_.state(); }
 

@@ -169,6 +169,20 @@ TEST_F(History, ALoadFailureNamesTheFirstFaultAndChangesNothing) {
   }
 }
 
+// A load is kept until anything stored changes, through the engine or
+// through another connection to the file.
+TEST_F(History, ALoadIsReadAgainOnceAnythingStoredChanges) {
+  std::string first = sitObjective({{"1", "dance"}}, inBook("t1", "Book A", 1));
+  EXPECT_EQ(idsOf(rows()), (std::vector<std::string>{first}));
+  EXPECT_EQ(idsOf(rows()), (std::vector<std::string>{first}));
+  std::string second = sitObjective({{"1", "dance"}}, inBook("t1", "Book A", 1));
+  EXPECT_EQ(idsOf(rows()), (std::vector<std::string>{second, first}));
+
+  sql("UPDATE records SET value = '{\"id\": \"x\"}' WHERE key = 'history:" + first + "'");
+  EXPECT_EQ(call("loadHistory").message,
+            "Stored history is invalid. Your data has been kept; restore a backup before continuing.");
+}
+
 TEST_F(History, TheNotebookCountsTheListedEntries) {
   Json listening = Json::parse(R"({"formatVersion": 1, "type": "listening", "title": "L", "durationSeconds": 600,
     "parts": [{"part": 1, "groups": [{"type": "gap", "questions": [{"n": 5}]}]}]})");

@@ -121,7 +121,10 @@ TEST_F(RecordStore, AssetUrlAddressesOnlyStoredMedia) {
 }
 
 TEST_F(RecordStore, SweepKeepsEveryReferenceAnywhereInRecordsAndJournal) {
-  for (const char* id : {"My essay", "nested", "journal", "orphan", "key-only"}) callRaw("putAsset", id, {{"id", id}});
+  for (const char* id : {"My essay", "nested", "journal", "orphan", "key-only", "escaped"})
+    callRaw("putAsset", id, {{"id", id}});
+  // Not as the engine writes JSON, but JSON all the same.
+  sql(R"(INSERT INTO records (key, value) VALUES ('history:2', '{"a":"\u0061sset:escaped"}'))");
   // An essay that happens to begin with "asset:" protects the entry of that name.
   call("putRecordInBackground", {{"key", "work.session"}, {"value", {{"essay", "asset:My essay"}}}});
   call("putRecordInBackground",
@@ -131,8 +134,21 @@ TEST_F(RecordStore, SweepKeepsEveryReferenceAnywhereInRecordsAndJournal) {
 
   EXPECT_EQ(value("sweepUnreferencedAssets"), 2);  // "orphan" and "key-only": object keys are not references
   EXPECT_EQ(call("getAssetBlob", {{"ref", "asset:My essay"}}).body, "My essay");
-  for (const char* kept : {"asset:nested", "asset:journal"}) EXPECT_TRUE(call("getAssetBlob", {{"ref", kept}}).ok());
+  for (const char* kept : {"asset:nested", "asset:journal", "asset:escaped"})
+    EXPECT_TRUE(call("getAssetBlob", {{"ref", kept}}).ok());
   for (const char* gone : {"asset:orphan", "asset:key-only"}) EXPECT_FALSE(call("getAssetBlob", {{"ref", gone}}).ok());
+}
+
+// A damaged record stops the sweep only when it could name a medium.
+TEST_F(RecordStore, ADamagedRecordStopsTheSweepOnlyWhenItMayReferToMedia) {
+  callRaw("putAsset", "x", {{"id", "orphan"}});
+  sql(R"(INSERT INTO records (key, value) VALUES ('history:damaged', '{"date": 1, "image": "asset:orph'))");
+  EXPECT_TRUE(call("sweepUnreferencedAssets").error().starts_with("Error: A stored record is damaged: "));
+  EXPECT_TRUE(call("getAssetBlob", {{"ref", "asset:orphan"}}).ok());
+
+  sql(R"(UPDATE records SET value = '{"date": 1, "note": "no medi' WHERE key = 'history:damaged')");
+  EXPECT_EQ(value("sweepUnreferencedAssets"), 1);
+  EXPECT_FALSE(call("getAssetBlob", {{"ref", "asset:orphan"}}).ok());
 }
 
 TEST_F(RecordStore, ADamagedJournalEntryStopsTheSweep) {
