@@ -10,7 +10,7 @@ namespace tavrin::store {
 
 namespace {
 
-Result<Json> parseStored(const std::string& text) {
+Result<Json> parseStored(std::string_view text) {
   Result<Json> parsed = readJson(text);
   if (!parsed.ok()) return Failure::error("A stored record is damaged: " + parsed.failure().message);
   return parsed;
@@ -86,7 +86,7 @@ Result<std::optional<Json>> LocalStore::getRecord(const std::string& key) {
     Query query = TAVRIN_TRY(db->query("SELECT value FROM records WHERE key = ?1"));
     query.bind(1, key);
     if (!TAVRIN_TRY(query.step())) return std::optional<Json>();
-    return std::optional<Json>(TAVRIN_TRY(parseStored(query.text(0))));
+    return std::optional<Json>(TAVRIN_TRY(parseStored(query.blobView(0))));
   });
 }
 
@@ -100,7 +100,7 @@ Result<Json> LocalStore::listRecords(const std::string& prefix) {
     Json values = Json::array();
     while (TAVRIN_TRY(query.step())) {
       if (!query.text(0).starts_with(prefix)) break;
-      values.push_back(TAVRIN_TRY(parseStored(query.text(1))));
+      values.push_back(TAVRIN_TRY(parseStored(query.blobView(1))));
     }
     return values;
   });
@@ -161,6 +161,7 @@ Result<int> LocalStore::sweepUnreferencedAssets() {
   Connection* db = TAVRIN_TRY(database_.connection());
 
   std::unordered_set<std::string> referenced;
+  std::vector<std::optional<std::string>> journalled;
   // A damaged journal entry may be the only copy of a session that refers to
   // media; nothing is deleted until it has been dealt with. A journal that
   // cannot be read at all may hold such references too.
@@ -169,6 +170,7 @@ Result<int> LocalStore::sweepUnreferencedAssets() {
     if (!read.ok())
       return Failure::error("Unused media were not removed: the journal could not be read (" + read.failure().kind +
                             ": " + read.failure().message + ").");
+    journalled.push_back(read.value());
     const std::optional<std::string>& text = read.value();
     if (!text) continue;
     Result<Json> entry = readJson(*text);
@@ -176,10 +178,19 @@ Result<int> LocalStore::sweepUnreferencedAssets() {
     collectAssetIds(entry.value(), referenced);
   }
 
-  return db->transaction(Durability::Normal, [&]() -> Result<int> {
+  // Every medium left by the last sweep was referenced then; with nothing
+  // stored and nothing journalled changed since, each still is. Each page
+  // of the interface sweeps as it starts, so this spares reading every
+  // record on every change of screen.
+  Connection::ChangeCount before = TAVRIN_TRY(db->changesMade());
+  if (lastSweep_ && lastSweep_->changes == before && lastSweep_->journalled == journalled) return 0;
+
+  Result<int> swept = db->transaction(Durability::Normal, [&]() -> Result<int> {
     Query records = TAVRIN_TRY(db->query("SELECT value FROM records"));
     while (TAVRIN_TRY(records.step())) {
-      std::string text = records.text(0);
+      // Looked at where SQLite holds it: most records are passed over
+      // without a copy.
+      std::string_view text = records.blobView(0);
       if (mayReferToMedia(text)) collectAssetIds(TAVRIN_TRY(parseStored(text)), referenced);
     }
 
@@ -195,6 +206,8 @@ Result<int> LocalStore::sweepUnreferencedAssets() {
     }
     return static_cast<int>(unreferenced.size());
   });
+  if (swept.ok()) lastSweep_ = SweepState{TAVRIN_TRY(db->changesMade()), std::move(journalled)};
+  return swept;
 }
 
 }  // namespace tavrin::store

@@ -69,6 +69,13 @@ class LocalStore {
   auto transaction(Body&& body) -> decltype(body(std::declval<StoreTransaction&>()));
 
  private:
+  // What the last completed sweep saw: the store's change count after it and
+  // the journal's texts.
+  struct SweepState {
+    Connection::ChangeCount changes;
+    std::vector<std::optional<std::string>> journalled;
+  };
+
   std::shared_ptr<WriteQueue::Ticket> queueRecordWrite(const std::string& key, std::string text,
                                                        bool replacing = false);
   Result<Unit> writeRecordText(const std::string& key, const std::string& text);
@@ -77,6 +84,7 @@ class LocalStore {
   WriteQueue& queue_;
   Journal& journal_;
   RecordingStore& recordings_;
+  std::optional<SweepState> lastSweep_;
 };
 
 template <typename Body>

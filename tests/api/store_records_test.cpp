@@ -151,6 +151,26 @@ TEST_F(RecordStore, ADamagedRecordStopsTheSweepOnlyWhenItMayReferToMedia) {
   EXPECT_FALSE(call("getAssetBlob", {{"ref", "asset:orphan"}}).ok());
 }
 
+// Every page sweeps as it starts; a sweep with nothing changed since the
+// last one passes the records over, and any change brings a full one back.
+TEST_F(RecordStore, EachChangeSinceTheLastSweepIsSweptAgain) {
+  callRaw("putAsset", "x", {{"id", "journalled"}});
+  value("putJournal", {{"name", "work.session"}, {"value", {{"image", "asset:journalled"}}}});
+  EXPECT_EQ(value("sweepUnreferencedAssets"), 0);
+  EXPECT_EQ(value("sweepUnreferencedAssets"), 0);
+
+  callRaw("putAsset", "x", {{"id", "stored"}});
+  EXPECT_EQ(value("sweepUnreferencedAssets"), 1);
+  // The journal alone changes: the medium it named is no longer needed.
+  value("putJournal", {{"name", "work.session"}, {"value", {{"image", "none"}}}});
+  EXPECT_EQ(value("sweepUnreferencedAssets"), 1);
+  EXPECT_FALSE(call("getAssetBlob", {{"ref", "asset:journalled"}}).ok());
+  // A medium another connection put in the file.
+  sql("INSERT INTO assets (id, type, bytes) VALUES ('outside', 'text/plain', x'78')");
+  EXPECT_EQ(value("sweepUnreferencedAssets"), 1);
+  EXPECT_EQ(value("sweepUnreferencedAssets"), 0);
+}
+
 TEST_F(RecordStore, ADamagedJournalEntryStopsTheSweep) {
   callRaw("putAsset", "x", {{"id", "orphan"}});
   ASSERT_TRUE(engine_->preferences().put("borvan.journal.work.session", "{not json").ok());
