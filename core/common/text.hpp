@@ -31,6 +31,25 @@ char32_t decodeUtf8(std::string_view s, size_t& pos);
 
 bool isValidUtf8(std::string_view s);
 
+// Appends the UTF-8 bytes of a code point of U+10FFFF or below.
+inline void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 // The text with every malformed UTF-8 byte replaced by U+FFFD, as decodeUtf8
 // reads it; well-formed text comes back unchanged.
 std::string wellFormedUtf8(std::string_view s);
