@@ -13,6 +13,7 @@
 #include "core/import/page_ranges.hpp"
 #include "core/import/section_draft.hpp"
 #include "core/import/source_classification.hpp"
+#include "core/import/source_text.hpp"
 
 namespace tavrin::api {
 
@@ -50,6 +51,13 @@ Result<Json> classifySourceFile(const Arguments& arguments) {
   return import::toJson(import::classifySourceFile(name, type, json == nullptr ? Json() : *json));
 }
 
+// The file's bytes are the body, its name and media type in the query. The
+// type is not consulted: the name alone decides the kind.
+Result<Json> extractSourceText(const Arguments& arguments) {
+  std::string name = TAVRIN_TRY(arguments.text("name"));
+  return import::toJson(TAVRIN_TRY(import::extractSourceText(name, arguments.request().body)));
+}
+
 Result<Json> parsePageRanges(const Arguments& arguments) {
   std::string text = TAVRIN_TRY(arguments.text("text"));
   return Json(TAVRIN_TRY(import::parsePageRanges(text, TAVRIN_TRY(pageCount(arguments)))));
@@ -70,6 +78,9 @@ void registerImportTextOperations(Dispatcher& dispatcher, store::TimeSource& tim
   });
   dispatcher.add("newTestPackage", [&time](const Arguments&) -> Result<Json> { return import::newTestPackage(time); });
   dispatcher.add("classifySourceFile", classifySourceFile);
+  // Reading a book-sized PDF takes a while and touches nothing stored, so it
+  // runs beside the other calls rather than holding them up.
+  dispatcher.add("extractSourceText", extractSourceText, OperationOptions{.rawBody = true, .serialised = false});
   dispatcher.add("parsePageRanges", parsePageRanges);
   dispatcher.add("assignPageRanges", assignPageRanges);
   dispatcher.add("findAnswerCandidates", [](const Arguments& arguments) -> Result<Json> {

@@ -4,6 +4,10 @@ target_link_libraries(tavrin_core PUBLIC PkgConfig::LIBZIP)
 # PCRE2 matches the importer's text rules (see source_patterns.hpp).
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 target_link_libraries(tavrin_core PUBLIC PkgConfig::PCRE2)
+# Poppler reads the text of PDF sources, pugixml the body of DOCX ones.
+pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+target_link_libraries(tavrin_core PUBLIC PkgConfig::POPPLER_CPP PkgConfig::PUGIXML)
 target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/media_references.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bundle_layout.cpp
@@ -19,4 +23,7 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/page_findings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/accepted_answers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/new_package.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/docx_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/source_text.cpp
 )

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/result.hpp"
+
+namespace tavrin::import {
+
+// The raw text of a DOCX document and what the reader could not turn into text.
+struct DocxText {
+  // Every paragraph of the main body in document order (those in table cells
+  // too, cell by cell), each followed by two line feeds. A tab is a tab;
+  // formatting, pictures, line breaks inside a paragraph and list numbers
+  // give no text.
+  std::string text;
+  // The reader's messages, each once, in the order first met.
+  std::vector<std::string> messages;
+};
+
+// The largest main document part the reader expands: a book's worth of text
+// is a few MB of XML, and a 300 MB file that expands beyond this is not text.
+inline constexpr std::uint64_t kMaxDocxDocumentBytes = 200 * 1'048'576ULL;
+
+// Fails with the reader's message for bytes that are no DOCX it can read.
+Result<DocxText> docxText(std::string_view bytes);
+
+}  // namespace tavrin::import

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/common/result.hpp"
+
+namespace poppler {
+class document;
+}
+
+namespace tavrin::import {
+
+// A PDF opened from bytes the caller keeps alive for as long as the document
+// lives: the reader parses them where they are, without a copy.
+class PdfDocument {
+ public:
+  // Fails with the reader's message for bytes that are no PDF it can open,
+  // and for a PDF that needs a password.
+  static Result<PdfDocument> open(std::string_view bytes);
+  ~PdfDocument();
+  PdfDocument(PdfDocument&&) noexcept;
+  PdfDocument& operator=(PdfDocument&&) noexcept;
+
+  int pageCount() const;
+  // The text of page `page` (1-based) in the order the page itself draws it
+  // (its content order, not a guessed reading order: an answer key set in
+  // columns keeps each number beside its answer). Words of a line are joined
+  // by one blank and every line ends with "\n"; a page without text gives "".
+  Result<std::string> pageText(int page) const;
+
+ private:
+  explicit PdfDocument(std::unique_ptr<poppler::document> document);
+  std::unique_ptr<poppler::document> document_;
+};
+
+// Every page's text in page order, pages joined by one empty line.
+Result<std::string> pdfText(std::string_view bytes);
+
+}  // namespace tavrin::import
