@@ -9,6 +9,7 @@
 #include "core/content/key_schema.hpp"
 #include "core/content/paper_lint.hpp"
 #include "core/content/paper_schema.hpp"
+#include "core/content/paper_type_check.hpp"
 #include "core/content/question_numbers.hpp"
 
 namespace tavrin::api {
@@ -49,6 +50,15 @@ Result<Json> checkKeyAgainstPaper(const Arguments& arguments) {
   return content::toJson(content::checkKeyAgainstPaper(paper, key));
 }
 
+Result<Json> checkPaperType(const Arguments& arguments) {
+  Json paper = TAVRIN_TRY(validArgument(arguments, "paper", content::validatePaper));
+  Json type = TAVRIN_TRY(arguments.required("type"));
+  if (type != "listening" && type != "reading") {
+    return Failure::error("The argument type must be \"listening\" or \"reading\".");
+  }
+  return content::toJson(content::checkPaperType(paper, type.get_ref<const std::string&>()));
+}
+
 Result<Json> groupNumbers(const Arguments& arguments) {
   Json group = TAVRIN_TRY(validArgument(arguments, "group", content::validateQuestionGroup));
   return Json(content::groupNumbers(group));
@@ -72,6 +82,7 @@ void registerContentOperations(Dispatcher& dispatcher) {
   dispatcher.add("validateKey", validation("value", content::validateKey));
   dispatcher.add("lintPaper", lintPaper);
   dispatcher.add("checkKeyAgainstPaper", checkKeyAgainstPaper);
+  dispatcher.add("checkPaperType", checkPaperType);
   dispatcher.add("groupNumbers", groupNumbers);
   dispatcher.add("paperNumbers", paperNumbers);
   dispatcher.add("placeholderNumbers", placeholderNumbers);

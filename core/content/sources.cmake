@@ -12,6 +12,7 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/question_numbers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paper_lint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/paper_type_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/package_schema.cpp
   ${CMAKE_CURRENT_LIST_DIR}/package.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library.cpp

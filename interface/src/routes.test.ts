@@ -18,7 +18,7 @@ it.each([
   ["/history", HistoryScreen],
   ["/history/", HistoryScreen],
   ["/mistakes", MistakesScreen],
-  ["/setup/reading", PlaceholderScreen],
+  ["/import", PlaceholderScreen],
   ["/testing", PlaceholderScreen],
   ["/no/such/page", PlaceholderScreen],
 ])("%s shows its screen", (path, screen) => {

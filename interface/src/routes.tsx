@@ -1,5 +1,6 @@
 import type { ComponentType } from "preact";
 import { HistoryScreen } from "./history/HistoryScreen";
+import { SetupPage } from "./import/setup/SetupPage";
 import { MistakesScreen } from "./history/MistakesScreen";
 import { LibraryScreen } from "./library/LibraryScreen";
 import { MockCoordinator } from "./library/MockCoordinator";
@@ -8,6 +9,9 @@ import { TestScreen } from "./objective/test/TestScreen";
 import { SpeakingScreen } from "./productive/speaking/SpeakingScreen";
 import { WritingScreen } from "./productive/writing/WritingScreen";
 import { PlaceholderScreen } from "./shell/PlaceholderScreen";
+
+const ListeningSetup = () => <SetupPage type="listening" />;
+const ReadingSetup = () => <SetupPage type="reading" />;
 
 // The screen of each path. A path with no screen of its own yet shows the
 // placeholder, which keeps the navigation working.
@@ -20,6 +24,8 @@ const screens: Record<string, ComponentType> = {
   "/mock": MockCoordinator,
   "/history": HistoryScreen,
   "/mistakes": MistakesScreen,
+  "/setup/listening": ListeningSetup,
+  "/setup/reading": ReadingSetup,
 };
 
 // "/results/" and "/results/index.html" are the same page as "/results".

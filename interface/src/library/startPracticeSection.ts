@@ -1,6 +1,5 @@
-import { examActions } from "../objective/examStore";
-import { preflightAudio } from "../objective/audio/preflightAudio";
 import type { QuestionPaper } from "../objective/paper";
+import { startObjectiveSession } from "../objective/startObjectiveSession";
 import { checkMicrophoneAccess } from "../productive/recorder/microphoneAccess";
 import { workActions } from "../productive/workStore";
 import { callEngine } from "../shell/engine";
@@ -14,9 +13,7 @@ interface PracticeStart {
 
 // Starts one section of a library test in practice mode and names the
 // screen to open. The engine hands over the paper (only the chosen part, if
-// one is chosen) and the options that tie the session to the test; the
-// recordings are measured here, in the player that will play them, before
-// the clock starts.
+// one is chosen) and the options that tie the session to the test.
 export async function startPracticeSection(
   id: string,
   section: SectionName,
@@ -25,9 +22,7 @@ export async function startPracticeSection(
 ): Promise<string> {
   const start = await callEngine<PracticeStart>("practiceSection", { id, section, part, untimed });
   if (section === "listening" || section === "reading") {
-    const paper = await preflightAudio(start.paper as QuestionPaper);
-    await examActions.start(paper, start.key, start.options);
-    return "/test";
+    return startObjectiveSession(start.paper as QuestionPaper, start.key, start.options);
   }
   if (section === "writing") {
     await workActions.startWriting(start.paper, start.options);

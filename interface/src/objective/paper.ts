@@ -91,6 +91,16 @@ export interface AnswerKey {
   answers: Record<string, AnswerValue>;
 }
 
+// One finding of the engine's checks: an error makes a document unusable
+// for a scored test, a warning is shown and blocks nothing.
+export interface LintIssue {
+  level: "error" | "warning";
+  message: string;
+}
+
+// What the engine's readers and schema checks answer.
+export type ValidationResult<Value> = { ok: true; value: Value } | { ok: false; issues: LintIssue[] };
+
 // The question numbers a group covers: every number of an mcq-multi range
 // (none when it runs backwards), else the numbers of its questions.
 export function groupNumbers(group: QuestionGroup): number[] {

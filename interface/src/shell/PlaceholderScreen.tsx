@@ -1,7 +1,7 @@
 import { NavBar } from "./NavBar";
 
-// Stands in for the screens that are not built yet (the import and setup
-// pages), so every path still leads somewhere.
+// Stands in for the screens that are not built yet (the import pages), so
+// every path still leads somewhere.
 export function PlaceholderScreen() {
   return (
     <>

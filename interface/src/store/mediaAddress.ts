@@ -14,6 +14,12 @@ export interface MediaAddress {
 
 const storedReference = /^(asset|recording):/;
 
+// A file kept in the engine's store (`asset:`, `recording:`), which only the
+// engine can hand over, as opposed to an address a media element can load.
+export function isStoredReference(reference: string): boolean {
+  return storedReference.test(reference);
+}
+
 function temporary(blob: Blob): MediaAddress {
   const url = URL.createObjectURL(blob);
   return { url, release: () => URL.revokeObjectURL(url) };
@@ -47,7 +53,7 @@ export async function resolveMedia(
 ): Promise<MediaAddress> {
   const file = staged.get(reference);
   if (file !== undefined) return temporary(file);
-  if (storedReference.test(reference)) return temporary(await fetchStoredFile(reference));
+  if (isStoredReference(reference)) return temporary(await fetchStoredFile(reference));
   if (hostAvailable() && reference.startsWith("/") && !reference.startsWith("//")) return servedFile(reference);
   return { url: reference, release: () => {} };
 }
