@@ -117,7 +117,7 @@ test.describe("the setup pages", () => {
     });
   });
 
-  test("a Reading paper dropped on the Listening page is the wrong type", async ({ page }) => {
+  test("a Reading paper dropped on the Listening page is the wrong type", async ({ page }, testInfo) => {
     await withServe(async ({ app }) => {
       await openSetup(page, app, "listening");
       await expect(page.getByText("The test opens in fullscreen and the timer starts immediately. Audio begins straight away.")).toBeVisible();
@@ -133,6 +133,7 @@ test.describe("the setup pages", () => {
       await expect(zoneFile(page, "Answers file")).toHaveText("✓ demo-reading.answers.json");
       await expect(page.getByRole("heading", { name: "No test file yet?" })).toHaveCount(0);
       await expect(startButton(page)).toBeDisabled();
+      await screenshot(page, testInfo, "setup-wrong-type.png", true);
     });
   });
 
@@ -161,7 +162,7 @@ test.describe("the setup pages", () => {
     });
   });
 
-  test("pasted JSON: blank text is not used, a key without question 3 warns and still starts", async ({ page }) => {
+  test("pasted JSON: blank text is not used, a key without question 3 warns and still starts", async ({ page }, testInfo) => {
     await withServe(async ({ app }) => {
       await openSetup(page, app, "reading");
       await chooseFile(page, "Questions file", "demo-reading.questions.json", await sample("demo-reading.questions.json"));
@@ -175,6 +176,7 @@ test.describe("the setup pages", () => {
       await answers.getByRole("button", { name: "Use this" }).click();
       await expect(field).toBeVisible();
       await expect(answers.locator(".drop-zone-file")).toHaveCount(0);
+      await screenshot(page, testInfo, "setup-paste-open.png", true);
 
       const key = JSON.parse(await sample("demo-reading.answers.json")) as { answers: Record<string, string> };
       delete key.answers["3"];
