@@ -69,6 +69,7 @@ Dispatcher::Dispatcher(Engine& engine) {
   registerMockOperations(*this, engine);
   registerLibraryScreenOperations(*this, engine);
   registerHistoryOperations(*this, engine);
+  registerSingleSectionOperations(*this, engine);
 }
 
 void Dispatcher::insert(std::string name, Entry entry) {

@@ -166,5 +166,6 @@ void registerBundleOperations(Dispatcher& dispatcher, Engine& engine);
 void registerMockOperations(Dispatcher& dispatcher, Engine& engine);
 void registerLibraryScreenOperations(Dispatcher& dispatcher, Engine& engine);
 void registerInstanceOperations(Dispatcher& dispatcher, Engine& engine);
+void registerSingleSectionOperations(Dispatcher& dispatcher, Engine& engine);
 
 }  // namespace tavrin::api

@@ -25,4 +25,16 @@ std::map<std::string, store::MediaBlob> AssetStaging::takeAll() {
 
 void AssetStaging::discard() { (void)takeAll(); }
 
+std::optional<store::MediaBlob> AssetStaging::copyOf(const std::string& ref) {
+  std::lock_guard lock(mutex_);
+  auto held = staged_.find(ref);
+  if (held == staged_.end()) return std::nullopt;
+  return held->second;
+}
+
+bool AssetStaging::holds(const std::string& ref) {
+  std::lock_guard lock(mutex_);
+  return staged_.contains(ref);
+}
+
 }  // namespace tavrin::content

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/common/result.hpp"
@@ -30,6 +31,10 @@ class AssetStaging {
   // and the rest is dropped with it, whatever the save's outcome.
   std::map<std::string, store::MediaBlob> takeAll();
   void discard();
+  // A copy of what is held under `ref`, for showing a file before it is
+  // stored; nothing when nothing is.
+  std::optional<store::MediaBlob> copyOf(const std::string& ref);
+  bool holds(const std::string& ref);
 
  private:
   const std::size_t limit_;

@@ -26,4 +26,10 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/pdf_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/docx_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/source_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/package_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/json_source.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/draft_merge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/media_attachment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/package_preview.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/imported_package_save.cpp
 )

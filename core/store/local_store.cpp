@@ -147,6 +147,15 @@ Result<MediaBlob> LocalStore::getAssetBlob(const std::string& ref) {
   });
 }
 
+Result<bool> LocalStore::hasAsset(const std::string& ref) {
+  Connection* db = TAVRIN_TRY(database_.connection());
+  return db->read([&]() -> Result<bool> {
+    Query query = TAVRIN_TRY(db->query("SELECT 1 FROM assets WHERE id = ?1"));
+    query.bind(1, assetId(ref));
+    return query.step();
+  });
+}
+
 Result<Unit> LocalStore::deleteAsset(const std::string& ref) {
   if (isRecordingRef(ref)) return recordings_.deleteRecording(std::string(recordingId(ref)));
   Connection* db = TAVRIN_TRY(database_.connection());

@@ -57,6 +57,8 @@ class LocalStore {
   // An empty `id` stands for a new random one. Returns the AssetRef.
   Result<std::string> putAsset(std::string bytes, const std::string& type, const std::string& id);
   Result<MediaBlob> getAssetBlob(const std::string& ref);
+  // Whether an "asset:" reference is stored, without reading its bytes.
+  Result<bool> hasAsset(const std::string& ref);
   Result<Unit> deleteAsset(const std::string& ref);
   // Deletes every media entry no record or journal entry refers to.
   Result<int> sweepUnreferencedAssets();
