@@ -17,7 +17,10 @@ ExtractedText plainText(std::string_view bytes) {
 
 Result<ExtractedText> docxSource(std::string_view bytes) {
   DocxText docx = TAVRIN_TRY(docxText(bytes));
-  ExtractedText extracted{std::move(docx.text), {"DOCX layout, tables and images need manual verification."}};
+  // The XML reader passes bytes through as the file holds them; a malformed
+  // one must not reach the patterns (or the answer's JSON) as half a character.
+  ExtractedText extracted{text::wellFormedUtf8(docx.text),
+                          {"DOCX layout, tables and images need manual verification."}};
   for (std::string& message : docx.messages) extracted.warnings.push_back(std::move(message));
   return extracted;
 }

@@ -2,6 +2,7 @@
 // the refusal of every argument that is missing or of the wrong kind.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "api/dispatcher.hpp"
@@ -87,6 +88,41 @@ TEST(ImportTextOperations, AnswerOrRefuse) {
     Json error = readJson(response.body).value()["error"];
     EXPECT_EQ(error["kind"], "Error") << c.operation << " " << c.body;
     EXPECT_EQ(error["message"], c.answer) << c.operation << " " << c.body;
+  }
+}
+
+// A source file arrives as the raw body with its name (and media type) in the
+// query; the answer is the text and its warnings, or the extraction's refusal.
+TEST(ImportTextOperations, ExtractSourceTextReadsTheRawBodyByItsName) {
+  struct Case {
+    std::map<std::string, std::string> query;
+    std::string body;
+    int status;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {{{"name", "Notes.MD"}, {"type", "text/markdown"}},
+       "\xEF\xBB\xBF# Part 1\r\nWork?",
+       200,
+       R"({"value":{"text":"# Part 1\r\nWork?","warnings":[]}})"},
+      {{{"name", "chart.png"}, {"type", "text/plain"}},
+       "text",
+       400,
+       "Use PDF, DOCX, TXT or JSON for text extraction. Images and audio are attached as local media."},
+      {{{"name", "paper.docx"}}, "not a zip", 400, ""},
+      {{{"type", "text/plain"}}, "text", 400, "Missing argument: name"},
+  };
+  Dispatcher dispatcher;
+  EXPECT_FALSE(dispatcher.isSerialised("extractSourceText"));
+  EXPECT_EQ(dispatcher.bodyLimit("extractSourceText"), kMediaBodyLimit);
+  for (const Case& c : cases) {
+    Response response = dispatcher.handle(Request{"extractSourceText", c.body, c.query});
+    EXPECT_EQ(response.status, c.status) << c.body << "\n" << response.body;
+    if (c.status == 200) {
+      EXPECT_EQ(response.body, c.answer);
+    } else if (!c.answer.empty()) {
+      EXPECT_EQ(readJson(response.body).value()["error"]["message"], c.answer);
+    }
   }
 }
 
