@@ -1,6 +1,7 @@
 import { expect, it } from "vitest";
 import { HistoryScreen } from "./history/HistoryScreen";
 import { MistakesScreen } from "./history/MistakesScreen";
+import { Importer } from "./importer/Importer";
 import { LibraryScreen } from "./library/LibraryScreen";
 import { ResultsScreen } from "./objective/results/ResultsScreen";
 import { TestScreen } from "./objective/test/TestScreen";
@@ -18,7 +19,7 @@ it.each([
   ["/history", HistoryScreen],
   ["/history/", HistoryScreen],
   ["/mistakes", MistakesScreen],
-  ["/import", PlaceholderScreen],
+  ["/import", Importer],
   ["/testing", PlaceholderScreen],
   ["/no/such/page", PlaceholderScreen],
 ])("%s shows its screen", (path, screen) => {

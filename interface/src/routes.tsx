@@ -1,5 +1,6 @@
 import type { ComponentType } from "preact";
 import { HistoryScreen } from "./history/HistoryScreen";
+import { Importer } from "./importer/Importer";
 import { SetupPage } from "./import/setup/SetupPage";
 import { MistakesScreen } from "./history/MistakesScreen";
 import { LibraryScreen } from "./library/LibraryScreen";
@@ -24,6 +25,7 @@ const screens: Record<string, ComponentType> = {
   "/mock": MockCoordinator,
   "/history": HistoryScreen,
   "/mistakes": MistakesScreen,
+  "/import": Importer,
   "/setup/listening": ListeningSetup,
   "/setup/reading": ReadingSetup,
 };
