@@ -109,6 +109,18 @@ export async function startServe(data?: string, extraArguments: string[] = []): 
   };
 }
 
+// Runs `body` against a server of its own, on a fresh data folder, and
+// stops it afterwards whatever happens: a test whose library must hold only
+// what it put there.
+export async function withServe(body: (serve: RunningServe) => Promise<void>): Promise<void> {
+  const serve = await startServe();
+  try {
+    await body(serve);
+  } finally {
+    await serve.stop();
+  }
+}
+
 // Vite builds an audio worklet as a script of its own and answers its
 // address; the harnesses record no sound, so here the address leads nowhere.
 const workerAddressesUnavailable: Plugin = {

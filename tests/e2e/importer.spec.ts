@@ -4,7 +4,7 @@ import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { toneWav } from "./audioFiles";
-import { engineValue, expect, openStarted, postToEngine, startServe, test, type RunningServe, type ServedApp } from "./fixtures";
+import { engineValue, expect, openStarted, postToEngine, startServe, test, withServe, type ServedApp } from "./fixtures";
 import { accessibilityFindings, screenshot } from "./screenChecks";
 
 // The importer as a user meets it: the three modes, and a section built in
@@ -24,15 +24,6 @@ interface StoredPackage {
     reading?: unknown;
     writing?: { tasks: { image?: string }[] };
   };
-}
-
-async function withServe(body: (serve: RunningServe) => Promise<void>): Promise<void> {
-  const serve = await startServe();
-  try {
-    await body(serve);
-  } finally {
-    await serve.stop();
-  }
 }
 
 const editor = (page: Page) => page.getByRole("textbox", { name: "metadata.json" });
@@ -262,6 +253,8 @@ test.describe("Importer", () => {
         const image = page.locator(".package-preview").getByRole("img", { name: "Writing task image" });
         await expect(image).toBeVisible();
         await expect.poll(() => image.evaluate((element: HTMLImageElement) => element.naturalWidth)).toBeGreaterThan(0);
+        const task = page.locator(".package-preview .preview-section").filter({ hasText: "Writing Task 1" });
+        await task.screenshot({ path: testInfo.outputPath("bundle-writing-task.png") });
         await saveChecked(page);
         const saved = await engineValue<StoredPackage>(app, "libraryTest", { id: "bundled" });
         const refs = [

@@ -2,7 +2,7 @@ import type { Page, TestInfo } from "@playwright/test";
 import { readFile } from "node:fs/promises";
 import { storeAsset, toneWav } from "./audioFiles";
 import { chromiumPath, withFakeMicrophone } from "./browserLaunch";
-import { engineValue, expect, openStarted, startServe, test, type RunningServe, type ServedApp } from "./fixtures";
+import { engineValue, expect, openStarted, startServe, test, withServe, type ServedApp } from "./fixtures";
 import { accessibilityFindings, screenshot } from "./screenChecks";
 import { makeSpeechWav } from "./speech";
 
@@ -20,15 +20,6 @@ type Package = {
 };
 
 test.use({ launchOptions: { executablePath: chromiumPath, args: withFakeMicrophone(makeSpeechWav()) } });
-
-async function withServe(body: (serve: RunningServe) => Promise<void>): Promise<void> {
-  const serve = await startServe();
-  try {
-    await body(serve);
-  } finally {
-    await serve.stop();
-  }
-}
 
 async function demoPackage(app: ServedApp): Promise<Package> {
   const response = await fetch(app.origin + "/demo/metadata.json");
