@@ -10,7 +10,8 @@ namespace tavrin::host::gtk {
 
 namespace {
 
-gboolean onBridgeMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer bridge) {
+gboolean onBridgeMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                         gpointer bridge) {
   static_cast<Bridge*>(bridge)->receive(message, reply);
   return TRUE;
 }
@@ -33,7 +34,8 @@ void onTitleChanged(WebKitWebView* view, GParamSpec*, gpointer) {
 gboolean onPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
   if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
     auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
-    if (webkit_user_media_permission_is_for_audio_device(media) && !webkit_user_media_permission_is_for_video_device(media) &&
+    if (webkit_user_media_permission_is_for_audio_device(media) &&
+        !webkit_user_media_permission_is_for_video_device(media) &&
         !webkit_user_media_permission_is_for_display_device(media)) {
       hostLog("permission microphone granted");
       webkit_permission_request_allow(request);
@@ -62,13 +64,63 @@ bool isInsideApp(const char* uri) {
   return text.starts_with(kStartPageUri) || text == "about:blank";
 }
 
-// The window shows the interface and nothing else: no other site, no second window.
-gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+// The shipped reference pages (the sample files, the file-format guide):
+// plain documents without scripts, which a page offers to open beside it.
+bool isReferencePage(const char* uri) {
+  return uri != nullptr && std::string_view(uri).starts_with(std::string(kStartPageUri) + "samples/");
+}
+
+const char* requestedUri(WebKitPolicyDecision* decision) {
   auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+}
+
+// A reference window moves among the application's own pages and opens nothing.
+gboolean onReferencePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  const char* uri = requestedUri(decision);
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && isInsideApp(uri)) return FALSE;
+  hostLog(std::string("reference navigation refused ") + (uri != nullptr ? uri : ""));
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+// A window of its own with a view that has no bridge: the page in it can
+// read, not reach the engine's commands. It closes with the main window.
+void openReferenceWindow(WebKitWebView* parent, const char* uri) {
+  GtkWidget* window = gtk_window_new();
+  gtk_window_set_title(GTK_WINDOW(window), "Tavrin");
+  gtk_window_set_default_size(GTK_WINDOW(window), 900, 720);
+  if (auto* root = GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(parent)))) {
+    gtk_window_set_transient_for(GTK_WINDOW(window), root);
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(window), TRUE);
+  }
+  auto* view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webkit_web_context_get_default(), nullptr));
+  g_signal_connect(view, "decide-policy", G_CALLBACK(onReferencePolicy), nullptr);
+  g_signal_connect(view, "notify::title", G_CALLBACK(+[](WebKitWebView* v, GParamSpec*, gpointer w) {
+                     const char* title = webkit_web_view_get_title(v);
+                     if (title != nullptr && *title != '\0') gtk_window_set_title(GTK_WINDOW(w), title);
+                   }),
+                   window);
+  gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
+  webkit_web_view_load_uri(view, uri);
+  gtk_window_present(GTK_WINDOW(window));
+  hostLog(std::string("reference window ") + uri);
+}
+
+// The window shows the interface and nothing else: no other site, and no
+// second window but a reference page's.
+gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  const char* uri = requestedUri(decision);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && isInsideApp(uri)) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION && isReferencePage(uri)) {
+    openReferenceWindow(view, uri);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
   hostLog(std::string("navigation refused ") + (uri != nullptr ? uri : ""));
   webkit_policy_decision_ignore(decision);
   return TRUE;
