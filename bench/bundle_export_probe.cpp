@@ -3,22 +3,10 @@
 // a process of its own starts with nothing of the benchmark's memory.
 // Usage: tavrin_bundle_export_probe DATA_FOLDER TEST_ID DESTINATION
 #include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "bench/peak_memory.hpp"
 #include "core/engine.hpp"
-
-namespace {
-
-// The peak resident set so far, in kB, as the kernel counts it.
-long peakKilobytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -30,12 +18,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", engine.lockRefusal()->message.c_str());
     return 1;
   }
-  long before = peakKilobytes();
+  long before = tavrin::bench::peakKilobytes();
   tavrin::Result<tavrin::Unit> exported = engine.exportBundle(argv[2], argv[3]);
   if (!exported.ok()) {
     std::fprintf(stderr, "%s\n", exported.failure().message.c_str());
     return 1;
   }
-  std::printf("%ld %ld\n", before, peakKilobytes());
+  std::printf("%ld %ld\n", before, tavrin::bench::peakKilobytes());
   return 0;
 }

@@ -10,17 +10,7 @@
 #include <string>
 
 #include "api/dispatcher.hpp"
-
-namespace {
-
-long peakKilobytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
-}  // namespace
+#include "bench/peak_memory.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -39,6 +29,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", response.body.c_str());
     return 1;
   }
-  std::printf("%.1f %ld %zu\n", ms, peakKilobytes(), response.body.size());
+  std::printf("%.1f %ld %zu\n", ms, tavrin::bench::peakKilobytes(), response.body.size());
   return 0;
 }

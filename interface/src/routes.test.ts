@@ -1,7 +1,7 @@
 import { expect, it } from "vitest";
 import { HistoryScreen } from "./history/HistoryScreen";
 import { MistakesScreen } from "./history/MistakesScreen";
-import { Importer } from "./importer/Importer";
+import { Importer } from "./import/Importer";
 import { LibraryScreen } from "./library/LibraryScreen";
 import { ResultsScreen } from "./objective/results/ResultsScreen";
 import { TestScreen } from "./objective/test/TestScreen";

@@ -1,6 +1,6 @@
 import type { ComponentType } from "preact";
 import { HistoryScreen } from "./history/HistoryScreen";
-import { Importer } from "./importer/Importer";
+import { Importer } from "./import/Importer";
 import { SetupPage } from "./import/setup/SetupPage";
 import { MistakesScreen } from "./history/MistakesScreen";
 import { LibraryScreen } from "./library/LibraryScreen";

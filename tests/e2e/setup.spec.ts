@@ -2,7 +2,7 @@ import type { Locator, Page, TestInfo } from "@playwright/test";
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { toneWav } from "./audioFiles";
-import { engineValue, expect, openStarted, startServe, test, type RunningServe, type ServedApp } from "./fixtures";
+import { engineValue, expect, openStarted, test, withServe, type ServedApp } from "./fixtures";
 import { accessibilityFindings, screenshot } from "./screenChecks";
 
 // The setup pages as an author of papers meets them: files loaded from the
@@ -11,15 +11,6 @@ import { accessibilityFindings, screenshot } from "./screenChecks";
 
 const samples = join(__dirname, "../../interface/public/samples");
 const sample = (name: string) => readFile(join(samples, name), "utf8");
-
-async function withServe(body: (serve: RunningServe) => Promise<void>): Promise<void> {
-  const serve = await startServe();
-  try {
-    await body(serve);
-  } finally {
-    await serve.stop();
-  }
-}
 
 async function openSetup(page: Page, app: ServedApp, type: "reading" | "listening"): Promise<void> {
   await openStarted(page, app);
