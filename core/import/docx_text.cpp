@@ -104,7 +104,9 @@ Result<std::string> expandPart(ZipInput& archive, std::string_view name) {
     return Failure::error("The DOCX document's text is larger than 200 MB and was not read.");
   }
   if (entry->unreadable) return Failure::error("The DOCX file could not be read: " + *entry->unreadable + ".");
-  return archive.expand(*entry);
+  Result<std::string> expanded = archive.expand(*entry);
+  if (!expanded.ok()) return Failure::error("The DOCX file could not be read: " + expanded.failure().message + ".");
+  return expanded;
 }
 
 // The main document part the package's relationships name, else the usual one.

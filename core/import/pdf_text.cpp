@@ -88,7 +88,7 @@ Result<std::string> PdfDocument::pageText(int page) const {
   std::unique_ptr<poppler::page> opened(document_->create_page(page - 1));
   if (opened == nullptr) {
     return Failure::error(
-        withReason("Page " + std::to_string(page) + " of the PDF could not be read", messages.text()));
+        withReason("The PDF could not be read: page " + std::to_string(page) + " is damaged", messages.text()));
   }
   return utf8Text(opened->text(poppler::rectf(), poppler::page::raw_order_layout));
 }

@@ -179,6 +179,14 @@ TEST(PdfText, PageNumbersOutsideTheDocumentAndDamagedFilesAreRefused) {
     ASSERT_FALSE(extracted.ok());
     EXPECT_EQ(extracted.failure().message.rfind("The PDF could not be read", 0), 0u) << extracted.failure().message;
   }
+
+  // A page tree that counts a page it does not hold: the first page reads,
+  // the second fails the whole extraction rather than leaving half a text.
+  std::string counted = whole;
+  counted.replace(counted.find("/Count 1"), 8, "/Count 2");
+  Result<ExtractedText> extracted = extractSourceText("short.pdf", counted);
+  ASSERT_FALSE(extracted.ok());
+  EXPECT_EQ(extracted.failure().message, "The PDF could not be read: page 2 is damaged.");
 }
 
 // ---- DOCX ----
@@ -271,6 +279,9 @@ TEST(DocxText, DamagedOrForeignFilesFailWithTheReadersMessage) {
        testing::rawZip({{"word/document.xml", "<w:document xmlns:w=\"" + kWordNamespace + "\"><w:body>" + deep +
                                                   deepClose + "</w:body></w:document>"}}),
        "The DOCX document is nested too deeply to read."},
+      {"corrupted document part",
+       testing::rawZip({{"word/document.xml", "<w:document><w:body/></w:document>", 0, std::nullopt, 0x1234}}),
+       "The DOCX file could not be read: CRC error."},
       {"declared larger than the limit",
        testing::rawZip(
            {{"word/document.xml", "<w:document/>", 0, static_cast<std::uint32_t>(kMaxDocxDocumentBytes + 1)}}),
