@@ -416,11 +416,11 @@ TEST(HostWebView, OpensAReferencePageInAWindowOfItsOwn) {
     return w != HostWindowEnvironment::window()->window() && WEBKIT_IS_WEB_VIEW(gtk_window_get_child(w));
   });
   auto* view = WEBKIT_WEB_VIEW(gtk_window_get_child(reference));
-  while (webkit_web_view_is_loading(view)) g_main_context_iteration(nullptr, TRUE);
+  // The window takes the page's title once the page has it.
+  const std::string pageTitle = "Questions and answer files \u00B7 Borvan Simulator";
+  while (std::string(gtk_window_get_title(reference)) != pageTitle) g_main_context_iteration(nullptr, TRUE);
   EXPECT_STREQ(webkit_web_view_get_uri(view), "app://tavrin/samples/file-format.html");
   EXPECT_EQ(gtk_window_get_transient_for(reference), HostWindowEnvironment::window()->window());
-  const char* title = webkit_web_view_get_title(view);
-  EXPECT_NE(std::string(title != nullptr ? title : ""), "");
   EXPECT_EQ(webkit_web_view_get_uri(HostWindowEnvironment::window()->view()), before);
   gtk_window_destroy(reference);
 }
