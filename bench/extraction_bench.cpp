@@ -58,34 +58,56 @@ double timedCommand(const std::string& command, std::string* output) {
   return status == 0 ? ms : -1;
 }
 
+// One run of the probe: its own figures (milliseconds inside, peak kB) and
+// the whole process's milliseconds; a negative time when it failed.
+struct ProbeRun {
+  double ms = -1;
+  double insideMs = 0;
+  long peakKB = 0;
+};
+
+ProbeRun runProbe(const std::filesystem::path& file) {
+  std::string out;
+  ProbeRun run;
+  run.ms = timedCommand(std::string(TAVRIN_EXTRACTION_PROBE) + " " + file.string(), &out);
+  std::size_t answerBytes = 0;
+  if (std::sscanf(out.c_str(), "%lf %ld %zu", &run.insideMs, &run.peakKB, &answerBytes) != 3) run.ms = -1;
+  return run;
+}
+
+double runPdftotext(const std::filesystem::path& file, const std::filesystem::path& out) {
+  return timedCommand("pdftotext -raw -enc UTF-8 " + file.string() + " " + out.string(), nullptr);
+}
+
 void BookPdfExtraction(benchmark::State& state) {
   std::filesystem::path root = freshFolder("extraction");
   std::filesystem::path book = root / "book.pdf";
+  std::filesystem::path page = root / "page.pdf";
+  std::filesystem::path tiny = root / "tiny.txt";
   std::string pdf = bookPdf();
   std::ofstream(book, std::ios::binary) << pdf;
-  std::vector<double> engine, reference, inside;
+  std::ofstream(page, std::ios::binary) << tavrin::testing::pdfDocument({tavrin::testing::pdfColumnPage({"One"})});
+  std::ofstream(tiny) << "x";
+  // Each side's own start-up, to tell the extraction from the cost of
+  // starting a process that links the whole engine.
+  std::vector<double> engine, reference, inside, engineStart, referenceStart;
   double peakMB = 0;
   for (auto _ : state) {
     for (int round = 0; round < 5; ++round) {
-      std::string out;
-      double ms = timedCommand(std::string(TAVRIN_EXTRACTION_PROBE) + " " + book.string(), &out);
-      double insideMs = 0;
-      long peakKB = 0;
-      std::size_t answerBytes = 0;
-      if (ms < 0 || std::sscanf(out.c_str(), "%lf %ld %zu", &insideMs, &peakKB, &answerBytes) != 3) {
-        state.SkipWithError("the probe failed");
+      ProbeRun run = runProbe(book);
+      ProbeRun start = runProbe(tiny);
+      double referenceMs = runPdftotext(book, root / "out.txt");
+      double referenceStartMs = runPdftotext(page, root / "page.txt");
+      if (run.ms < 0 || start.ms < 0 || referenceMs < 0 || referenceStartMs < 0) {
+        state.SkipWithError("the probe or pdftotext failed");
         return;
       }
-      engine.push_back(ms);
-      inside.push_back(insideMs);
-      peakMB = std::max(peakMB, peakKB / 1024.0);
-      double referenceMs =
-          timedCommand("pdftotext -raw -enc UTF-8 " + book.string() + " " + (root / "out.txt").string(), nullptr);
-      if (referenceMs < 0) {
-        state.SkipWithError("pdftotext failed");
-        return;
-      }
+      engine.push_back(run.ms);
+      inside.push_back(run.insideMs);
+      peakMB = std::max(peakMB, run.peakKB / 1024.0);
+      engineStart.push_back(start.ms);
       reference.push_back(referenceMs);
+      referenceStart.push_back(referenceStartMs);
     }
   }
   state.counters["pdf_MB"] = static_cast<double>(pdf.size()) / 1'048'576;
@@ -93,6 +115,8 @@ void BookPdfExtraction(benchmark::State& state) {
   state.counters["engine_inside_ms"] = median(inside);
   state.counters["pdftotext_raw_ms"] = median(reference);
   state.counters["ratio"] = median(engine) / median(reference);
+  state.counters["ratio_net_of_start"] =
+      (median(engine) - median(engineStart)) / (median(reference) - median(referenceStart));
   state.counters["peak_MB"] = peakMB;
   state.counters["goals_met"] = median(engine) <= 1.15 * median(reference) && peakMB < 60 ? 1 : 0;
   std::filesystem::remove_all(root);
