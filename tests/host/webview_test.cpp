@@ -264,13 +264,16 @@ Json switchFullscreen(bool on) {
       "await bridge.postMessage({cmd: 'set_fullscreen', on: " +
       wanted +
       "});"
+      // The listener is in place before the state is asked for: a switch
+      // between the answer and the listening would otherwise go unheard.
       "for (;;) {"
+      "  const resized = new Promise((resolve) =>"
+      "    window.addEventListener('tavrin-host:window-resized', resolve, {once: true}));"
       "  const state = await bridge.postMessage({cmd: 'is_fullscreen'});"
       "  if (state === " +
       wanted +
       ") break;"
-      "  await new Promise((resolve) => window.addEventListener('tavrin-host:window-resized', resolve, {once: "
-      "true}));"
+      "  await resized;"
       "}"
       "await bridge.postMessage({cmd: 'unlisten', event: 'window-resized'});"
       "return await bridge.postMessage({cmd: 'is_fullscreen'});");
