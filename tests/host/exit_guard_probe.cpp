@@ -53,10 +53,13 @@ void iterateUntil(const std::function<bool()>& done) {
 // page that would wrongly confirm the exit the chance to do so.
 void runFor(std::chrono::milliseconds span) {
   bool over = false;
-  g_timeout_add(static_cast<guint>(span.count()), [](gpointer flag) -> gboolean {
-    *static_cast<bool*>(flag) = true;
-    return G_SOURCE_REMOVE;
-  }, &over);
+  g_timeout_add(
+      static_cast<guint>(span.count()),
+      [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &over);
   iterateUntil([&] { return over; });
 }
 
@@ -72,7 +75,8 @@ Json evaluate(WebKitWebView* view, const std::string& body) {
       [](GObject* source, GAsyncResult* result, gpointer data) {
         auto* out = static_cast<Outcome*>(data);
         GError* error = nullptr;
-        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        JSCValue* value =
+            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
         if (value == nullptr) {
           out->error = error->message;
           g_error_free(error);
@@ -95,10 +99,12 @@ Json evaluate(WebKitWebView* view, const std::string& body) {
 // sure its exit listener has reached the host.
 void waitUntilReady(WebKitWebView* view) {
   for (int attempt = 0; attempt < 600; ++attempt) {
-    Json state = evaluate(view, "if (!location.href.startsWith('app://tavrin/') || document.readyState !== 'complete') return 'loading';"
-                                "const alert = document.querySelector('[role=alert]');"
-                                "if (alert) return alert.textContent;"
-                                "return document.querySelector('nav[aria-label=Screens]') ? 'ready' : 'loading';");
+    Json state = evaluate(
+        view,
+        "if (!location.href.startsWith('app://tavrin/') || document.readyState !== 'complete') return 'loading';"
+        "const alert = document.querySelector('[role=alert]');"
+        "if (alert) return alert.textContent;"
+        "return document.querySelector('nav[aria-label=Screens]') ? 'ready' : 'loading';");
     if (state == "ready") {
       evaluate(view, "return await window.webkit.messageHandlers.tavrin.postMessage({cmd: 'is_fullscreen'});");
       return;
@@ -111,8 +117,9 @@ void waitUntilReady(WebKitWebView* view) {
 
 // A write of the page's own kind: queued by the engine, not awaited.
 void queueWrite(WebKitWebView* view, const std::string& key, const std::string& text) {
-  Json answer = evaluate(view, "const r = await fetch('/api/putRecordInBackground', {method: 'POST', body: JSON.stringify({key: " +
-                                   Json(key).dump() + ", value: {text: " + Json(text).dump() + "}})}); return r.status;");
+  Json answer = evaluate(
+      view, "const r = await fetch('/api/putRecordInBackground', {method: 'POST', body: JSON.stringify({key: " +
+                Json(key).dump() + ", value: {text: " + Json(text).dump() + "}})}); return r.status;");
   if (answer != 200) fail("the write was not queued: status " + answer.dump());
 }
 
@@ -135,6 +142,13 @@ struct Probe {
       note("held write released");
       return Unit{};
     });
+  }
+
+  // Counted from the close, which the window refuses there and then: the
+  // disk stays slow for a while after it, however long the page took to
+  // queue its write on a loaded machine, so a page that confirmed the exit
+  // without waiting has every chance to show it.
+  void releaseTheQueueLater() {
     releaser = std::thread([this] {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       releaseHeldWrite.set_value();
@@ -151,6 +165,7 @@ struct Probe {
       holdTheQueue(engine);
       queueWrite(view, "probe.lands", "written just before the close");
       gtk_window_close(window->window());
+      releaseTheQueueLater();
       return;  // the page's confirm_exit ends the run
     }
     faults->failWrites = true;
@@ -197,12 +212,15 @@ int main(int argc, char** argv) {
   probe.faults = std::make_shared<store::StorageFaults>();
   host::gtk::Application application(folder.value(), EngineSettings{nullptr, probe.faults});
   probe.application = &application;
-  g_timeout_add(50, [](gpointer data) -> gboolean {
-    auto* driving = static_cast<Probe*>(data);
-    if (driving->application->window() == nullptr) return G_SOURCE_CONTINUE;
-    driving->drive();
-    return G_SOURCE_REMOVE;
-  }, &probe);
+  g_timeout_add(
+      50,
+      [](gpointer data) -> gboolean {
+        auto* driving = static_cast<Probe*>(data);
+        if (driving->application->window() == nullptr) return G_SOURCE_CONTINUE;
+        driving->drive();
+        return G_SOURCE_REMOVE;
+      },
+      &probe);
 
   char* arguments[] = {argv[0], nullptr};
   Result<int> status = application.run(1, arguments);
