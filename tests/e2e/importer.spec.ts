@@ -51,6 +51,14 @@ async function idle(page: Page): Promise<void> {
   await expect(page.getByText("Processing locally…")).toHaveCount(0);
 }
 
+// The Listening sample's questions and key are both in the editor: the
+// batch that read them has ended.
+async function batchApplied(page: Page): Promise<void> {
+  await expect
+    .poll(async () => (await editedPackage(page)).sections.listening?.key.answers)
+    .toMatchObject({ "1": "B", "3": ["theatre", "theater"] });
+}
+
 async function validate(page: Page): Promise<void> {
   await page.getByRole("button", { name: "Validate & preview" }).click();
   await expect(page.getByRole("heading", { name: "3. Preview & save" })).toBeVisible();
@@ -135,10 +143,12 @@ test.describe("Importer", () => {
 
       // Questions and key in one batch: the questions choose Listening first.
       await sourceFiles(page).setInputFiles([sample("demo-listening.questions.json"), sample("demo-listening.answers.json")]);
+      // The section switches as soon as the questions are read; the batch
+      // takes effect only when its last file has.
       await expect(sectionChoice(page)).toHaveValue("listening");
+      await batchApplied(page);
       await expect(alertLine(page)).toHaveCount(0);
       const listening = (await editedPackage(page)).sections.listening!;
-      expect(listening.key.answers).toMatchObject({ "1": "B", "3": ["theatre", "theater"] });
 
       // With Writing chosen, a key is no known format.
       await sectionChoice(page).selectOption("writing");
@@ -175,7 +185,7 @@ test.describe("Importer", () => {
     await withServe(async ({ app }) => {
       await openSingleSection(page, app);
       await sourceFiles(page).setInputFiles([sample("demo-listening.questions.json"), sample("demo-listening.answers.json")]);
-      await expect(sectionChoice(page)).toHaveValue("listening");
+      await batchApplied(page);
       await sourceFiles(page).setInputFiles([
         { name: "first.wav", mimeType: "audio/wav", buffer: toneWav(1) },
         { name: "second.wav", mimeType: "audio/wav", buffer: toneWav(1, 660) },
@@ -185,9 +195,10 @@ test.describe("Importer", () => {
       await expect(page.getByRole("combobox", { name: "first.wav · Part / Task" })).toHaveValue("1");
       await expect(page.getByRole("combobox", { name: "second.wav · Part / Task" })).toHaveValue("2");
       await page.getByRole("button", { name: "Attach media to JSON" }).click();
-      await idle(page);
+      await expect
+        .poll(async () => (await editedPackage(page)).sections.listening!.paper.audio?.map((entry) => entry.part))
+        .toEqual([1, 2]);
       const audio = (await editedPackage(page)).sections.listening!.paper.audio!;
-      expect(audio.map((entry) => entry.part)).toEqual([1, 2]);
       expect(audio.every((entry) => entry.url.startsWith("asset:"))).toBe(true);
 
       // An answer for a question the paper lacks: a warning, not a refusal.
