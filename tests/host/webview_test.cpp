@@ -408,26 +408,6 @@ TEST(HostBridge, ShowsAlertsAsAModalMessage) {
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
 }
 
-// A reference link of the setup pages opens the shipped page in a window of
-// its own, beside the interface, which stays where it was.
-TEST(HostWebView, OpensAReferencePageInAWindowOfItsOwn) {
-  std::string before = webkit_web_view_get_uri(HostWindowEnvironment::window()->view());
-  evaluate(
-      "const a = document.createElement('a'); a.href = '/samples/file-format.html'; a.target = '_blank';"
-      "a.rel = 'noopener'; document.body.append(a); a.click(); a.remove();");
-  GtkWindow* reference = waitForToplevel([](GtkWindow* w) {
-    return w != HostWindowEnvironment::window()->window() && WEBKIT_IS_WEB_VIEW(gtk_window_get_child(w));
-  });
-  auto* view = WEBKIT_WEB_VIEW(gtk_window_get_child(reference));
-  // The window takes the page's title once the page has it.
-  const std::string pageTitle = "Questions and answer files \u00B7 Borvan Simulator";
-  while (std::string(gtk_window_get_title(reference)) != pageTitle) g_main_context_iteration(nullptr, TRUE);
-  EXPECT_STREQ(webkit_web_view_get_uri(view), "app://tavrin/samples/file-format.html");
-  EXPECT_EQ(gtk_window_get_transient_for(reference), HostWindowEnvironment::window()->window());
-  EXPECT_EQ(webkit_web_view_get_uri(HostWindowEnvironment::window()->view()), before);
-  gtk_window_destroy(reference);
-}
-
 // "Print / save PDF" on the results screen opens GTK's print dialog over the
 // window; the test cancels it as a user would, and the page goes on. The
 // screen follows the engine with a long-poll, which the view would wait out
@@ -653,6 +633,28 @@ TEST(HostWebView, ReloadsTheInterfaceWhenTheWebProcessDies) {
       "  await new Promise((resolve) => setTimeout(resolve, 50));"
       "}");
   EXPECT_EQ(shown, "ready");
+}
+
+// Last of all: a second toplevel window, opened and closed, changes what
+// the window manager has focused, and the other tests drive the main window.
+// A reference link of the setup pages opens the shipped page in a window of
+// its own, beside the interface, which stays where it was.
+TEST(HostReferenceWindow, OpensAReferencePageInAWindowOfItsOwn) {
+  std::string before = webkit_web_view_get_uri(HostWindowEnvironment::window()->view());
+  evaluate(
+      "const a = document.createElement('a'); a.href = '/samples/file-format.html'; a.target = '_blank';"
+      "a.rel = 'noopener'; document.body.append(a); a.click(); a.remove();");
+  GtkWindow* reference = waitForToplevel([](GtkWindow* w) {
+    return w != HostWindowEnvironment::window()->window() && WEBKIT_IS_WEB_VIEW(gtk_window_get_child(w));
+  });
+  auto* view = WEBKIT_WEB_VIEW(gtk_window_get_child(reference));
+  // The window takes the page's title once the page has it.
+  const std::string pageTitle = "Questions and answer files \u00B7 Borvan Simulator";
+  while (std::string(gtk_window_get_title(reference)) != pageTitle) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_STREQ(webkit_web_view_get_uri(view), "app://tavrin/samples/file-format.html");
+  EXPECT_EQ(gtk_window_get_transient_for(reference), HostWindowEnvironment::window()->window());
+  EXPECT_EQ(webkit_web_view_get_uri(HostWindowEnvironment::window()->view()), before);
+  gtk_window_destroy(reference);
 }
 
 }  // namespace
