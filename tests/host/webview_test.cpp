@@ -264,16 +264,18 @@ Json switchFullscreen(bool on) {
       "await bridge.postMessage({cmd: 'set_fullscreen', on: " +
       wanted +
       "});"
-      // The listener is in place before the state is asked for: a switch
-      // between the answer and the listening would otherwise go unheard.
+      // The state is asked again at each change the window reports, and
+      // every tenth of a second besides: a report that came before the
+      // listening would otherwise leave the wait without an end.
       "for (;;) {"
-      "  const resized = new Promise((resolve) =>"
-      "    window.addEventListener('tavrin-host:window-resized', resolve, {once: true}));"
       "  const state = await bridge.postMessage({cmd: 'is_fullscreen'});"
       "  if (state === " +
       wanted +
       ") break;"
-      "  await resized;"
+      "  await new Promise((resolve) => {"
+      "    window.addEventListener('tavrin-host:window-resized', resolve, {once: true});"
+      "    setTimeout(resolve, 100);"
+      "  });"
       "}"
       "await bridge.postMessage({cmd: 'unlisten', event: 'window-resized'});"
       "return await bridge.postMessage({cmd: 'is_fullscreen'});");
