@@ -637,8 +637,8 @@ TEST(HostWebView, ReloadsTheInterfaceWhenTheWebProcessDies) {
   EXPECT_EQ(shown, "ready");
 }
 
-// Last of all: a second toplevel window, opened and closed, changes what
-// the window manager has focused, and the other tests drive the main window.
+// Last of all, so that the tests that drive the main window never share the
+// screen with a second toplevel.
 // A reference link of the setup pages opens the shipped page in a window of
 // its own, beside the interface, which stays where it was.
 TEST(HostReferenceWindow, OpensAReferencePageInAWindowOfItsOwn) {
