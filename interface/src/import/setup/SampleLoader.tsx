@@ -58,7 +58,7 @@ export function SampleLoader({ type, onQuestions, onAnswers }: SampleLoaderProps
           Browse all samples
         </a>
         <a href="/samples/file-format.html" target="_blank" rel="noopener">
-          Read the file format spec
+          Read the file format guide
         </a>
       </p>
     </section>
