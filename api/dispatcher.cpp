@@ -50,7 +50,7 @@ Dispatcher::Dispatcher() {
   registerImportTextOperations(*this, store::systemTimeSource());
 }
 
-Dispatcher::Dispatcher(Engine& engine) {
+Dispatcher::Dispatcher(Engine& engine) : engine_(&engine) {
   registerContentOperations(*this);
   registerObjectiveOperations(*this);
   registerImportTextOperations(*this, engine.time());
@@ -61,6 +61,13 @@ Dispatcher::Dispatcher(Engine& engine) {
     refusal_ = *engine.lockRefusal();
     return;
   }
+  registerEngineOperations();
+}
+
+// Run again after a restore: each subsystem's operations hold references to
+// the stores they were registered on.
+void Dispatcher::registerEngineOperations() {
+  Engine& engine = *engine_;
   registerStoreOperations(*this, engine);
   registerExamOperations(*this, engine);
   registerWorkOperations(*this, engine);
@@ -70,6 +77,21 @@ Dispatcher::Dispatcher(Engine& engine) {
   registerLibraryScreenOperations(*this, engine);
   registerHistoryOperations(*this, engine);
   registerSingleSectionOperations(*this, engine);
+  registerBackupOperations(*this, engine);
+}
+
+Result<std::filesystem::path> Dispatcher::restoreBackup(const std::filesystem::path& file,
+                                                        const std::string& shownName) {
+  if (engine_ == nullptr) return Failure::error("No data folder is open.");
+  std::lock_guard serial(serial_);
+  std::unique_lock alone(inUse_, std::defer_lock);
+  Result<std::filesystem::path> replaced = engine_->restoreBackup(file, shownName, [&] {
+    engine_->releaseWaiters();
+    alone.lock();
+  });
+  // Once the stores were closed they are new ones, whether or not the backup went in.
+  if (alone.owns_lock()) registerEngineOperations();
+  return replaced;
 }
 
 void Dispatcher::insert(std::string name, Entry entry) {
@@ -128,14 +150,21 @@ Response Dispatcher::failure(int status, const Failure& failure) {
   return Response{status, "application/json", jsonText(envelope)};
 }
 
-bool Dispatcher::isSerialised(std::string_view operation) const {
+std::optional<OperationOptions> Dispatcher::optionsOf(std::string_view operation) const {
+  std::shared_lock use(inUse_);
   auto it = operations_.find(operation);
-  return it == operations_.end() || it->second.options.serialised;
+  if (it == operations_.end()) return std::nullopt;
+  return it->second.options;
+}
+
+bool Dispatcher::isSerialised(std::string_view operation) const {
+  std::optional<OperationOptions> options = optionsOf(operation);
+  return !options || options->serialised;
 }
 
 std::size_t Dispatcher::bodyLimit(std::string_view operation) const {
-  auto it = operations_.find(operation);
-  return it == operations_.end() ? kJsonBodyLimit : it->second.options.bodyLimit;
+  std::optional<OperationOptions> options = optionsOf(operation);
+  return options ? options->bodyLimit : kJsonBodyLimit;
 }
 
 Response Dispatcher::bodyTooLarge(std::string_view operation) const {
@@ -144,17 +173,15 @@ Response Dispatcher::bodyTooLarge(std::string_view operation) const {
 }
 
 Response Dispatcher::handle(const Request& request) {
-  auto it = operations_.find(request.operation);
-  if (it == operations_.end()) {
+  std::optional<OperationOptions> options = optionsOf(request.operation);
+  if (!options) {
     if (refusal_) return failure(409, *refusal_);
     return failure(404, Failure::error("Unknown operation: " + request.operation));
   }
-
-  const Entry& entry = it->second;
-  if (request.body.size() > entry.options.bodyLimit) return bodyTooLarge(request.operation);
+  if (request.body.size() > options->bodyLimit) return bodyTooLarge(request.operation);
   Json arguments = Json::object();
   // A raw body's arguments are read from the query by Arguments itself.
-  if (!entry.options.rawBody && !request.body.empty()) {
+  if (!options->rawBody && !request.body.empty()) {
     Result<Json> parsed = readJson(request.body);
     if (!parsed.ok())
       return failure(400, Failure::error("The request body is not valid JSON: " + parsed.failure().message));
@@ -164,7 +191,19 @@ Response Dispatcher::handle(const Request& request) {
   }
 
   std::unique_lock lock(serial_, std::defer_lock);
-  if (entry.options.serialised) lock.lock();
+  std::shared_lock use(inUse_, std::defer_lock);
+  if (options->serialised && !options->restartsEngine) lock.lock();
+  if (!options->restartsEngine) use.lock();
+  // Found again under the locks: a restore in between has replaced the
+  // entry, and the one found first may refer to stores that are gone.
+  // An operation that restarts the engine runs from a copy, since its own
+  // entry is replaced while it runs.
+  std::optional<Entry> copied;
+  if (!use.owns_lock()) {
+    std::shared_lock briefly(inUse_);
+    copied = operations_.find(request.operation)->second;
+  }
+  const Entry& entry = copied ? *copied : operations_.find(request.operation)->second;
   WaitingPlace place(waitingLongPolls_, entry.longPoll);
   try {
     Result<Response> result = entry.run(Arguments(arguments, request), place.wait());

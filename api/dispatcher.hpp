@@ -3,10 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -103,6 +105,10 @@ struct OperationOptions {
   // The largest body a call may send; 0 takes the default for its kind
   // (kMediaBodyLimit for a raw body, kJsonBodyLimit otherwise).
   std::size_t bodyLimit = 0;
+  // The operation replaces the engine's stores (a restore) through
+  // Dispatcher::restoreBackup, which takes the engine for itself; the
+  // dispatcher holds no lock of its own while it runs.
+  bool restartsEngine = false;
 };
 
 // The operation table. Both fronts call `handle`; operations run one at a time
@@ -136,6 +142,13 @@ class Dispatcher {
 
   static Response failure(int status, const Failure& failure);
 
+  // Restores the backup `file` into the engine's folder with the engine to
+  // itself: the ordered calls wait, waiting long-polls are answered, and the
+  // operations are registered again on the reopened stores. Answers the
+  // folder that keeps the replaced data. Both fronts come here: the window
+  // with the path chosen in its open dialog, the browser with an upload.
+  Result<std::filesystem::path> restoreBackup(const std::filesystem::path& file, const std::string& shownName);
+
  private:
   struct Entry {
     std::function<Result<Response>(const Arguments&, std::chrono::milliseconds wait)> run;
@@ -143,9 +156,16 @@ class Dispatcher {
     bool longPoll = false;
   };
   void insert(std::string name, Entry entry);
+  void registerEngineOperations();
+  std::optional<OperationOptions> optionsOf(std::string_view operation) const;
 
+  Engine* engine_ = nullptr;
   std::map<std::string, Entry, std::less<>> operations_;
   std::mutex serial_;
+  // Held shared by every call while it runs and alone by a restore, which
+  // replaces the stores the registered operations refer to. Taken after
+  // serial_, never before it.
+  mutable std::shared_mutex inUse_;
   std::atomic<int> waitingLongPolls_ = 0;
   // Set when the engine may not touch its data folder: every operation that
   // would have needed it answers this instead.
@@ -167,5 +187,6 @@ void registerMockOperations(Dispatcher& dispatcher, Engine& engine);
 void registerLibraryScreenOperations(Dispatcher& dispatcher, Engine& engine);
 void registerInstanceOperations(Dispatcher& dispatcher, Engine& engine);
 void registerSingleSectionOperations(Dispatcher& dispatcher, Engine& engine);
+void registerBackupOperations(Dispatcher& dispatcher, Engine& engine);
 
 }  // namespace tavrin::api

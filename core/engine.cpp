@@ -2,6 +2,9 @@
 
 #include "core/data_folder.hpp"
 #include "core/import/library_export.hpp"
+#include "core/store/backup_reader.hpp"
+#include "core/store/backup_writer.hpp"
+#include "core/store/restore_swap.hpp"
 
 namespace tavrin {
 
@@ -24,6 +27,7 @@ std::filesystem::path Engine::preferenceFile(const std::filesystem::path& dataFo
 
 Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
     : dataFolder_(dataFolder),
+      settings_(settings),
       time_(settings.time ? *settings.time : store::systemTimeSource()),
       shippedFiles_(std::move(settings.shippedFiles)),
       pageLock_(kPageLeaseMilliseconds) {
@@ -41,7 +45,12 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
   folderLock_.emplace(std::move(lock).value());
   std::error_code ignored;
   std::filesystem::remove_all(downloadsFolder(), ignored);
+  std::filesystem::remove_all(store::restoreStagingFolder(dataFolder_), ignored);
   if (settings.faults) faultVfs_ = std::make_unique<store::FaultVfs>(settings.faults);
+  openStores();
+}
+
+void Engine::openStores() {
   std::string vfs = faultVfs_ ? faultVfs_->name() : std::string();
   database_ = std::make_unique<store::LocalDatabase>(databaseFile(dataFolder_), vfs);
   preferences_ = std::make_unique<store::PreferenceStore>(preferenceFile(dataFolder_), vfs);
@@ -57,7 +66,7 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
                                                   [this] { return library_->cleanLegacyLibrary(); });
   exam_ = std::make_unique<objective::ExamStore>(
       *store_, *journal_, *preferences_, *clock_, time_, [this] { return library_->cleanLegacyLibrary(); },
-      settings.frequentSaveHold);
+      settings_.frequentSaveHold);
   mock_ = std::make_unique<library::MockRuns>(*store_, *clock_, *exam_, *work_);
   history_ = std::make_unique<library::History>(*store_);
 }
@@ -66,10 +75,46 @@ Result<Unit> Engine::exportBundle(const std::string& id, const std::filesystem::
   return import::exportLibraryTest(*store_, databaseFile(dataFolder_), shippedFiles_, id, destination);
 }
 
-// Queued writes refer to the record store, which goes before the queue does;
-// they must all have landed before any member is taken down.
-Engine::~Engine() {
-  if (queue_) queue_->waitForEarlierWrites();
+Result<Unit> Engine::backUpData(const std::filesystem::path& destination) {
+  if (!ownsDataFolder()) return *lockRefusal_;
+  queue_->waitForEarlierWrites();
+  return store::writeBackup({databaseFile(dataFolder_), preferenceFile(dataFolder_)}, destination,
+                            time_.wallMilliseconds());
 }
+
+Result<std::filesystem::path> Engine::restoreBackup(const std::filesystem::path& file, const std::string& shownName,
+                                                    const std::function<void()>& beforeClosing) {
+  if (!ownsDataFolder()) return *lockRefusal_;
+  store::StagedRestore staged = TAVRIN_TRY(store::stageRestore(file, shownName, dataFolder_));
+  if (beforeClosing) beforeClosing();
+  closeStores();
+  // Opened again whatever happened: on a failure the files are back as they were.
+  Result<std::filesystem::path> replaced = store::putRestoreInPlace(staged, dataFolder_, time_.wallMilliseconds());
+  std::error_code ignored;
+  std::filesystem::remove_all(staged.folder, ignored);
+  openStores();
+  return replaced;
+}
+
+// Queued writes refer to the record store, which goes before the queue does;
+// they must all have landed before any member is taken down. Then the members
+// go in the reverse of their making.
+void Engine::closeStores() {
+  if (queue_) queue_->waitForEarlierWrites();
+  history_.reset();
+  mock_.reset();
+  exam_.reset();
+  work_.reset();
+  library_.reset();
+  clock_.reset();
+  store_.reset();
+  recordings_.reset();
+  journal_.reset();
+  queue_.reset();
+  preferences_.reset();
+  database_.reset();
+}
+
+Engine::~Engine() { closeStores(); }
 
 }  // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -83,6 +84,19 @@ class Engine {
   // Where a bundle waits while it is downloaded. Emptied when the engine
   // opens, so a download cut short by a crash leaves nothing behind for long.
   std::filesystem::path downloadsFolder() const { return dataFolder_ / "downloads"; }
+  // Writes one file holding a consistent copy of the local database and the
+  // preference store to `destination` (see core/store/backup_format.hpp).
+  // Every write acknowledged before the call is in it: the write queue is
+  // drained first, and the caller runs nothing else meanwhile.
+  Result<Unit> backUpData(const std::filesystem::path& destination);
+  // Replaces the folder's data with the backup `file` and opens the stores
+  // again on it; answers the folder that keeps the replaced files. The backup
+  // is checked in full first; a refused one changes nothing and leaves the
+  // stores open. `beforeClosing` runs once the backup has passed, just before
+  // the stores close: the front stops every call that might still reach them.
+  // Every reference to a store taken before the call is stale afterwards.
+  Result<std::filesystem::path> restoreBackup(const std::filesystem::path& file, const std::string& shownName,
+                                              const std::function<void()>& beforeClosing);
   // The Writing or Speaking session in progress.
   productive::WorkStore& work() { return *work_; }
   // The Listening or Reading session in progress, its result and the display preferences.
@@ -102,7 +116,11 @@ class Engine {
   }
 
  private:
+  void openStores();
+  void closeStores();
+
   std::filesystem::path dataFolder_;
+  EngineSettings settings_;
   store::TimeSource& time_;
   import::ShippedFiles shippedFiles_;
   // Taken before any file of the folder is opened and given up after all of

@@ -76,7 +76,7 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file, const std::s
   }
   std::unique_ptr<Connection> connection = std::move(opened).value();
   Result<Unit> created =
-      connection->exec("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+      connection->exec((std::string("CREATE TABLE IF NOT EXISTS preferences ") + kPreferencesColumns).c_str());
   if (!created.ok()) {
     openFailure_ = created.failure();
     return;

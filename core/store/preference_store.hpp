@@ -14,6 +14,10 @@
 
 namespace tavrin::store {
 
+// The columns of the store's one table, `preferences`; a restored backup
+// makes the table with the same ones.
+inline constexpr const char* kPreferencesColumns = "(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
+
 // The small synchronous store of string keys and JSON texts beside the local
 // database: display preferences and the journal. It is its own SQLite file so
 // that a write here never waits behind the database's queue. When it cannot

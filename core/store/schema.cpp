@@ -66,4 +66,6 @@ Result<Unit> upgradeDatabase(Connection& connection) {
   });
 }
 
+std::string currentSchema() { return std::string(kRecordAndMediaStores) + kRecordingStores; }
+
 }  // namespace tavrin::store

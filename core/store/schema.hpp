@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/common/result.hpp"
 #include "core/store/connection.hpp"
 
@@ -14,5 +16,9 @@ inline constexpr int kDatabaseVersion = 2;
 // transaction: from nothing the record and media stores, from below 2 the two
 // recording stores. Both steps run for a new file. Existing rows are kept.
 Result<Unit> upgradeDatabase(Connection& connection);
+
+// Every statement that makes a new database of kDatabaseVersion, as one
+// text: what a restored backup's tables are compared against.
+std::string currentSchema();
 
 }  // namespace tavrin::store

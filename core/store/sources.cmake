@@ -25,4 +25,8 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/session_history.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instance_lock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instance_lock_holder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sqlite_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/backup_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/backup_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/restore_swap.cpp
 )
