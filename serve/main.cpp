@@ -50,6 +50,14 @@ int main(int argc, char** argv) {
     std::cerr << "tavrin-serve: " << options.failure().message << "\n" << tavrin::serve::kUsage << "\n";
     return 2;
   }
+  if (options.value().help) {
+    std::cout << tavrin::serve::kUsage << "\n\n" << tavrin::serve::kHelp << "\n";
+    return 0;
+  }
+  if (options.value().version) {
+    std::cout << "tavrin-serve " << TAVRIN_VERSION << "\n";
+    return 0;
+  }
   if (tavrin::files::entryCount() == 0) return fail("the interface's file table is empty");
   if (auto prepared = tavrin::prepareDataFolder(options.value().dataDir); !prepared.ok())
     return fail(prepared.failure().message);

@@ -53,6 +53,14 @@ Result<Options> parseOptions(const std::vector<std::string>& arguments, std::opt
       options.testClock = true;
       continue;
     }
+    if (name == "--help" || name == "-h") {
+      options.help = true;
+      return options;
+    }
+    if (name == "--version") {
+      options.version = true;
+      return options;
+    }
     if (name == "--token")
       return Failure::error(
           std::string("--token is not taken: every user of the machine can read a command line. Use ") +
