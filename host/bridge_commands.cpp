@@ -7,7 +7,7 @@ namespace tavrin::host {
 
 namespace {
 
-constexpr std::array<std::pair<BridgeCommand, std::string_view>, 9> kCommands{{
+constexpr std::array<std::pair<BridgeCommand, std::string_view>, 11> kCommands{{
     {BridgeCommand::ConfirmExit, "confirm_exit"},
     {BridgeCommand::SaveDialog, "save_dialog"},
     {BridgeCommand::WriteFile, "write_file"},
@@ -17,6 +17,8 @@ constexpr std::array<std::pair<BridgeCommand, std::string_view>, 9> kCommands{{
     {BridgeCommand::Listen, "listen"},
     {BridgeCommand::Unlisten, "unlisten"},
     {BridgeCommand::ExportBundle, "export_bundle"},
+    {BridgeCommand::BackupData, "backup_data"},
+    {BridgeCommand::RestoreBackup, "restore_backup"},
 }};
 
 }  // namespace

@@ -22,6 +22,8 @@ enum class BridgeCommand {
   Listen,
   Unlisten,
   ExportBundle,
+  BackupData,
+  RestoreBackup,
 };
 
 std::optional<BridgeCommand> bridgeCommandNamed(std::string_view name);

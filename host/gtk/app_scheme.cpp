@@ -116,6 +116,8 @@ void AppScheme::serveEngineCall(WebKitURISchemeRequest* request, std::string ope
     call.body = readStream(body, limit);
     if (body != nullptr) g_object_unref(body);
     auto* reply = new EngineReply{request, answerEngineRequest(dispatcher_, call)};
+    // Tests follow what the page has asked of the engine (the library's listing means the library is shown).
+    if (hostLogEnabled()) hostLog("api " + call.operation + " " + std::to_string(reply->answer.status));
     // WebKit objects belong to the main loop: the answer is finished there.
     g_main_context_invoke_full(
         nullptr, G_PRIORITY_DEFAULT,

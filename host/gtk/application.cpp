@@ -103,6 +103,9 @@ void Application::onActivate(GApplication*, gpointer self) {
   hooks.pageGone = [host] { host->engine_->pageLock().releaseAll(); };
   hooks.engine = host->engine_.get();
   hooks.runOnEngine = [host](std::function<void()> job) { host->scheme_->runInOrder(std::move(job)); };
+  hooks.restoreBackup = [host](const std::string& file) -> Result<std::string> {
+    return TAVRIN_TRY(host->dispatcher_->restoreBackup(file, file)).string();
+  };
   host->window_ = std::make_unique<HostWindow>(host->application_, std::move(hooks));
   host->window_->present();
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/engine.hpp"
+#include "core/store/backup_format.hpp"
 #include "host/base64.hpp"
 #include "host/bundle_export.hpp"
 #include "host/exit_flag.hpp"
@@ -122,6 +123,10 @@ void Bridge::run(BridgeCommand command, JSCValue* message, PendingReply reply) {
       if (!id) return reply.reject("export_bundle needs the id of a library test.");
       return exportBundle(*id, std::move(reply));
     }
+    case BridgeCommand::BackupData:
+      return backUpData(std::move(reply));
+    case BridgeCommand::RestoreBackup:
+      return restoreBackup(std::move(reply));
     case BridgeCommand::Listen:
     case BridgeCommand::Unlisten: {
       std::optional<std::string> event = stringProperty(message, "event");
@@ -137,8 +142,16 @@ void Bridge::run(BridgeCommand command, JSCValue* message, PendingReply reply) {
 }
 
 void Bridge::chooseSavePath(const std::string& defaultPath, std::function<void(std::optional<std::string>)> chosen) {
-  GtkFileChooserNative* chooser =
-      gtk_file_chooser_native_new("Save File", window_, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  choosePath(GTK_FILE_CHOOSER_ACTION_SAVE, "Save File", defaultPath, std::move(chosen));
+}
+
+void Bridge::chooseOpenPath(std::function<void(std::optional<std::string>)> chosen) {
+  choosePath(GTK_FILE_CHOOSER_ACTION_OPEN, "Open File", "", std::move(chosen));
+}
+
+void Bridge::choosePath(GtkFileChooserAction action, const char* title, const std::string& defaultPath,
+                        std::function<void(std::optional<std::string>)> chosen) {
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(title, window_, action, nullptr, nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
   if (!defaultPath.empty()) {
     char* name = g_path_get_basename(defaultPath.c_str());
@@ -219,6 +232,56 @@ void Bridge::exportBundle(const std::string& id, PendingReply reply) {
                                        });
                                  });
                                });
+}
+
+// A backup never crosses the bridge either: the engine writes it to the
+// chosen path on its worker, in order with the page's calls, so every answer
+// the page has had is in it.
+void Bridge::backUpData(PendingReply reply) {
+  if (hooks_.engine == nullptr || !hooks_.runOnEngine) return reply.reject("No engine is open in this window.");
+  auto* waiting = new PendingReply(std::move(reply));
+  std::string offered = store::backupFileName(hooks_.engine->time().wallMilliseconds());
+  chooseSavePath(offered, [this, waiting](std::optional<std::string> path) {
+    if (!path) {
+      waiting->resolveNull();
+      delete waiting;
+      return;
+    }
+    afterEngineWork<std::string>(
+        [path = *path](Engine& engine) -> Result<std::string> {
+          TAVRIN_TRY(engine.backUpData(path));
+          return path;
+        },
+        [waiting](Result<std::string> written) {
+          if (written.ok())
+            waiting->resolve(written.value());
+          else
+            waiting->reject(written.failure().message);
+          delete waiting;
+        });
+  });
+}
+
+// The file chosen in the open dialog is read by the engine alone; the page
+// never names a path it could read.
+void Bridge::restoreBackup(PendingReply reply) {
+  if (!hooks_.restoreBackup || !hooks_.runOnEngine) return reply.reject("No engine is open in this window.");
+  auto* waiting = new PendingReply(std::move(reply));
+  chooseOpenPath([this, waiting](std::optional<std::string> path) {
+    if (!path) {
+      waiting->resolveNull();
+      delete waiting;
+      return;
+    }
+    afterEngineWork<std::string>([this, path = *path](Engine&) { return hooks_.restoreBackup(path); },
+                                 [waiting](Result<std::string> replaced) {
+                                   if (replaced.ok())
+                                     waiting->resolve(replaced.value());
+                                   else
+                                     waiting->reject(replaced.failure().message);
+                                   delete waiting;
+                                 });
+  });
 }
 
 void Bridge::writeFile(const std::string& path, const std::optional<std::string>& base64, PendingReply reply) {

@@ -38,6 +38,10 @@ class Bridge {
     // export needs both; without them export_bundle is refused.
     Engine* engine = nullptr;
     std::function<void(std::function<void()> job)> runOnEngine = nullptr;
+    // Restores a backup into the engine's folder and reopens its stores (the
+    // dispatcher's restore, which stops every other call meanwhile); runs on
+    // the engine's worker and answers the folder that keeps the replaced data.
+    std::function<Result<std::string>(const std::string& file)> restoreBackup = nullptr;
   };
 
   explicit Bridge(Hooks hooks) : hooks_(std::move(hooks)) {}
@@ -69,8 +73,14 @@ class Bridge {
   // folder when it is absolute); `chosen` gets the path, or nothing when the
   // user cancels.
   void chooseSavePath(const std::string& defaultPath, std::function<void(std::optional<std::string>)> chosen);
+  // Asks for an existing file to open.
+  void chooseOpenPath(std::function<void(std::optional<std::string>)> chosen);
+  void choosePath(GtkFileChooserAction action, const char* title, const std::string& defaultPath,
+                  std::function<void(std::optional<std::string>)> chosen);
   void openSaveDialog(const std::string& defaultPath, PendingReply reply);
   void exportBundle(const std::string& id, PendingReply reply);
+  void backUpData(PendingReply reply);
+  void restoreBackup(PendingReply reply);
   // Runs `work` with the engine on its worker, then `done` with the outcome
   // on the main loop, where everything of GTK and WebKit belongs.
   template <typename T>

@@ -3,6 +3,7 @@ import { SaveStatus } from "../productive/SaveStatus";
 import { ExamDialog } from "../shell/ExamDialog";
 import { failureText } from "../shell/failureText";
 import { NavBar } from "../shell/NavBar";
+import { DataBackup } from "./DataBackup";
 import { LibraryShelf } from "./LibraryShelf";
 import { readLibraryOverview, type LibraryOverview, type LibraryTest } from "./libraryOverview";
 import { TestDetail } from "./TestDetail";
@@ -117,12 +118,16 @@ export function LibraryScreen() {
           title="Local simulator"
           onClose={() => setHelpOpen(false)}
           body={
-            <p>
-              Choose a test and a mode. Import your own files using Import. Your answers, essays, recordings, notes and
-              history are stored locally on this computer, in the simulator's own data folder: deleting that folder, or
-              clearing the stored site data of this simulator in a browser, removes your local work. Alt/Option + N / P:
-              next / previous question. Alt/Option + F: flag. Shortcuts do not intercept text input.
-            </p>
+            <>
+              <p>
+                Choose a test and a mode. Import your own files using Import. Your answers, essays, recordings, notes
+                and history are stored locally on this computer, in the simulator's own data folder: deleting that
+                folder, or clearing the stored site data of this simulator in a browser, removes your local work.
+                Alt/Option + N / P: next / previous question. Alt/Option + F: flag. Shortcuts do not intercept text
+                input.
+              </p>
+              <DataBackup />
+            </>
           }
         />
       )}

@@ -13,6 +13,8 @@ interface HostCommands {
   listen: { args: { event: string }; reply: null };
   unlisten: { args: { event: string }; reply: null };
   export_bundle: { args: { id: string }; reply: string | null };
+  backup_data: { args: Record<string, never>; reply: string | null };
+  restore_backup: { args: Record<string, never>; reply: string | null };
 }
 
 export type HostCommand = keyof HostCommands;
