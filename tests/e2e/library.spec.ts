@@ -1,9 +1,10 @@
 import type { Page, TestInfo } from "@playwright/test";
-import { readFile } from "node:fs/promises";
+import { readdir, readFile } from "node:fs/promises";
 import { storeAsset, toneWav } from "./audioFiles";
 import { chromiumPath, withFakeMicrophone } from "./browserLaunch";
 import { engineValue, expect, openStarted, startServe, test, withServe, type ServedApp } from "./fixtures";
 import { accessibilityFindings, screenshot } from "./screenChecks";
+import { startSampleReading } from "./sampleReading";
 import { makeSpeechWav } from "./speech";
 
 // The library as a newcomer meets it: tests imported through the engine, as
@@ -215,7 +216,7 @@ test.describe("the library", () => {
       await openStarted(page, app);
       await page.getByRole("button", { name: "Help" }).click();
       const help = page.getByRole("dialog", { name: "Local simulator" });
-      await expect(help.locator("p")).toHaveText(/^Choose a test and a mode\. Import your own files using Import\./);
+      await expect(help.locator("p").first()).toHaveText(/^Choose a test and a mode\. Import your own files using Import\./);
       await expect(help).toContainText(
         "Alt/Option + N / P: next / previous question. Alt/Option + F: flag. Shortcuts do not intercept text input.",
       );
@@ -261,6 +262,58 @@ test.describe("the library", () => {
       const listening = await examSession(other.app);
       expect(listening.test.audio!.map((entry) => entry.duration! > 0)).toEqual([true, true, true, true]);
       expect(listening.libraryId).toBe("b17");
+    } finally {
+      await other.stop();
+    }
+  });
+  test("a backup taken during a Reading test restores it in another library, and a foreign file is refused", async ({
+    page,
+  }, testInfo) => {
+    test.setTimeout(120_000);
+    const backup = testInfo.outputPath("backup.sqlite");
+    const other = await startServe();
+    try {
+      await withServe(async ({ app, data }) => {
+        await startSampleReading(page, app);
+        await engineValue(app, "exam.answer", { n: 1, value: "kept in the backup" });
+        await page.goto(app.origin + "/");
+        await page.getByRole("button", { name: "Help" }).click();
+        const help = page.getByRole("dialog", { name: "Local simulator" });
+        await expect(help.getByText("Your data folder:")).toContainText(data);
+        const downloading = page.waitForEvent("download");
+        await help.getByRole("button", { name: "Back up my data…" }).click();
+        const download = await downloading;
+        expect(download.suggestedFilename()).toMatch(/^tavrin-backup-\d{4}-\d{2}-\d{2}\.sqlite$/);
+        await download.saveAs(backup);
+        await expect(help.getByRole("status")).toHaveText("Backup saved.");
+        expect((await readFile(backup)).subarray(0, 15).toString()).toBe("SQLite format 3");
+        await screenshot(page, testInfo, "library-help-backup.png");
+        await page.goto("about:blank");
+      });
+
+      await openStarted(page, other.app);
+      await page.getByRole("button", { name: "Help" }).click();
+      const help = page.getByRole("dialog", { name: "Local simulator" });
+      await expect(help.getByText("Your data folder:")).toContainText(other.data);
+      await help.locator("input[type=file]").setInputFiles({
+        name: "notes.txt",
+        mimeType: "text/plain",
+        buffer: Buffer.from("These are my notes, not a backup."),
+      });
+      await expect(help.getByRole("alert")).toHaveText("Error: notes.txt is not a Tavrin backup. Nothing was restored.");
+      expect(await engineValue(other.app, "getRecord", { key: "borvan.session" })).toBeNull();
+
+      await help.locator("input[type=file]").setInputFiles(backup);
+      // The page starts again from the library, on the restored data.
+      await expect(page.getByRole("link", { name: "Resume saved exam →" })).toHaveAttribute("href", "/test");
+      const restored = await engineValue<{ state: { phase: string; session: { responses: Record<string, unknown> } } }>(
+        other.app,
+        "hydrateExamStore",
+      );
+      expect(restored.state.phase).toBe("running");
+      expect(restored.state.session.responses["1"]).toBe("kept in the backup");
+      const replaced = (await readdir(other.data)).filter((name) => name.startsWith("replaced-"));
+      expect(replaced).toHaveLength(1);
     } finally {
       await other.stop();
     }
