@@ -142,28 +142,37 @@ void Bridge::run(BridgeCommand command, JSCValue* message, PendingReply reply) {
 }
 
 void Bridge::chooseSavePath(const std::string& defaultPath, std::function<void(std::optional<std::string>)> chosen) {
-  choosePath(GTK_FILE_CHOOSER_ACTION_SAVE, "Save File", defaultPath, std::move(chosen));
+  std::string name;
+  std::string folder;
+  if (!defaultPath.empty()) {
+    char* base = g_path_get_basename(defaultPath.c_str());
+    name = base;
+    g_free(base);
+    if (g_path_is_absolute(defaultPath.c_str())) {
+      char* parent = g_path_get_dirname(defaultPath.c_str());
+      folder = parent;
+      g_free(parent);
+    }
+  }
+  choosePath(GTK_FILE_CHOOSER_ACTION_SAVE, "Save File", name, folder, std::move(chosen));
 }
 
+// The open dialog starts in the home folder, never in "Recent": GTK 4.8 reads
+// the recent files' list when that view is shown, and crashes inside GLib on
+// an entry that names no application (as the save dialog's own entries can).
 void Bridge::chooseOpenPath(std::function<void(std::optional<std::string>)> chosen) {
-  choosePath(GTK_FILE_CHOOSER_ACTION_OPEN, "Open File", "", std::move(chosen));
+  choosePath(GTK_FILE_CHOOSER_ACTION_OPEN, "Open File", "", g_get_home_dir(), std::move(chosen));
 }
 
-void Bridge::choosePath(GtkFileChooserAction action, const char* title, const std::string& defaultPath,
-                        std::function<void(std::optional<std::string>)> chosen) {
+void Bridge::choosePath(GtkFileChooserAction action, const char* title, const std::string& name,
+                        const std::string& folder, std::function<void(std::optional<std::string>)> chosen) {
   GtkFileChooserNative* chooser = gtk_file_chooser_native_new(title, window_, action, nullptr, nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
-  if (!defaultPath.empty()) {
-    char* name = g_path_get_basename(defaultPath.c_str());
-    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), name);
-    g_free(name);
-    if (g_path_is_absolute(defaultPath.c_str())) {
-      char* folder = g_path_get_dirname(defaultPath.c_str());
-      GFile* file = g_file_new_for_path(folder);
-      gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), file, nullptr);
-      g_object_unref(file);
-      g_free(folder);
-    }
+  if (!name.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), name.c_str());
+  if (!folder.empty()) {
+    GFile* file = g_file_new_for_path(folder.c_str());
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), file, nullptr);
+    g_object_unref(file);
   }
 
   using Chosen = std::function<void(std::optional<std::string>)>;

@@ -75,7 +75,8 @@ class Bridge {
   void chooseSavePath(const std::string& defaultPath, std::function<void(std::optional<std::string>)> chosen);
   // Asks for an existing file to open.
   void chooseOpenPath(std::function<void(std::optional<std::string>)> chosen);
-  void choosePath(GtkFileChooserAction action, const char* title, const std::string& defaultPath,
+  // The one dialog behind both: `name` is offered (saving only), `folder` opened first.
+  void choosePath(GtkFileChooserAction action, const char* title, const std::string& name, const std::string& folder,
                   std::function<void(std::optional<std::string>)> chosen);
   void openSaveDialog(const std::string& defaultPath, PendingReply reply);
   void exportBundle(const std::string& id, PendingReply reply);

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "core/common/json.hpp"
 #include "core/engine.hpp"
 #include "core/import/bundle_reader.hpp"
+#include "core/store/backup_format.hpp"
 #include "files/file_table.hpp"
 #include "files/shipped_media.hpp"
 #include "host/gtk/app_scheme.hpp"
@@ -60,6 +62,9 @@ class HostWindowEnvironment : public ::testing::Environment {
     hooks.pageGone = [this] { engine_->pageLock().releaseAll(); };  // as the application does
     hooks.engine = engine_.get();
     hooks.runOnEngine = [this](std::function<void()> job) { scheme_->runInOrder(std::move(job)); };
+    hooks.restoreBackup = [this](const std::string& file) -> Result<std::string> {
+      return TAVRIN_TRY(dispatcher_->restoreBackup(file, file)).string();
+    };
     window_ = std::make_unique<HostWindow>(application_, std::move(hooks));
     window_->present();
     waitForLoad(window_->view());
@@ -395,6 +400,62 @@ TEST(HostBridge, ExportsALibraryTestThroughTheSaveDialog) {
             "filename*=UTF-8''Original%20Demo-Test-1.borvan.zip");
   EXPECT_EQ(download["size"], bytes.size());
   EXPECT_EQ(download["start"], "PK");
+  std::filesystem::remove_all(folder);
+}
+
+// Waits for the open dialog and answers it with `file`.
+void acceptOpenDialog(const std::filesystem::path& file) {
+  GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
+  EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)), GTK_FILE_CHOOSER_ACTION_OPEN);
+  GFile* target = g_file_new_for_path(file.c_str());
+  gtk_file_chooser_set_file(GTK_FILE_CHOOSER(dialog), target, nullptr);
+  g_object_unref(target);
+  // As with the save dialog, the answer waits until the chooser names the file.
+  for (;;) {
+    GFile* named = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
+    char* path = named != nullptr ? g_file_get_path(named) : nullptr;
+    bool ready = path != nullptr && file == path;
+    g_free(path);
+    if (named != nullptr) g_object_unref(named);
+    if (ready) break;
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+}
+
+// The window's backup goes through the save dialog, which offers the dated
+// name, and its restore through the open dialog; the engine reads and writes
+// the files itself, and the page's calls reach the restored stores at once.
+TEST(HostBridge, BacksUpAndRestoresThroughTheNativeDialogs) {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tavrin-backup-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  evaluate(kEngineCall + "await call('putRecord', {key: 'window.note', value: 'in the backup'});");
+  evaluate("window.__backingUp = window.webkit.messageHandlers.tavrin.postMessage({cmd: 'backup_data'});");
+  std::string offered = store::backupFileName(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::system_clock::now().time_since_epoch())
+                                                  .count());
+  acceptSaveDialog(folder, offered);
+  Json written = evaluate("return await window.__backingUp;");
+  ASSERT_TRUE(written.is_string()) << written.dump();
+  std::filesystem::path backup = written.get<std::string>();
+  ASSERT_TRUE(std::filesystem::exists(backup));
+
+  evaluate(kEngineCall + "await call('putRecord', {key: 'window.note', value: 'after the backup'});");
+  std::filesystem::path foreign = folder / "notes.txt";
+  std::ofstream(foreign) << "not a backup";
+  evaluate("window.__restoring = window.webkit.messageHandlers.tavrin.postMessage({cmd: 'restore_backup'});");
+  acceptOpenDialog(foreign);
+  Json refused = evaluate("try { await window.__restoring; return 'resolved'; } catch (e) { return String(e.message); }");
+  EXPECT_EQ(refused, foreign.string() + " is not a Tavrin backup. Nothing was restored.");
+  EXPECT_EQ(evaluate(kEngineCall + "return await call('getRecord', {key: 'window.note'});"), "after the backup");
+
+  evaluate("window.__restoring = window.webkit.messageHandlers.tavrin.postMessage({cmd: 'restore_backup'});");
+  acceptOpenDialog(backup);
+  Json replaced = evaluate("return await window.__restoring;");
+  ASSERT_TRUE(replaced.is_string()) << replaced.dump();
+  EXPECT_TRUE(std::filesystem::path(replaced.get<std::string>()).filename().string().starts_with("replaced-"));
+  EXPECT_EQ(evaluate(kEngineCall + "return await call('getRecord', {key: 'window.note'});"), "in the backup");
   std::filesystem::remove_all(folder);
 }
 

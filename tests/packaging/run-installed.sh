@@ -60,7 +60,7 @@ started+=("$host_pid")
 wait_for_line "page-loaded app://tavrin/" "the library page never loaded"
 wait_for_line 'title "Borvan Simulator"' "the start page has the wrong title"
 wait_for_line "command listen app-exit-requested ok" "the page never listened for the exit"
-wait_for_line "api listLibrary 200" "the library was never listed"
+wait_for_line "api libraryOverview 200" "the library was never read"
 sleep 1  # let the page paint before the picture; nothing is asserted on time
 import -window root "$work/library.png"
 wmctrl -c Tavrin
