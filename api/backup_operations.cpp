@@ -54,7 +54,8 @@ Result<Json> restoreUploadedBackup(Dispatcher& dispatcher, Engine& engine, const
 }  // namespace
 
 void registerBackupOperations(Dispatcher& dispatcher, Engine& engine) {
-  dispatcher.add("dataFolder", [&engine](const Arguments&) -> Result<Json> { return Json(engine.dataFolder().string()); });
+  dispatcher.add("dataFolder",
+                 [&engine](const Arguments&) -> Result<Json> { return Json(engine.dataFolder().string()); });
   dispatcher.addBytes("backUpData", [&engine](const Arguments&) { return backUpData(engine); });
   dispatcher.add(
       "restoreBackup",

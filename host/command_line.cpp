@@ -27,11 +27,16 @@ Result<CommandLine> readCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command;
   if (arguments.empty()) return command;
   const std::string& name = arguments[0];
-  if (name == "--help" || name == "-h") command.action = CommandLine::Action::Help;
-  else if (name == "--version") command.action = CommandLine::Action::Version;
-  else if (name == "--backup") command.action = CommandLine::Action::BackUp;
-  else if (name == "--restore") command.action = CommandLine::Action::Restore;
-  else return Failure::error("unknown option " + name + "\n" + usage());
+  if (name == "--help" || name == "-h")
+    command.action = CommandLine::Action::Help;
+  else if (name == "--version")
+    command.action = CommandLine::Action::Version;
+  else if (name == "--backup")
+    command.action = CommandLine::Action::BackUp;
+  else if (name == "--restore")
+    command.action = CommandLine::Action::Restore;
+  else
+    return Failure::error("unknown option " + name + "\n" + usage());
   bool takesFile = command.action == CommandLine::Action::BackUp || command.action == CommandLine::Action::Restore;
   std::size_t expected = takesFile ? 2 : 1;
   if (takesFile && arguments.size() < 2) return Failure::error(name + " needs a file\n" + usage());

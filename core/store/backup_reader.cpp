@@ -49,7 +49,7 @@ Result<std::set<SchemaObject>> schemaOf(SqliteFile& file) {
   std::set<SchemaObject> objects;
   // SQLite's own indexes of primary keys have no statement and follow from the tables.
   for (const auto& row : TAVRIN_TRY(file.rows("SELECT type, name, tbl_name, sql FROM sqlite_schema "
-                                               "WHERE name NOT LIKE 'sqlite_autoindex_%'")))
+                                              "WHERE name NOT LIKE 'sqlite_autoindex_%'")))
     objects.emplace(row[0], row[1], row[2], row[3]);
   return objects;
 }
@@ -65,8 +65,9 @@ Result<std::set<SchemaObject>> backupSchema() {
 Result<Unit> checkContents(SqliteFile& backup, const std::string& shownName) {
   // A file SQLite cannot even read the schema of is no backup of ours.
   Result<std::set<SchemaObject>> schema = schemaOf(backup);
-  if (!schema.ok()) return schema.failure().kind == "SQLITE_CORRUPT" ? damaged(shownName, schema.failure().message)
-                                                                     : notABackup(shownName);
+  if (!schema.ok())
+    return schema.failure().kind == "SQLITE_CORRUPT" ? damaged(shownName, schema.failure().message)
+                                                     : notABackup(shownName);
   Result<std::vector<std::vector<std::string>>> integrity = backup.rows("PRAGMA integrity_check");
   if (!integrity.ok()) return damaged(shownName, integrity.failure().message);
   if (integrity.value().empty() || integrity.value()[0][0] != "ok")
@@ -126,9 +127,8 @@ Result<StagedRestore> stageInto(const std::filesystem::path& file, const std::st
   }
   Result<Unit> split = splitStaged(staged);
   if (!split.ok())
-    return Failure{split.failure().kind,
-                   "The backup " + shownName + " could not be prepared: " + split.failure().message + "." +
-                       kNothingRestored};
+    return Failure{split.failure().kind, "The backup " + shownName + " could not be prepared: " +
+                                             split.failure().message + "." + kNothingRestored};
   return staged;
 }
 

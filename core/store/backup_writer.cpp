@@ -27,7 +27,8 @@ Result<Unit> addPreferences(SqliteFile& backup, const std::filesystem::path& pre
     TAVRIN_TRY(backup.exec(kBackupMarkerTable));
     TAVRIN_TRY(backup.exec("INSERT INTO tavrinBackup VALUES ('" + std::string(kBackupFormat) + "', " +
                            std::to_string(kBackupFormatVersion) + ", " + std::to_string(createdAt) + ")"));
-    TAVRIN_TRY(backup.exec(std::string("CREATE TABLE main.") + kBackupPreferencesTableName + " " + kPreferencesColumns));
+    TAVRIN_TRY(
+        backup.exec(std::string("CREATE TABLE main.") + kBackupPreferencesTableName + " " + kPreferencesColumns));
     TAVRIN_TRY(backup.exec(std::string("INSERT INTO main.") + kBackupPreferencesTableName +
                            " SELECT key, value FROM preferenceStore.preferences"));
     return backup.exec("COMMIT");

@@ -15,7 +15,8 @@ std::filesystem::path replacedFolderFor(const std::filesystem::path& dataFolder,
   std::strftime(moment, sizeof moment, "replaced-%Y-%m-%d-%H%M%S", &local);
   std::filesystem::path folder = dataFolder / moment;
   // Two restores within one second each keep their own copy.
-  for (int n = 2; std::filesystem::exists(folder); ++n) folder = dataFolder / (std::string(moment) + "-" + std::to_string(n));
+  for (int n = 2; std::filesystem::exists(folder); ++n)
+    folder = dataFolder / (std::string(moment) + "-" + std::to_string(n));
   return folder;
 }
 
@@ -61,8 +62,9 @@ Result<std::filesystem::path> putRestoreInPlace(const StagedRestore& staged, con
   std::error_code error;
   std::filesystem::create_directory(replaced, error);
   if (!error) std::filesystem::permissions(replaced, std::filesystem::perms::owner_all, error);
-  if (error) return Failure::error("The restore could not keep your current data in " + replaced.string() + ": " +
-                                   error.message() + ". Nothing was restored.");
+  if (error)
+    return Failure::error("The restore could not keep your current data in " + replaced.string() + ": " +
+                          error.message() + ". Nothing was restored.");
   Moves moves;
   Result<Unit> swapped = swap(staged, dataFolder, replaced, moves);
   std::error_code ignored;

@@ -10,9 +10,12 @@ namespace {
 
 int openFlags(SqliteFile::Access access) {
   switch (access) {
-    case SqliteFile::Access::ReadOnly: return SQLITE_OPEN_READONLY;
-    case SqliteFile::Access::ReadWrite: return SQLITE_OPEN_READWRITE;
-    case SqliteFile::Access::Create: return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    case SqliteFile::Access::ReadOnly:
+      return SQLITE_OPEN_READONLY;
+    case SqliteFile::Access::ReadWrite:
+      return SQLITE_OPEN_READWRITE;
+    case SqliteFile::Access::Create:
+      return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   }
   return SQLITE_OPEN_READONLY;
 }
@@ -53,7 +56,8 @@ Result<std::vector<std::vector<std::string>>> SqliteFile::rows(const std::string
   sqlite3_stmt* statement = nullptr;
   int code = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
   if (code != SQLITE_OK) return lastFailure(code);
-  if (parameter) sqlite3_bind_text(statement, 1, parameter->data(), static_cast<int>(parameter->size()), SQLITE_TRANSIENT);
+  if (parameter)
+    sqlite3_bind_text(statement, 1, parameter->data(), static_cast<int>(parameter->size()), SQLITE_TRANSIENT);
   std::vector<std::vector<std::string>> answer;
   while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
     std::vector<std::string>& row = answer.emplace_back();

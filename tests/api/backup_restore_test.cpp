@@ -102,8 +102,7 @@ TEST_F(BackupRestore, ABackupTakenWhileAnswersArriveHoldsEveryAcknowledgedAnswer
     EXPECT_EQ(integrityCheck(file), "ok");
     EXPECT_EQ(text(file, "SELECT format FROM tavrinBackup"), store::kBackupFormat);
     // The journal's copy and the database's record both hold it.
-    std::string journal =
-        text(file, "SELECT value FROM backupPreferences WHERE key = 'borvan.journal.borvan.session'");
+    std::string journal = text(file, "SELECT value FROM backupPreferences WHERE key = 'borvan.journal.borvan.session'");
     std::string record = text(file, "SELECT value FROM records WHERE key = 'borvan.session'");
     EXPECT_GE(lastAnswerIn(journal), before);
     EXPECT_GE(lastAnswerIn(record), before);
@@ -169,7 +168,8 @@ TEST_F(BackupRestore, ADamagedOrForeignFileIsRefusedAndNothingIsReplaced) {
       {"notes.txt", [](auto& to) { std::ofstream(to) << "just some text, long enough to have a header"; },
        "notes.txt is not a Tavrin backup." + suffix},
       {"empty.sqlite", [](auto& to) { std::ofstream{to}; }, "empty.sqlite is not a Tavrin backup." + suffix},
-      {"foreign.sqlite", [](auto& to) { edit(to, "CREATE TABLE birds (name TEXT); INSERT INTO birds VALUES ('wren');"); },
+      {"foreign.sqlite",
+       [](auto& to) { edit(to, "CREATE TABLE birds (name TEXT); INSERT INTO birds VALUES ('wren');"); },
        "foreign.sqlite is not a Tavrin backup." + suffix},
       {"live.sqlite",
        // The local database itself, copied whole: the right tables, no marker.
@@ -180,9 +180,17 @@ TEST_F(BackupRestore, ADamagedOrForeignFileIsRefusedAndNothingIsReplaced) {
          sqlite3_close(db);
        },
        "live.sqlite is not a Tavrin backup." + suffix},
-      {"newer.sqlite", [&](auto& to) { copyOfGood(to); edit(to, "UPDATE tavrinBackup SET formatVersion = 2"); },
+      {"newer.sqlite",
+       [&](auto& to) {
+         copyOfGood(to);
+         edit(to, "UPDATE tavrinBackup SET formatVersion = 2");
+       },
        "The backup newer.sqlite was made by a newer version of Tavrin." + suffix},
-      {"newer-database.sqlite", [&](auto& to) { copyOfGood(to); edit(to, "PRAGMA user_version = 3"); },
+      {"newer-database.sqlite",
+       [&](auto& to) {
+         copyOfGood(to);
+         edit(to, "PRAGMA user_version = 3");
+       },
        "The backup newer-database.sqlite was made by a newer version of Tavrin." + suffix},
       {"trigger.sqlite",
        [&](auto& to) {
@@ -190,7 +198,11 @@ TEST_F(BackupRestore, ADamagedOrForeignFileIsRefusedAndNothingIsReplaced) {
          edit(to, "CREATE TRIGGER t AFTER INSERT ON records BEGIN DELETE FROM assets; END");
        },
        "trigger.sqlite is not a Tavrin backup." + suffix},
-      {"second-marker.sqlite", [&](auto& to) { copyOfGood(to); edit(to, "INSERT INTO tavrinBackup SELECT * FROM tavrinBackup"); },
+      {"second-marker.sqlite",
+       [&](auto& to) {
+         copyOfGood(to);
+         edit(to, "INSERT INTO tavrinBackup SELECT * FROM tavrinBackup");
+       },
        "second-marker.sqlite is not a Tavrin backup." + suffix},
       {"truncated.sqlite",
        [&](auto& to) {

@@ -432,9 +432,9 @@ TEST(HostBridge, BacksUpAndRestoresThroughTheNativeDialogs) {
   std::filesystem::create_directories(folder);
   evaluate(kEngineCall + "await call('putRecord', {key: 'window.note', value: 'in the backup'});");
   evaluate("window.__backingUp = window.webkit.messageHandlers.tavrin.postMessage({cmd: 'backup_data'});");
-  std::string offered = store::backupFileName(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                  std::chrono::system_clock::now().time_since_epoch())
-                                                  .count());
+  std::string offered = store::backupFileName(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count());
   acceptSaveDialog(folder, offered);
   Json written = evaluate("return await window.__backingUp;");
   ASSERT_TRUE(written.is_string()) << written.dump();
@@ -446,7 +446,8 @@ TEST(HostBridge, BacksUpAndRestoresThroughTheNativeDialogs) {
   std::ofstream(foreign) << "not a backup";
   evaluate("window.__restoring = window.webkit.messageHandlers.tavrin.postMessage({cmd: 'restore_backup'});");
   acceptOpenDialog(foreign);
-  Json refused = evaluate("try { await window.__restoring; return 'resolved'; } catch (e) { return String(e.message); }");
+  Json refused =
+      evaluate("try { await window.__restoring; return 'resolved'; } catch (e) { return String(e.message); }");
   EXPECT_EQ(refused, foreign.string() + " is not a Tavrin backup. Nothing was restored.");
   EXPECT_EQ(evaluate(kEngineCall + "return await call('getRecord', {key: 'window.note'});"), "after the backup");
 
