@@ -214,32 +214,37 @@ void Bridge::openSaveDialog(const std::string& defaultPath, PendingReply reply) 
 void Bridge::exportBundle(const std::string& id, PendingReply reply) {
   if (hooks_.engine == nullptr || !hooks_.runOnEngine) return reply.reject("No engine is open in this window.");
   auto* waiting = new PendingReply(std::move(reply));
-  afterEngineWork<std::string>([id](Engine& engine) { return offeredBundleName(engine, id); },
-                               [this, waiting, id](Result<std::string> name) {
-                                 if (!name.ok()) {
-                                   waiting->reject(name.failure().message);
-                                   delete waiting;
-                                   return;
-                                 }
-                                 chooseSavePath(name.value(), [this, waiting, id](std::optional<std::string> path) {
-                                   if (!path) {
-                                     waiting->resolveNull();
-                                     delete waiting;
-                                     return;
-                                   }
-                                   afterEngineWork<std::string>(
-                                       [id, path = *path](Engine& engine) -> Result<std::string> {
-                                         TAVRIN_TRY(writeBundleTo(engine, id, path));
-                                         return path;
-                                       },
-                                       [waiting](Result<std::string> written) {
-                                         if (written.ok())
-                                           waiting->resolve(written.value());
-                                         else
-                                           waiting->reject(written.failure().message);
-                                         delete waiting;
-                                       });
-                                 });
+  afterEngineWork<std::string>(
+      [id](Engine& engine) { return offeredBundleName(engine, id); },
+      [this, waiting, id](Result<std::string> name) {
+        if (!name.ok()) {
+          waiting->reject(name.failure().message);
+          delete waiting;
+          return;
+        }
+        chooseSavePath(name.value(), [this, waiting, id](std::optional<std::string> path) {
+          answerWithEngineWork(path, waiting, [id](Engine& engine, const std::string& chosen) -> Result<std::string> {
+            TAVRIN_TRY(writeBundleTo(engine, id, chosen));
+            return chosen;
+          });
+        });
+      });
+}
+
+void Bridge::answerWithEngineWork(const std::optional<std::string>& path, PendingReply* waiting,
+                                  std::function<Result<std::string>(Engine&, const std::string&)> work) {
+  if (!path) {
+    waiting->resolveNull();
+    delete waiting;
+    return;
+  }
+  afterEngineWork<std::string>([path = *path, work = std::move(work)](Engine& engine) { return work(engine, path); },
+                               [waiting](Result<std::string> done) {
+                                 if (done.ok())
+                                   waiting->resolve(done.value());
+                                 else
+                                   waiting->reject(done.failure().message);
+                                 delete waiting;
                                });
 }
 
@@ -251,23 +256,10 @@ void Bridge::backUpData(PendingReply reply) {
   auto* waiting = new PendingReply(std::move(reply));
   std::string offered = store::backupFileName(hooks_.engine->time().wallMilliseconds());
   chooseSavePath(offered, [this, waiting](std::optional<std::string> path) {
-    if (!path) {
-      waiting->resolveNull();
-      delete waiting;
-      return;
-    }
-    afterEngineWork<std::string>(
-        [path = *path](Engine& engine) -> Result<std::string> {
-          TAVRIN_TRY(engine.backUpData(path));
-          return path;
-        },
-        [waiting](Result<std::string> written) {
-          if (written.ok())
-            waiting->resolve(written.value());
-          else
-            waiting->reject(written.failure().message);
-          delete waiting;
-        });
+    answerWithEngineWork(path, waiting, [](Engine& engine, const std::string& chosen) -> Result<std::string> {
+      TAVRIN_TRY(engine.backUpData(chosen));
+      return chosen;
+    });
   });
 }
 
@@ -277,19 +269,8 @@ void Bridge::restoreBackup(PendingReply reply) {
   if (!hooks_.restoreBackup || !hooks_.runOnEngine) return reply.reject("No engine is open in this window.");
   auto* waiting = new PendingReply(std::move(reply));
   chooseOpenPath([this, waiting](std::optional<std::string> path) {
-    if (!path) {
-      waiting->resolveNull();
-      delete waiting;
-      return;
-    }
-    afterEngineWork<std::string>([this, path = *path](Engine&) { return hooks_.restoreBackup(path); },
-                                 [waiting](Result<std::string> replaced) {
-                                   if (replaced.ok())
-                                     waiting->resolve(replaced.value());
-                                   else
-                                     waiting->reject(replaced.failure().message);
-                                   delete waiting;
-                                 });
+    answerWithEngineWork(path, waiting,
+                         [this](Engine&, const std::string& chosen) { return hooks_.restoreBackup(chosen); });
   });
 }
 

@@ -84,6 +84,11 @@ class Bridge {
   void restoreBackup(PendingReply reply);
   // Runs `work` with the engine on its worker, then `done` with the outcome
   // on the main loop, where everything of GTK and WebKit belongs.
+  // Answers a dialog's outcome: null when it was cancelled, else what `work`
+  // gives for the chosen path on the engine's worker (the path written, the
+  // folder kept) or its failure.
+  void answerWithEngineWork(const std::optional<std::string>& path, PendingReply* waiting,
+                            std::function<Result<std::string>(Engine&, const std::string&)> work);
   template <typename T>
   void afterEngineWork(std::function<Result<T>(Engine&)> work, std::function<void(Result<T>)> done);
   void writeFile(const std::string& path, const std::optional<std::string>& base64, PendingReply reply);

@@ -291,6 +291,21 @@ TEST(HostBridge, SwitchesFullScreenAndReportsIt) {
   for (bool on : {true, false}) EXPECT_EQ(switchFullscreen(on), on);
 }
 
+// The folder is loaded in the background; a response before the chooser
+// names the file is held back by the dialog and never answered.
+void answerOnceChosen(GtkWindow* dialog, const std::filesystem::path& chosen) {
+  for (;;) {
+    GFile* named = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
+    char* path = named != nullptr ? g_file_get_path(named) : nullptr;
+    bool ready = path != nullptr && chosen == path;
+    g_free(path);
+    if (named != nullptr) g_object_unref(named);
+    if (ready) break;
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+}
+
 // Waits for the save dialog, checks the name it suggests, and saves into
 // `folder` under that name.
 void acceptSaveDialog(const std::filesystem::path& folder, const std::string& suggested) {
@@ -302,19 +317,7 @@ void acceptSaveDialog(const std::filesystem::path& folder, const std::string& su
   gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), target, nullptr);
   g_object_unref(target);
   gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested.c_str());
-  std::string chosen = (folder / suggested).string();
-  // The folder is loaded in the background; a response before the chooser
-  // names the file is held back by the dialog and never answered.
-  for (;;) {
-    GFile* named = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
-    char* path = named != nullptr ? g_file_get_path(named) : nullptr;
-    bool ready = path != nullptr && chosen == path;
-    g_free(path);
-    if (named != nullptr) g_object_unref(named);
-    if (ready) break;
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  answerOnceChosen(dialog, folder / suggested);
 }
 
 TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
@@ -410,17 +413,7 @@ void acceptOpenDialog(const std::filesystem::path& file) {
   GFile* target = g_file_new_for_path(file.c_str());
   gtk_file_chooser_set_file(GTK_FILE_CHOOSER(dialog), target, nullptr);
   g_object_unref(target);
-  // As with the save dialog, the answer waits until the chooser names the file.
-  for (;;) {
-    GFile* named = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
-    char* path = named != nullptr ? g_file_get_path(named) : nullptr;
-    bool ready = path != nullptr && file == path;
-    g_free(path);
-    if (named != nullptr) g_object_unref(named);
-    if (ready) break;
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  answerOnceChosen(dialog, file);
 }
 
 // The window's backup goes through the save dialog, which offers the dated

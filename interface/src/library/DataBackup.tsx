@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import { failureText } from "../shell/failureText";
 import { hostAvailable } from "../shell/host";
+import { useBusyWork } from "../shell/useBusyWork";
 import { backUpData, readDataFolder, restoreFromBackup } from "./dataBackup";
 
 // The help dialog's part about the data: where it lives, a backup of all of
@@ -8,35 +9,24 @@ import { backUpData, readDataFolder, restoreFromBackup } from "./dataBackup";
 // restored data, so the page starts again from the library.
 export function DataBackup() {
   const [folder, setFolder] = useState<string | null>(null);
-  const [busy, setBusy] = useState("");
   const [status, setStatus] = useState("");
   const [error, setError] = useState("");
+  const [busy, run] = useBusyWork(setError);
   const picker = useRef<HTMLInputElement>(null);
 
   useEffect(() => {
     readDataFolder().then(setFolder, (failure: unknown) => setError(failureText(failure)));
   }, []);
 
-  const run = async (text: string, work: () => Promise<void>) => {
-    setBusy(text);
-    setStatus("");
-    setError("");
-    try {
-      await work();
-    } catch (failure) {
-      setError(failureText(failure));
-    } finally {
-      setBusy("");
-    }
-  };
-
   const backUp = () =>
     run("Backing up…", async () => {
+      setStatus("");
       if (await backUpData()) setStatus("Backup saved.");
     });
 
   const restore = (file?: File) =>
     run("Restoring…", async () => {
+      setStatus("");
       const replaced = await restoreFromBackup(file);
       if (replaced === null) return;
       setStatus("Backup restored. Your previous data is kept in " + replaced + ".");

@@ -2,6 +2,7 @@ import { useState } from "preact/hooks";
 import { enterFullscreen } from "../shell/fullscreen";
 import { failureText } from "../shell/failureText";
 import { settle } from "../shell/settle";
+import { useBusyWork } from "../shell/useBusyWork";
 import { useModalDialog } from "../shell/useModalDialog";
 import { exportTestBundle } from "./exportTestBundle";
 import { capitalised, sectionOrder, type LibraryTest, type SectionName } from "./libraryOverview";
@@ -28,23 +29,11 @@ const partChoices = [1, 2, 3, 4] as const;
 export function TestDetail({ test, inProgress, untimed, setUntimed, error, setError, onBack }: TestDetailProps) {
   const { dialog } = useModalDialog(onBack);
   const [part, setPart] = useState(0);
-  const [busy, setBusy] = useState("");
+  const [busy, run] = useBusyWork(setError);
   const [mockPanel, setMockPanel] = useState(false);
   const [mockStarting, setMockStarting] = useState(false);
   const blocked = inProgress || busy !== "";
 
-  const run = async (text: string, work: () => Promise<void>) => {
-    if (busy !== "") return;
-    setBusy(text);
-    setError("");
-    try {
-      await work();
-    } catch (failure) {
-      setError(failureText(failure));
-    } finally {
-      setBusy("");
-    }
-  };
   const startSection = (section: SectionName) =>
     run(`Preparing ${section}…`, async () => {
       const path = await startPracticeSection(test.id, section, part, untimed);
