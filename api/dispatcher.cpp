@@ -84,8 +84,10 @@ Result<std::filesystem::path> Dispatcher::restoreBackup(const std::filesystem::p
                                                         const std::string& shownName) {
   if (engine_ == nullptr) return Failure::error("No data folder is open.");
   std::lock_guard serial(serial_);
+  std::unique_lock entrance(entrance_, std::defer_lock);
   std::unique_lock alone(inUse_, std::defer_lock);
   Result<std::filesystem::path> replaced = engine_->restoreBackup(file, shownName, [&] {
+    entrance.lock();
     engine_->releaseWaiters();
     alone.lock();
   });
@@ -193,7 +195,10 @@ Response Dispatcher::handle(const Request& request) {
   std::unique_lock lock(serial_, std::defer_lock);
   std::shared_lock use(inUse_, std::defer_lock);
   if (options->serialised && !options->restartsEngine) lock.lock();
-  if (!options->restartsEngine) use.lock();
+  if (!options->restartsEngine) {
+    std::lock_guard entering(entrance_);
+    use.lock();
+  }
   // Found again under the locks: a restore in between has replaced the
   // entry, and the one found first may refer to stores that are gone.
   // An operation that restarts the engine runs from a copy, since its own

@@ -166,6 +166,10 @@ class Dispatcher {
   // replaces the stores the registered operations refer to. Taken after
   // serial_, never before it.
   mutable std::shared_mutex inUse_;
+  // Passed by every call on its way to inUse_ and held by a restore until it
+  // is done: a page whose long-polls answer at once while the stores close
+  // must not keep the restore from ever having them alone.
+  std::mutex entrance_;
   std::atomic<int> waitingLongPolls_ = 0;
   // Set when the engine may not touch its data folder: every operation that
   // would have needed it answers this instead.

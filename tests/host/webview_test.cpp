@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -291,17 +292,30 @@ TEST(HostBridge, SwitchesFullScreenAndReportsIt) {
   for (bool on : {true, false}) EXPECT_EQ(switchFullscreen(on), on);
 }
 
+GtkWindow* waitForFileChooser() {
+  return waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
+}
+
 // The folder is loaded in the background; a response before the chooser
-// names the file is held back by the dialog and never answered.
-void answerOnceChosen(GtkWindow* dialog, const std::filesystem::path& chosen) {
+// names the file is held back by the dialog and never answered. `choose`
+// makes the choice; with `again` it is made again while the chooser names
+// another file: an open dialog may put back the file chosen in the one
+// before it once its folder has loaded. (A save dialog names the old folder
+// until the new one has loaded, so choosing again would only restart that.)
+void answerOnceChosen(GtkWindow* dialog, const std::filesystem::path& chosen, const std::function<void()>& choose,
+                      bool again = false) {
+  choose();
   for (;;) {
     GFile* named = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
     char* path = named != nullptr ? g_file_get_path(named) : nullptr;
     bool ready = path != nullptr && chosen == path;
+    bool another = again && path != nullptr && !ready;
     g_free(path);
     if (named != nullptr) g_object_unref(named);
     if (ready) break;
-    g_main_context_iteration(nullptr, TRUE);
+    if (another) choose();
+    // Not blocking: a chooser that has settled on another file sends no event.
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(10'000);
   }
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
 }
@@ -309,15 +323,16 @@ void answerOnceChosen(GtkWindow* dialog, const std::filesystem::path& chosen) {
 // Waits for the save dialog, checks the name it suggests, and saves into
 // `folder` under that name.
 void acceptSaveDialog(const std::filesystem::path& folder, const std::string& suggested) {
-  GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
+  GtkWindow* dialog = waitForFileChooser();
   char* offered = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
   EXPECT_EQ(std::string(offered != nullptr ? offered : ""), suggested);
   g_free(offered);
-  GFile* target = g_file_new_for_path(folder.c_str());
-  gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), target, nullptr);
-  g_object_unref(target);
-  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested.c_str());
-  answerOnceChosen(dialog, folder / suggested);
+  answerOnceChosen(dialog, folder / suggested, [&] {
+    GFile* target = g_file_new_for_path(folder.c_str());
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), target, nullptr);
+    g_object_unref(target);
+    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested.c_str());
+  });
 }
 
 TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
@@ -408,12 +423,16 @@ TEST(HostBridge, ExportsALibraryTestThroughTheSaveDialog) {
 
 // Waits for the open dialog and answers it with `file`.
 void acceptOpenDialog(const std::filesystem::path& file) {
-  GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
+  GtkWindow* dialog = waitForFileChooser();
   EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)), GTK_FILE_CHOOSER_ACTION_OPEN);
-  GFile* target = g_file_new_for_path(file.c_str());
-  gtk_file_chooser_set_file(GTK_FILE_CHOOSER(dialog), target, nullptr);
-  g_object_unref(target);
-  answerOnceChosen(dialog, file);
+  answerOnceChosen(
+      dialog, file,
+      [&] {
+        GFile* target = g_file_new_for_path(file.c_str());
+        gtk_file_chooser_set_file(GTK_FILE_CHOOSER(dialog), target, nullptr);
+        g_object_unref(target);
+      },
+      true);
 }
 
 // The window's backup goes through the save dialog, which offers the dated
