@@ -152,6 +152,30 @@ TEST_F(BackupRestore, RestoringIntoTheRunningEngineKeepsTheReplacedDataAndWorksO
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / "restore-staging"));
 }
 
+// Long-polls wait beside the ordered calls on the stores a restore replaces.
+// Those waiting are answered when the restore begins, and any that arrive
+// while it runs wait for it and then on the new write queue: a failed write
+// there (a lasting change of the save state) answers them all.
+TEST_F(BackupRestore, LongPollsAroundARestoreAreAnsweredAndLaterOnesWaitOnTheNewStores) {
+  std::filesystem::path file = backUp();
+  Json idle = value("saveState");
+  std::vector<std::thread> pages;
+  for (int i = 0; i < 3; ++i)
+    pages.emplace_back([&] {
+      Answer waited = call("waitSaveState", {{"after", idle}});
+      EXPECT_TRUE(waited.ok()) << waited.error();
+    });
+  Answer restored = restore(file);
+  ASSERT_TRUE(restored.ok()) << restored.error();
+  faults_->failWrites = true;
+  EXPECT_FALSE(call("putRecord", {{"key", "after the restore"}, {"value", 1}}).ok());
+  faults_->failWrites = false;
+  for (std::thread& page : pages) page.join();
+  EXPECT_TRUE(value("saveState").contains("error"));
+  value("putRecord", {{"key", "after the restore"}, {"value", 2}});
+  EXPECT_EQ(value("getRecord", {{"key", "after the restore"}}), 2);
+}
+
 TEST_F(BackupRestore, ADamagedOrForeignFileIsRefusedAndNothingIsReplaced) {
   start();
   value("exam.answer", {{"n", 2}, {"value", "kept"}});
