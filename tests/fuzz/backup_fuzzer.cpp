@@ -18,10 +18,13 @@ using namespace tavrin;
 
 namespace {
 
+// A folder of this run's in the fuzzer's working folder (the fuzz build's),
+// which holds whatever a run leaves behind.
 const std::filesystem::path& scratch() {
   static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrin-backup-fuzz-XXXXXX").string();
-    return std::filesystem::path(::mkdtemp(pattern.data()));
+    std::filesystem::path made = std::filesystem::current_path() / ("backup-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(made);
+    return made;
   }();
   return folder;
 }
