@@ -55,8 +55,9 @@ Result<Json> bookPdfPackage(const BookPdfState& state, const std::vector<std::st
   listening["audio"] = std::move(audio);
   Json reading = TAVRIN_TRY(paper(state, true, imageFor));
 
-  Json task1{{"prompt", state.writing.task1}, {"minWords", 150}};
+  Json task1{{"prompt", state.writing.task1}};
   if (state.writing.visual) task1["image"] = TAVRIN_TRY(imageFor(*state.writing.visual));
+  task1["minWords"] = 150;
   Json sections = Json::object();
   sections["listening"] = Json{{"paper", std::move(listening)}, {"key", answerKey(state.listeningAnswers)}};
   sections["reading"] = Json{{"paper", std::move(reading)}, {"key", answerKey(state.readingAnswers)}};
