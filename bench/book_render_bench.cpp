@@ -5,7 +5,8 @@
 // a thumbnail (105 pixels) per page; a crop at 2400 pixels. `pdftoppm` runs
 // as a process over a run of pages, and its time per page is taken net of a
 // run of one page, so its start and its reading of the book are not counted
-// against it. The thumbnails' peak memory is read in a process of its own.
+// against it; its drawing alone (unencoded PPM files) is shown beside. The
+// thumbnails' peak memory is read in a process of its own.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -34,7 +35,7 @@ double pdftoppm(const std::filesystem::path& book, const std::filesystem::path& 
                 const std::string& options) {
   std::filesystem::remove_all(out);
   std::filesystem::create_directories(out);
-  return timedCommand("pdftoppm -png " + options + " -f " + std::to_string(first) + " -l " + std::to_string(last) +
+  return timedCommand("pdftoppm " + options + " -f " + std::to_string(first) + " -l " + std::to_string(last) +
                           " '" + book.string() + "' '" + (out / "page").string() + "'",
                       nullptr);
 }
@@ -86,13 +87,14 @@ void BookPdfPageImages(benchmark::State& state) {
   std::vector<double> openAndPreview, referenceFirst, preview, thumbnail, crop, referenceCrop;
   double referencePreview = 0;
   double referenceThumbnail = 0;
+  double referenceDrawing = 0;
   for (auto _ : state) {
     for (int round = 0; round < 5; ++round) {
       auto start = Clock::now();
       Opened opened = openBook(dispatcher, pdf, state);
       timedCall(dispatcher, render(opened.document, 1, 950), state);
       openAndPreview.push_back(millisecondsSince(start));
-      referenceFirst.push_back(pdftoppm(book, out, 1, 1, "-scale-to-x 950 -scale-to-y -1"));
+      referenceFirst.push_back(pdftoppm(book, out, 1, 1, "-png -scale-to-x 950 -scale-to-y -1"));
     }
     Opened opened = openBook(dispatcher, pdf, state);
     for (int page : sampledPages()) {
@@ -108,10 +110,13 @@ void BookPdfPageImages(benchmark::State& state) {
                         "cropPdfRegion", tavrin::Json{{"document", opened.document}, {"region", region}}.dump(), {}},
                     state));
       // The same pixels: the page at 2400 wide, its top half (1553 of 3106 rows).
-      referenceCrop.push_back(pdftoppm(book, out, 1, 1, "-scale-to-x 2400 -scale-to-y -1 -x 0 -y 0 -W 2400 -H 1553"));
+      referenceCrop.push_back(pdftoppm(book, out, 1, 1, "-png -scale-to-x 2400 -scale-to-y -1 -x 0 -y 0 -W 2400 -H 1553"));
     }
-    referencePreview = pdftoppmPerPage(book, out, "-scale-to-x 950 -scale-to-y -1");
-    referenceThumbnail = pdftoppmPerPage(book, out, "-scale-to-x 105 -scale-to-y -1");
+    referencePreview = pdftoppmPerPage(book, out, "-png -scale-to-x 950 -scale-to-y -1");
+    referenceThumbnail = pdftoppmPerPage(book, out, "-png -scale-to-x 105 -scale-to-y -1");
+    // Its drawing alone, the pixels written out unencoded (PPM): what the
+    // reader's rendering itself costs on this machine now.
+    referenceDrawing = pdftoppmPerPage(book, out, "-scale-to-x 950 -scale-to-y -1");
   }
 
   // Every thumbnail of the book, in a process of its own for its peak memory.
@@ -133,6 +138,7 @@ void BookPdfPageImages(benchmark::State& state) {
   state.counters["preview_950_ms"] = median(preview);
   state.counters["pdftoppm_950_per_page_ms"] = referencePreview;
   state.counters["preview_ratio"] = median(preview) / referencePreview;
+  state.counters["pdftoppm_950_ppm_per_page_ms"] = referenceDrawing;
   state.counters["thumbnail_105_ms"] = median(thumbnail);
   state.counters["pdftoppm_105_per_page_ms"] = referenceThumbnail;
   state.counters["crop_2400_ms"] = median(crop);
