@@ -14,14 +14,8 @@ namespace {
 
 std::vector<std::string> trimmedLines(std::string_view text) {
   std::vector<std::string> kept;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text::trim(text.substr(start, end - start));
-    if (!line.empty()) kept.emplace_back(line);
-    start = end + 1;
-  }
+  for (std::string_view line : text::lines(text))
+    if (!text::trim(line).empty()) kept.emplace_back(text::trim(line));
   return kept;
 }
 
