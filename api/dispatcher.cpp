@@ -78,6 +78,7 @@ void Dispatcher::registerEngineOperations() {
   registerHistoryOperations(*this, engine);
   registerSingleSectionOperations(*this, engine);
   registerBackupOperations(*this, engine);
+  registerBookPdfOperations(*this, engine);
 }
 
 Result<std::filesystem::path> Dispatcher::restoreBackup(const std::filesystem::path& file,

@@ -192,5 +192,6 @@ void registerLibraryScreenOperations(Dispatcher& dispatcher, Engine& engine);
 void registerInstanceOperations(Dispatcher& dispatcher, Engine& engine);
 void registerSingleSectionOperations(Dispatcher& dispatcher, Engine& engine);
 void registerBackupOperations(Dispatcher& dispatcher, Engine& engine);
+void registerBookPdfOperations(Dispatcher& dispatcher, Engine& engine);
 
 }  // namespace tavrin::api
