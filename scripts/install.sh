@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev
   libbrotli-dev brotli
   libpcre2-dev libicu-dev libzip-dev libpugixml-dev libpoppler-cpp-dev libpng-dev poppler-utils
-  zip unzip python3
+  zip unzip python3 qpdf
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-plugins-base
   xvfb xauth openbox dbus-x11 xdotool wmctrl x11-utils imagemagick

@@ -82,7 +82,7 @@ Result<PdfDocument> PdfDocument::open(std::string_view bytes) {
 
 int PdfDocument::pageCount() const { return document_->pages(); }
 
-Result<std::string> PdfDocument::pageText(int page) const {
+Result<std::unique_ptr<poppler::page>> PdfDocument::openPage(int page) const {
   if (page < 1 || page > pageCount()) return Failure::error("The PDF has no page " + std::to_string(page) + ".");
   ReaderMessages messages;
   std::unique_ptr<poppler::page> opened(document_->create_page(page - 1));
@@ -90,6 +90,11 @@ Result<std::string> PdfDocument::pageText(int page) const {
     return Failure::error(
         withReason("The PDF could not be read: page " + std::to_string(page) + " is damaged", messages.text()));
   }
+  return opened;
+}
+
+Result<std::string> PdfDocument::pageText(int page) const {
+  std::unique_ptr<poppler::page> opened = TAVRIN_TRY(openPage(page));
   return utf8Text(opened->text(poppler::rectf(), poppler::page::raw_order_layout));
 }
 

@@ -8,7 +8,8 @@
 
 namespace poppler {
 class document;
-}
+class page;
+}  // namespace poppler
 
 namespace tavrin::import {
 
@@ -29,6 +30,9 @@ class PdfDocument {
   // columns keeps each number beside its answer). Words of a line are joined
   // by one blank and every line ends with "\n"; a page without text gives "".
   Result<std::string> pageText(int page) const;
+  // Page `page` (1-based) opened for the renderer; fails as pageText does
+  // for a page the PDF lacks or cannot read.
+  Result<std::unique_ptr<poppler::page>> openPage(int page) const;
 
  private:
   explicit PdfDocument(std::unique_ptr<poppler::document> document);

@@ -8,6 +8,9 @@ target_link_libraries(tavrin_core PUBLIC PkgConfig::PCRE2)
 pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 target_link_libraries(tavrin_core PUBLIC PkgConfig::POPPLER_CPP PkgConfig::PUGIXML)
+# Libpng encodes the book pages the panel shows and the crops it keeps.
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+target_link_libraries(tavrin_core PUBLIC PkgConfig::LIBPNG)
 target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/media_references.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bundle_layout.cpp
@@ -24,6 +27,19 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/accepted_answers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/new_package.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_encoding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_region.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_page_image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/render_queue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/book_pdf.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/book_page_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/book_pdf_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/builder_readiness.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/book_pdf_readiness.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/audio_slots.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/question_range.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/builder_conversion.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/book_pdf_save.cpp
   ${CMAKE_CURRENT_LIST_DIR}/docx_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/source_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/package_text.cpp

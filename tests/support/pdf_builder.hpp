@@ -18,6 +18,10 @@ struct PdfText {
 struct PdfPage {
   std::vector<PdfText> texts;
   bool picture = false;
+  // Further drawing operators, such as a filled rectangle a crop must find.
+  std::string drawing;
+  double width = 612;
+  double height = 792;
 };
 
 // A small, complete PDF with the standard Helvetica font: what a test needs
@@ -53,14 +57,15 @@ inline std::string pdfDocument(const std::vector<PdfPage>& pages) {
   for (const PdfPage& page : pages) {
     std::string content;
     if (page.picture) content += "q 468 0 0 648 72 72 cm /Im1 Do Q\n";
+    content += page.drawing;
     for (const PdfText& text : page.texts) {
       content += "BT /F1 11 Tf " + number(text.x) + " " + number(text.y) + " Td (" + escaped(text.text) + ") Tj ET\n";
     }
     std::size_t stream = add("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
-    std::size_t leaf = add("<< /Type /Page /Parent " + std::to_string(tree) +
-                           " 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 " + std::to_string(font) +
-                           " 0 R >> /XObject << /Im1 " + std::to_string(image) + " 0 R >> >> /Contents " +
-                           std::to_string(stream) + " 0 R >>");
+    std::size_t leaf =
+        add("<< /Type /Page /Parent " + std::to_string(tree) + " 0 R /MediaBox [0 0 " + number(page.width) + " " +
+            number(page.height) + "] /Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> /XObject << /Im1 " +
+            std::to_string(image) + " 0 R >> >> /Contents " + std::to_string(stream) + " 0 R >>");
     kids += std::to_string(leaf) + " 0 R ";
   }
   objects[catalog - 1] = "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>";
