@@ -25,15 +25,15 @@ vi.mock("./book/bookPdfOperations", () => ({
     engine.calls.push("open " + file.name);
     if (engine.openFailure !== null) return Promise.reject(engine.openFailure);
     engine.opened++;
-    return Promise.resolve({ document: `doc-${engine.opened}`, pageCount: 12, name: file.name });
+    return Promise.resolve({ document: engine.opened, pageCount: 12, name: file.name });
   },
-  closeBookPdf: (document: string) => {
+  closeBookPdf: (document: number) => {
     engine.calls.push("close " + document);
     return Promise.resolve();
   },
   renderPdfPage: () => Promise.resolve(new Blob(["png"])),
   assignPageRanges: () => (engine.rangeFailure !== null ? Promise.reject(engine.rangeFailure) : Promise.resolve({})),
-  extractPdfPageText: (document: string, pages: number[], role: string) => {
+  extractPdfPageText: (_document: number, pages: number[], role: string) => {
     engine.calls.push(`extract ${role} ${pages.join(",")}`);
     return Promise.resolve({ text: "PDF page 2\nPART 1", numberCandidates: [{ n: 1, page: 2, line: "Name" }], layoutHints: [] });
   },
@@ -72,7 +72,9 @@ const labelled = (label: string) => root.querySelector<HTMLInputElement>(`[aria-
 async function choose(name: string): Promise<void> {
   const input = labelled("Book PDF");
   Object.defineProperty(input, "files", { value: [new File(["%PDF"], name, { type: "application/pdf" })], configurable: true });
-  await act(() => input.dispatchEvent(new Event("change", { bubbles: true })));
+  await act(() => {
+    input.dispatchEvent(new Event("change", { bubbles: true }));
+  });
   await settle();
 }
 
@@ -149,7 +151,7 @@ describe("BookPdfImport", () => {
     expect(field("Listening pages").value).toBe("");
     // Leaving the tab lets the engine close the book.
     await act(() => render(null, root));
-    expect(engine.calls.at(-1)).toBe("close doc-2");
+    expect(engine.calls.at(-1)).toBe("close 2");
   });
 
   it("saves once the engine allows it, and a refused save keeps the work with the failure's text", async () => {
@@ -180,7 +182,9 @@ describe("BookPdfImport", () => {
     const input = labelled("Book PDF");
     const large = { name: "large.pdf", size: 314_572_801, type: "application/pdf" } as File;
     Object.defineProperty(input, "files", { value: [large], configurable: true });
-    await act(() => input.dispatchEvent(new Event("change", { bubbles: true })));
+    await act(() => {
+    input.dispatchEvent(new Event("change", { bubbles: true }));
+  });
     await settle();
     expect(alertText()).toEqual(["Error: PDF exceeds 300 MB."]);
     expect(engine.calls).toEqual([]);

@@ -7,7 +7,7 @@ import type { AnswerSource, BookPdfState, LayoutHint, NumberCandidate, PageRole 
 import type { BookPdfReadiness } from "./bookPdfReadiness";
 
 export interface OpenedBook {
-  document: string;
+  document: number;
   pageCount: number;
   name: string;
 }
@@ -25,17 +25,17 @@ export function openBookPdf(file: File): Promise<OpenedBook> {
   return callEngineWithBytes<OpenedBook>("openBookPdf", { name: file.name }, file);
 }
 
-export async function closeBookPdf(document: string): Promise<void> {
+export async function closeBookPdf(document: number): Promise<void> {
   await callEngine("closeBookPdf", { document });
 }
 
 // Beside the ordered queue, like every download: a page's picture must
 // not wait behind the panel's other calls, nor hold them up.
-export async function renderPdfPage(document: string, page: number, width: number, purpose: RenderPurpose) {
+export async function renderPdfPage(document: number, page: number, width: number, purpose: RenderPurpose) {
   return (await downloadFromEngine("renderPdfPage", { document, page, width, purpose })).blob;
 }
 
-export function extractPdfPageText(document: string, pages: number[], role: PageRole): Promise<ExtractedPages> {
+export function extractPdfPageText(document: number, pages: number[], role: PageRole): Promise<ExtractedPages> {
   return callEngine<ExtractedPages>("extractPdfPageText", { document, pages, role });
 }
 
@@ -65,7 +65,7 @@ export function engineState(state: BookPdfState): object {
     ranges: state.rangeTexts,
     rangesConfirmed: state.rangesConfirmed,
     book: state.book,
-    testNumber: Number(state.testNumber),
+    testNumber: state.testNumber.trim() === "" ? null : Number(state.testNumber),
     module: state.module,
     packageId: state.packageId,
     createdAt: state.createdAt,

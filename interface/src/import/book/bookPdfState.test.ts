@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import * as panel from "./bookPdfState";
 import type { BookPdfState } from "./bookPdfState";
 
-const document = { handle: "doc-1", pageCount: 40 };
+const document = { handle: 1, pageCount: 40 };
 const file = (name: string) => ({ name, size: 10, type: "audio/wav" }) as File;
 
 // A panel where everything has been typed and confirmed.
@@ -84,8 +84,8 @@ describe("the Book PDF panel's state", () => {
 
   it("starts over completely when another PDF is chosen", () => {
     const before = worked();
-    const after = panel.startOver({ handle: "doc-2", pageCount: 3 }, "other.pdf", 2000);
-    expect(after).toEqual({ ...panel.initialBookPdfState(2000), document: { handle: "doc-2", pageCount: 3 }, fileName: "other.pdf", packageId: after.packageId });
+    const after = panel.startOver({ handle: 2, pageCount: 3 }, "other.pdf", 2000);
+    expect(after).toEqual({ ...panel.initialBookPdfState(2000), document: { handle: 2, pageCount: 3 }, fileName: "other.pdf", packageId: after.packageId });
     expect(after.packageId).not.toBe(before.packageId);
     expect(after).toMatchObject({ book: "", testNumber: "1", module: "Academic", answers: { listening: {}, reading: {} } });
   });

@@ -104,8 +104,8 @@ export interface LayoutHint {
 }
 
 export interface OpenedPdf {
-  // The engine's handle of the open document.
-  handle: string;
+  // The engine's id of the open document.
+  handle: number;
   pageCount: number;
 }
 

@@ -26,12 +26,18 @@ export function useBookPdf() {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState("");
   const [answered, setAnswered] = useState<{ state: BookPdfState; readiness: BookPdfReadiness } | null>(null);
+  // The engine's refusal of the state as it stands (a field it cannot
+  // read), shown until a later state is read.
+  const [readinessError, setReadinessError] = useState("");
   const [readinessRequest] = useState(
     () =>
       new LatestRequest<BookPdfState, BookPdfReadiness>(
         operations.bookPdfReadiness,
-        (asked, readiness) => setAnswered({ state: asked, readiness }),
-        (failure) => setError(failureText(failure)),
+        (asked, readiness) => {
+          setAnswered({ state: asked, readiness });
+          setReadinessError("");
+        },
+        (failure) => setReadinessError(failureText(failure)),
       ),
   );
   const latest = useLatest(state);
@@ -163,7 +169,7 @@ export function useBookPdf() {
   return {
     state,
     busy,
-    error,
+    error: error !== "" ? error : readinessError,
     readiness,
     readinessCurrent,
     assigned,

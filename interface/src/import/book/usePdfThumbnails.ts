@@ -9,7 +9,7 @@ type ElementRef = (element: HTMLElement | null) => void;
 // The thumbnails of the open document, asked for as they scroll near the
 // visible part of `list`. Answers a ref for each page's element and the
 // picture's address once rendered.
-export function usePdfThumbnails(handle: string | null, render: RenderThumbnail) {
+export function usePdfThumbnails(handle: number | null, render: RenderThumbnail) {
   const list = useRef<HTMLDivElement>(null);
   const [, setDrawn] = useState(0);
   const [requests, setRequests] = useState<ThumbnailRequests | null>(null);
