@@ -49,7 +49,7 @@ async function openBookPdf(page: Page, app: ServedApp): Promise<void> {
 }
 
 async function choosePdf(page: Page, name: string, buffer: Buffer): Promise<void> {
-  await page.getByLabel("Book PDF", { exact: true }).setInputFiles({ name, mimeType: "application/pdf", buffer });
+  await page.getByRole("button", { name: "Book PDF", exact: true }).setInputFiles({ name, mimeType: "application/pdf", buffer });
 }
 
 async function idle(page: Page): Promise<void> {
@@ -70,9 +70,9 @@ async function commitNumber(field: Locator, value: number): Promise<void> {
 
 async function buildGroup(part: Locator, title: string, index: number, group: BookGroup): Promise<void> {
   await part.getByRole("button", { name: "Add question group" }).click();
-  const editor = part.getByRole("group", { name: "Question group" }).nth(index);
-  await editor.getByLabel("Type", { exact: true }).selectOption(group.type);
-  if (group.completion !== undefined) await editor.getByLabel("Completion type").selectOption(group.completion);
+  const editor = part.getByRole("group", { name: "Question group", exact: true }).nth(index);
+  await editor.getByRole("combobox", { name: "Type", exact: true }).selectOption(group.type);
+  if (group.completion !== undefined) await editor.getByRole("combobox", { name: "Completion type" }).selectOption(group.completion);
   await commitNumber(editor.getByLabel("First question"), group.first);
   await expect(editor.getByRole("textbox", { name: `${title} question ${group.first}`, exact: true })).toBeVisible();
   await commitNumber(editor.getByLabel("Last question"), group.last);
@@ -101,7 +101,7 @@ async function buildGroup(part: Locator, title: string, index: number, group: Bo
 async function keepRegion(page: Page, scope: Locator, label: string, region: number[], onPage: number): Promise<void> {
   await scope.getByRole("checkbox", { name: `Keep page/region as visual asset — ${label}` }).check();
   const picker = scope.getByRole("group", { name: label, exact: true });
-  await picker.getByLabel("PDF page").selectOption(String(onPage));
+  await picker.getByRole("combobox", { name: "PDF page" }).selectOption(String(onPage));
   const names = ["x %", "y %", "width %", "height %"];
   for (let i = 0; i < 4; i++) await picker.getByLabel(names[i], { exact: true }).fill(String(region[i]));
   await picker.getByRole("button", { name: "Preview selected region" }).click();
@@ -208,7 +208,7 @@ test.describe("Book PDF import", () => {
       const listeningAnswers = listeningParts.flatMap((part) => part.groups.flatMap((group) => group.answers));
       for (let n = 1; n <= 40; n++) await answerCell(page, n).getByRole("button", { name: "Use suggestion" }).click();
       await expect(page.getByLabel("listening answer 7", { exact: true })).toHaveValue(listeningAnswers[6]);
-      await page.getByLabel("Show").selectOption("reading");
+      await page.getByRole("combobox", { name: "Show", exact: true }).selectOption("reading");
       await expect(answerCell(page, 7).getByRole("button", { name: "Use suggestion" })).toBeVisible();
       const readingAnswers = readingParts.flatMap((part) => part.groups.flatMap((group) => group.answers));
       for (let n = 1; n <= 40; n++) await page.getByLabel(`reading answer ${n}`, { exact: true }).fill(readingAnswers[n - 1]);
@@ -282,7 +282,8 @@ test.describe("Book PDF import", () => {
 
       // The Reading test sat from the library shows the kept passage figure.
       await page.goto(app.origin + "/");
-      const toggle = page.getByRole("button", { name: /^Practice Book 5 ?\d+ Tests?$/ });
+      // A book outside the series is shelved with the other tests.
+      const toggle = page.getByRole("button", { name: /^Other tests ?\d+ Tests$/ });
       if ((await toggle.getAttribute("aria-expanded")) !== "true") await toggle.click();
       await page.locator(".library-card").filter({ hasText: "Test 1" }).getByRole("button", { name: "Open →" }).click();
       const detail = page.getByRole("dialog", { name: "Test detail" });
@@ -293,6 +294,8 @@ test.describe("Book PDF import", () => {
       await expect.poll(() => figure.evaluate((image: HTMLImageElement) => image.naturalWidth)).toBeGreaterThan(1000);
       await screenshot(page, testInfo, "book-pdf-sitting.png");
       await engineValue(app, "exam.reset");
+      // With its session gone the test screen goes back to the library by itself.
+      await expect(page.getByRole("heading", { name: /^Library/ })).toBeVisible();
     });
   });
 
