@@ -126,6 +126,13 @@ async function buildPart(page: Page, section: "Listening" | "Reading", index: nu
   await part.getByRole("checkbox", { name: confirm }).check();
 }
 
+// One part of the long panel as the user sees it.
+async function elementShot(element: Locator, testInfo: TestInfo, name: string): Promise<void> {
+  const path = testInfo.outputPath(name);
+  await element.screenshot({ path });
+  await testInfo.attach(name, { path, contentType: "image/png" });
+}
+
 const answerCell = (page: Page, n: number) => page.locator(".book-answer").nth(n - 1);
 
 async function checkSchemes(page: Page, testInfo: TestInfo, name: string): Promise<void> {
@@ -135,7 +142,7 @@ async function checkSchemes(page: Page, testInfo: TestInfo, name: string): Promi
     await page.evaluate((scheme) => (document.documentElement.dataset.contrast = scheme), contrast);
     await expect(page.locator("html")).toHaveAttribute("data-contrast", contrast);
     expect(await accessibilityFindings(page)).toEqual([]);
-    await screenshot(page, testInfo, `${name}-${contrast}.png`, true);
+    await elementShot(page.getByRole("region", { name: "8 · Preview and save" }), testInfo, `${name}-${contrast}.png`);
   }
   await page.evaluate(() => (document.documentElement.dataset.contrast = "bw"));
 }
@@ -198,7 +205,8 @@ test.describe("Book PDF import", () => {
 
       for (const [i, part] of listeningParts.entries()) await buildPart(page, "Listening", i, part);
       for (const [i, part] of readingParts.entries()) await buildPart(page, "Reading", i, part);
-      await screenshot(page, testInfo, "book-pdf-builder.png", true);
+      await elementShot(builder(page, "Listening").getByRole("region", { name: "Part 3" }), testInfo, "book-pdf-part.png");
+      await elementShot(builder(page, "Reading").getByRole("region", { name: "Passage 1" }), testInfo, "book-pdf-passage.png");
 
       // The Listening answers are the answer page's suggestions; the Reading
       // ones are typed, since the candidates are matched by number alone.
@@ -234,6 +242,7 @@ test.describe("Book PDF import", () => {
       await expect(slot(4)).toContainText("intro.wav");
       for (let n = 1; n <= 4; n++) await expect(slot(n)).toContainText("Playable");
       await page.getByRole("checkbox", { name: "Confirm audio mapping: I listened and verified Parts 1–4" }).check();
+      await elementShot(page.getByRole("region", { name: "6 · Listening audio" }), testInfo, "book-pdf-audio.png");
 
       const writing = page.getByRole("region", { name: "Writing", exact: true });
       await writing.getByLabel("Writing Task 1 prompt").fill(task1Prompt);
@@ -256,6 +265,7 @@ test.describe("Book PDF import", () => {
       await page
         .getByRole("checkbox", { name: "I have the rights to use these files locally and reviewed the structured content" })
         .check();
+      await elementShot(page.getByRole("region", { name: "5 · Answer Key Builder" }), testInfo, "book-pdf-answers.png");
       await checkSchemes(page, testInfo, "book-pdf-ready");
       await save.click();
       await expect(page.getByText("Saved to Library with local assets. You can now open the test from Library.")).toBeVisible();

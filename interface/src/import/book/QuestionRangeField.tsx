@@ -9,8 +9,11 @@ interface QuestionRangeFieldProps {
 // "First question" or "Last question". The number typed is held here until
 // it is committed (Enter, a step, leaving the field): applied at each
 // keystroke, the "1" of "12" would already replace the group's questions.
-// Once committed the field shows the group's own number again, so an edit
-// the engine ignores does not linger.
+// While the field has focus it keeps what it showed, so a number the
+// engine answers for an earlier edit cannot replace the text being typed
+// (and, set under a selection, land beside it). Once committed the field
+// shows the group's own number again, so an edit the engine ignores does
+// not linger.
 export function QuestionRangeField({ label, value, onCommit }: QuestionRangeFieldProps) {
   const [typed, setTyped] = useState<string | null>(null);
   return (
@@ -21,7 +24,9 @@ export function QuestionRangeField({ label, value, onCommit }: QuestionRangeFiel
         min={1}
         max={40}
         value={typed ?? (value === null ? "" : String(value))}
+        onFocus={(event) => setTyped(event.currentTarget.value)}
         onInput={(event) => setTyped(event.currentTarget.value)}
+        onBlur={() => setTyped(null)}
         onChange={(event) => {
           const text = event.currentTarget.value.trim();
           setTyped(null);
