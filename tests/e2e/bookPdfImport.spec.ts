@@ -246,7 +246,8 @@ test.describe("Book PDF import", () => {
 
       const writing = page.getByRole("region", { name: "Writing", exact: true });
       await writing.getByLabel("Writing Task 1 prompt").fill(task1Prompt);
-      await keepRegion(page, writing, "Writing Task 1 chart", [10, 10, 80, 11], writingPage);
+      await keepRegion(page, writing, "Writing Task 1 chart", [10, 10, 80, 9.5], writingPage);
+      await elementShot(page.locator(".book-preview-page"), testInfo, "book-pdf-overlay.png");
       await writing.getByLabel("Writing Task 2 prompt").fill(task2Prompt);
       await writing.getByRole("checkbox", { name: "Confirm Writing against the PDF" }).check();
       const speaking = page.getByRole("region", { name: "Speaking", exact: true });
