@@ -1,6 +1,7 @@
 import * as panel from "./bookPdfState";
 import type { BuilderSection } from "./bookPdfState";
 import { AnswerCell } from "./AnswerCell";
+import { ConfirmBox } from "./ConfirmBox";
 import type { BookPdf } from "./useBookPdf";
 
 const numbers = Array.from({ length: 40 }, (_, i) => i + 1);
@@ -50,14 +51,11 @@ export function AnswerKeyBuilder({ mode }: { mode: BookPdf }) {
           />
         ))}
       </div>
-      <label class="book-confirm">
-        <input
-          type="checkbox"
-          checked={state.answersConfirmed}
-          onChange={(event) => mode.update(panel.setFields, { answersConfirmed: event.currentTarget.checked })}
-        />{" "}
-        Confirm answers: I checked all 40 Listening and 40 Reading answers against the PDF
-      </label>
+      <ConfirmBox
+        label="Confirm answers: I checked all 40 Listening and 40 Reading answers against the PDF"
+        checked={state.answersConfirmed}
+        onChange={(answersConfirmed) => mode.update(panel.setFields, { answersConfirmed })}
+      />
     </section>
   );
 }

@@ -2,6 +2,7 @@ import type { PartReadiness } from "./bookPdfReadiness";
 import * as panel from "./bookPdfState";
 import type { BuilderGroup, BuilderPart, BuilderSection } from "./bookPdfState";
 import { BuilderGroupEditor } from "./BuilderGroupEditor";
+import { ConfirmBox } from "./ConfirmBox";
 import { RegionPicker } from "./RegionPicker";
 import type { BookPdf } from "./useBookPdf";
 
@@ -85,15 +86,12 @@ export function BuilderPartCard({ mode, section, index, part, readiness }: Build
       <button type="button" onClick={() => edit((now) => ({ ...now, groups: [...now.groups, panel.newBuilderGroup()] }))}>
         Add question group
       </button>
-      <label class="book-confirm">
-        <input
-          type="checkbox"
-          checked={part.confirmed}
-          disabled={!(readiness?.confirmable ?? false)}
-          onChange={(event) => mode.update(panel.confirmPart, section, index, event.currentTarget.checked)}
-        />{" "}
-        {confirmLabel}
-      </label>
+      <ConfirmBox
+        label={confirmLabel}
+        checked={part.confirmed}
+        disabled={!(readiness?.confirmable ?? false)}
+        onChange={(confirmed) => mode.update(panel.confirmPart, section, index, confirmed)}
+      />
     </section>
   );
 }

@@ -1,5 +1,6 @@
 import * as panel from "./bookPdfState";
 import { AudioSlotRow } from "./AudioSlotRow";
+import { ConfirmBox } from "./ConfirmBox";
 import type { BookPdf } from "./useBookPdf";
 
 // Step 6: the four recordings, one per Listening part. They are played
@@ -34,15 +35,12 @@ export function ListeningAudio({ mode }: { mode: BookPdf }) {
           onChecked={(url, playable) => mode.update(panel.audioChecked, url, playable)}
         />
       ))}
-      <label class="book-confirm">
-        <input
-          type="checkbox"
-          checked={audioConfirmed}
-          disabled={!complete}
-          onChange={(event) => mode.update(panel.setFields, { audioConfirmed: event.currentTarget.checked })}
-        />{" "}
-        Confirm audio mapping: I listened and verified Parts 1–4
-      </label>
+      <ConfirmBox
+        label="Confirm audio mapping: I listened and verified Parts 1–4"
+        checked={audioConfirmed}
+        disabled={!complete}
+        onChange={(confirmed) => mode.update(panel.setFields, { audioConfirmed: confirmed })}
+      />
     </section>
   );
 }

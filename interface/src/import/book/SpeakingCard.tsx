@@ -1,5 +1,6 @@
 import * as panel from "./bookPdfState";
 import type { SpeakingEditor } from "./bookPdfState";
+import { ConfirmBox } from "./ConfirmBox";
 import type { BookPdf } from "./useBookPdf";
 
 const fields: readonly { key: keyof Omit<SpeakingEditor, "confirmed">; name: string; label: string }[] = [
@@ -26,14 +27,11 @@ export function SpeakingCard({ mode }: { mode: BookPdf }) {
           />
         </label>
       ))}
-      <label class="book-confirm">
-        <input
-          type="checkbox"
-          checked={speaking.confirmed}
-          onChange={(event) => mode.update(panel.confirmSpeaking, event.currentTarget.checked)}
-        />{" "}
-        Confirm Speaking against the PDF
-      </label>
+      <ConfirmBox
+        label="Confirm Speaking against the PDF"
+        checked={speaking.confirmed}
+        onChange={(confirmed) => mode.update(panel.confirmSpeaking, confirmed)}
+      />
     </section>
   );
 }

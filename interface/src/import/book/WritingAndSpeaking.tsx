@@ -7,7 +7,7 @@ export function WritingAndSpeaking({ mode }: { mode: BookPdf }) {
   return (
     <section class="book-step" aria-labelledby="book-step-7">
       <h2 id="book-step-7">7 · Writing and Speaking</h2>
-      <div class="book-cards">
+      <div class="importer-columns">
         <WritingCard mode={mode} />
         <SpeakingCard mode={mode} />
       </div>

@@ -1,23 +1,28 @@
 import * as panel from "./bookPdfState";
+import { ConfirmBox } from "./ConfirmBox";
 import { RegionPicker } from "./RegionPicker";
 import type { BookPdf } from "./useBookPdf";
 
-// The two Writing prompts and the Task 1 chart, kept as a crop of its page.
+// The two Writing prompts and, between them, the Task 1 chart kept as a
+// crop of its page.
 export function WritingCard({ mode }: { mode: BookPdf }) {
   const { writing } = mode.state;
+  const prompt = (task: "task1" | "task2", name: string, label: string) => (
+    <label class="importer-field">
+      {name}
+      <textarea
+        class="importer-text"
+        aria-label={label}
+        rows={4}
+        value={writing[task]}
+        onInput={(event) => mode.update(panel.editWriting, { [task]: event.currentTarget.value })}
+      />
+    </label>
+  );
   return (
     <section class="book-card" aria-labelledby="book-writing">
       <h3 id="book-writing">Writing</h3>
-      <label class="importer-field">
-        Task 1 prompt
-        <textarea
-          class="importer-text"
-          aria-label="Writing Task 1 prompt"
-          rows={4}
-          value={writing.task1}
-          onInput={(event) => mode.update(panel.editWriting, { task1: event.currentTarget.value })}
-        />
-      </label>
+      {prompt("task1", "Task 1 prompt", "Writing Task 1 prompt")}
       <RegionPicker
         region={writing.visual}
         pages={mode.assigned("writing")}
@@ -26,24 +31,12 @@ export function WritingCard({ mode }: { mode: BookPdf }) {
         onChange={(visual) => mode.update(panel.editWriting, { visual })}
         onPreview={mode.showRegion}
       />
-      <label class="importer-field">
-        Task 2 prompt
-        <textarea
-          class="importer-text"
-          aria-label="Writing Task 2 prompt"
-          rows={4}
-          value={writing.task2}
-          onInput={(event) => mode.update(panel.editWriting, { task2: event.currentTarget.value })}
-        />
-      </label>
-      <label class="book-confirm">
-        <input
-          type="checkbox"
-          checked={writing.confirmed}
-          onChange={(event) => mode.update(panel.confirmWriting, event.currentTarget.checked)}
-        />{" "}
-        Confirm Writing against the PDF
-      </label>
+      {prompt("task2", "Task 2 prompt", "Writing Task 2 prompt")}
+      <ConfirmBox
+        label="Confirm Writing against the PDF"
+        checked={writing.confirmed}
+        onChange={(confirmed) => mode.update(panel.confirmWriting, confirmed)}
+      />
     </section>
   );
 }
