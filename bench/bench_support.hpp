@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,6 +32,20 @@ inline std::filesystem::path freshFolder(const std::string& name) {
 
 inline double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A shell command's milliseconds, its output kept in `output` when given;
+// negative when it failed.
+inline double timedCommand(const std::string& command, std::string* output) {
+  auto start = Clock::now();
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  char buffer[256];
+  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+  int status = pipe != nullptr ? ::pclose(pipe) : -1;
+  double ms = millisecondsSince(start);
+  if (output != nullptr) *output = out;
+  return status == 0 ? ms : -1;
 }
 
 inline double percentile(std::vector<double> samples, double p) {

@@ -7,56 +7,16 @@
 
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_book.hpp"
 #include "bench/bench_support.hpp"
 #include "tests/support/pdf_builder.hpp"
 
 namespace {
 
 using namespace tavrin::bench;
-
-constexpr int kPages = 300;
-constexpr int kLinesPerColumn = 50;
-
-const char* const kWords[] = {"the",      "museum",  "library", "river",   "students", "research",  "between",
-                              "survey",   "energy",  "climate", "ancient", "harbour",  "village",   "measured",
-                              "evidence", "council", "journey", "species", "century",  "transport", "which",
-                              "however",  "during",  "their",   "were",    "lecture",  "several",   "country"};
-
-std::string bookPdf() {
-  std::mt19937 random(20261215);
-  std::uniform_int_distribution<std::size_t> word(0, std::size(kWords) - 1);
-  std::vector<tavrin::testing::PdfPage> pages;
-  int question = 1;
-  for (int p = 0; p < kPages; ++p) {
-    tavrin::testing::PdfPage page;
-    for (int column = 0; column < 2; ++column) {
-      for (int line = 0; line < kLinesPerColumn; ++line) {
-        std::string text;
-        if (line % 12 == 0) text = std::to_string(question++ % 40 + 1) + ". ";
-        while (text.size() < 42) text += std::string(kWords[word(random)]) + " ";
-        page.texts.push_back({column == 0 ? 54.0 : 316.0, 750.0 - 14.2 * line, text});
-      }
-    }
-    pages.push_back(std::move(page));
-  }
-  return tavrin::testing::pdfDocument(pages);
-}
-
-double timedCommand(const std::string& command, std::string* output) {
-  auto start = Clock::now();
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buffer[256];
-  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  int status = pipe != nullptr ? ::pclose(pipe) : -1;
-  double ms = millisecondsSince(start);
-  if (output != nullptr) *output = out;
-  return status == 0 ? ms : -1;
-}
 
 // One run of the probe: its own figures (milliseconds inside, peak kB) and
 // the whole process's milliseconds; a negative time when it failed.

@@ -18,8 +18,8 @@ if [ "${1:-}" = "paint" ]; then
 fi
 # Only the benchmark programs: they need neither the interface nor the fronts.
 cmake --build "$build" --target tavrin_store_bench tavrin_library_bench tavrin_exam_bench tavrin_work_bench \
-  tavrin_recording_bench tavrin_bundle_bench tavrin_history_bench tavrin_extraction_bench
+  tavrin_recording_bench tavrin_bundle_bench tavrin_history_bench tavrin_extraction_bench tavrin_book_render_bench
 for program in tavrin_store_bench tavrin_library_bench tavrin_exam_bench tavrin_work_bench tavrin_recording_bench \
-  tavrin_bundle_bench tavrin_history_bench tavrin_extraction_bench; do
+  tavrin_bundle_bench tavrin_history_bench tavrin_extraction_bench tavrin_book_render_bench; do
   "$build/bench/$program" --benchmark_filter="${1:-.}" --benchmark_counters_tabular=true
 done

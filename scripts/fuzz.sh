@@ -31,6 +31,8 @@ else
   mapfile -t targets < <(sed 's/_fuzzer$//' "$build/fuzzers.txt")
 fi
 
+# Fontconfig's process-long font list is not a leak of ours (see the file).
+export LSAN_OPTIONS="suppressions=$here/tests/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=()
 for target in "${targets[@]}"; do
   binary="$build/tests/fuzz/${target}_fuzzer"

@@ -24,7 +24,9 @@ CC=clang CXX=clang++ TAVRIN_TARGET="tavrin_tests tavrin_fuzzers" "$here/scripts/
   -DTAVRIN_SANITIZE=ON -DTAVRIN_FUZZ=ON -DTAVRIN_HOST=OFF -DTAVRIN_PREBUILT_INTERFACE="$here/build/interface-dist"
 
 step "engine and API tests under AddressSanitizer and UBSan"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$here/build-checks/tests/tavrin_tests" --gtest_brief=1
+# Fontconfig keeps its font list for the process (see the suppressions file).
+LSAN_OPTIONS=suppressions="$here/tests/lsan_suppressions.txt" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  "$here/build-checks/tests/tavrin_tests" --gtest_brief=1
 
 step "fuzzing the readers of outside input"
 TAVRIN_FUZZ_BUILD="$here/build-checks" "$here/scripts/fuzz.sh" "${TAVRIN_FUZZ_SECONDS:-10}"

@@ -120,6 +120,16 @@ std::string_view trim(std::string_view s) {
 
 bool isBlank(std::string_view s) { return trim(s).empty(); }
 
+std::vector<std::string_view> lines(std::string_view s) {
+  std::vector<std::string_view> split;
+  for (;;) {
+    std::size_t end = s.find('\n');
+    split.push_back(s.substr(0, end));
+    if (end == std::string_view::npos) return split;
+    s.remove_prefix(end + 1);
+  }
+}
+
 std::string collapseSpace(std::string_view s) {
   std::string out;
   out.reserve(s.size());

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrin::text {
 
@@ -16,6 +17,10 @@ std::string_view trim(std::string_view s);
 
 // True when the text holds nothing but white space (or nothing at all).
 bool isBlank(std::string_view s);
+
+// The lines of a text field, split at each "\n" (so "" is one empty line,
+// and a final "\n" ends with an empty line), viewing the text.
+std::vector<std::string_view> lines(std::string_view s);
 
 // Replaces every run of that white space by one ASCII blank and removes it
 // from both ends. Other bytes, malformed UTF-8 included, are kept as they are.

@@ -105,7 +105,8 @@ bool isReadingReady(const BookPdfState& state) {
 }
 
 bool isWritingReady(const BookPdfState& state) {
-  const Pages& pages = pagesOf(assignedPages(state), "writing");
+  auto assigned = assignedPages(state);
+  const Pages& pages = pagesOf(assigned, "writing");
   const WritingDraft& writing = state.writing;
   return state.rangesConfirmed && !pages.empty() && writing.confirmed && !text::isBlank(writing.task1) &&
          !text::isBlank(writing.task2) && writing.visual && isValid(*writing.visual) &&

@@ -14,14 +14,8 @@ namespace {
 
 std::vector<std::string> trimmedLines(std::string_view text) {
   std::vector<std::string> kept;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text::trim(text.substr(start, end - start));
-    if (!line.empty()) kept.emplace_back(line);
-    start = end + 1;
-  }
+  for (std::string_view line : text::lines(text))
+    if (!text::trim(line).empty()) kept.emplace_back(text::trim(line));
   return kept;
 }
 
@@ -55,8 +49,9 @@ Result<Json> bookPdfPackage(const BookPdfState& state, const std::vector<std::st
   listening["audio"] = std::move(audio);
   Json reading = TAVRIN_TRY(paper(state, true, imageFor));
 
-  Json task1{{"prompt", state.writing.task1}, {"minWords", 150}};
+  Json task1{{"prompt", state.writing.task1}};
   if (state.writing.visual) task1["image"] = TAVRIN_TRY(imageFor(*state.writing.visual));
+  task1["minWords"] = 150;
   Json sections = Json::object();
   sections["listening"] = Json{{"paper", std::move(listening)}, {"key", answerKey(state.listeningAnswers)}};
   sections["reading"] = Json{{"paper", std::move(reading)}, {"key", answerKey(state.readingAnswers)}};

@@ -9,21 +9,10 @@ namespace tavrin::import {
 
 namespace {
 
-std::vector<std::string> lines(std::string_view text) {
-  std::vector<std::string> split;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = text.find('\n', start);
-    split.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return split;
-    start = end + 1;
-  }
-}
-
 // Option lines trimmed, the empty ones dropped.
 Json optionLines(std::string_view text) {
   Json options = Json::array();
-  for (const std::string& line : lines(text)) {
+  for (std::string_view line : text::lines(text)) {
     std::string_view trimmed = text::trim(line);
     if (!trimmed.empty()) options.push_back(std::string(trimmed));
   }
@@ -33,7 +22,7 @@ Json optionLines(std::string_view text) {
 // "key|text" lines: the key before the first bar, the text after it.
 Json matchingOptions(std::string_view text) {
   Json options = Json::array();
-  for (const std::string& line : lines(text)) {
+  for (std::string_view line : text::lines(text)) {
     std::string_view trimmed = text::trim(line);
     if (trimmed.empty()) continue;
     std::size_t bar = trimmed.find('|');
@@ -52,7 +41,9 @@ Result<Json> paperGroup(const BuilderGroup& group, const RegionImage& imageFor) 
   if (!group.instructions.empty()) converted["instructions"] = group.instructions;
   if (group.type == "gap") converted["questionType"] = group.questionType;
   if (group.intro.find("{{") != std::string::npos) {
-    converted["body"] = Json{{"kind", "text"}, {"lines", lines(group.intro)}};
+    Json bodyLines = Json::array();
+    for (std::string_view line : text::lines(group.intro)) bodyLines.push_back(std::string(line));
+    converted["body"] = Json{{"kind", "text"}, {"lines", std::move(bodyLines)}};
   } else if (!group.intro.empty()) {
     converted["intro"] = group.intro;
   }

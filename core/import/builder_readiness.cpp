@@ -18,28 +18,14 @@ bool isWholeQuestionNumber(double n) { return n == std::floor(n) && n >= 1 && n 
 
 // Lines that are not empty; a line of blanks counts, as the builder shows it.
 std::size_t filledLines(std::string_view text) {
-  std::size_t count = 0;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty()) ++count;
-    start = end + 1;
-  }
-  return count;
+  auto all = text::lines(text);
+  return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [](std::string_view l) { return !l.empty(); }));
 }
 
 std::size_t linesWithBar(std::string_view text) {
-  std::size_t count = 0;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    if (text.substr(start, end - start).find('|') != std::string_view::npos) ++count;
-    start = end + 1;
-  }
-  return count;
+  auto all = text::lines(text);
+  return static_cast<std::size_t>(
+      std::count_if(all.begin(), all.end(), [](std::string_view l) { return l.find('|') != std::string_view::npos; }));
 }
 
 bool everyPrompt(const BuilderGroup& group) {

@@ -40,7 +40,9 @@ Result<std::string> renderSlice(const poppler::page& page, double scale, const P
   renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
   renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
   renderer.set_paper_color(0xffffffff);
-  renderer.set_image_format(poppler::image::format_argb32);
+  // Packed RGB: the reader's 32-bit format costs a conversion of every
+  // pixel, as long as drawing a whole page of text.
+  renderer.set_image_format(poppler::image::format_rgb24);
   double resolution = 72.0 * scale;
   poppler::image image =
       renderer.render_page(&page, resolution, resolution, slice.x, slice.y, slice.width, slice.height);

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <vector>
 
 namespace tavrin::import {
 
@@ -17,9 +18,23 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
+// A page of black text on white paper has only grays: written as one byte a
+// pixel instead of three, it takes a third of the time to compress.
+bool isGray(const RasterImage& image) {
+  for (int row = 0; row < image.height; ++row) {
+    const auto* pixel =
+        reinterpret_cast<const unsigned char*>(image.pixels + static_cast<std::ptrdiff_t>(row) * image.stride);
+    for (int x = 0; x < image.width; ++x, pixel += 3)
+      if (pixel[0] != pixel[1] || pixel[1] != pixel[2]) return false;
+  }
+  return true;
+}
+
 // libpng reports a failure by jumping out of the encoder; every object the
-// jump skips is plain data owned by the caller, so nothing leaks.
-bool writePng(const RasterImage& image, std::string& out) {
+// jump skips is plain data owned by the caller (the row buffer is the
+// caller's too), so nothing leaks.
+bool writePng(const RasterImage& image, std::vector<png_byte>& grayRow, std::string& out) {
+  bool gray = !grayRow.empty();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -33,17 +48,20 @@ bool writePng(const RasterImage& image, std::string& out) {
   }
   png_set_write_fn(png, &out, appendBytes, flushNothing);
   png_set_compression_level(png, 1);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  // Row filters cost more time than the bytes they save on a page of text.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+               gray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+               PNG_FILTER_TYPE_BASE);
   png_write_info(png, info);
-  // The renderer's words are B, G, R, X in memory: libpng reorders them
-  // and drops the fourth byte itself, with no copy of the image.
-  png_set_bgr(png);
-  png_set_filler(png, 0, PNG_FILLER_AFTER);
   for (int row = 0; row < image.height; ++row) {
-    png_write_row(png,
-                  reinterpret_cast<png_const_bytep>(image.pixels + static_cast<std::ptrdiff_t>(row) * image.stride));
+    const char* pixels = image.pixels + static_cast<std::ptrdiff_t>(row) * image.stride;
+    if (gray) {
+      for (int x = 0; x < image.width; ++x) grayRow[x] = static_cast<png_byte>(pixels[3 * x]);
+      png_write_row(png, grayRow.data());
+    } else {
+      png_write_row(png, reinterpret_cast<png_const_bytep>(pixels));
+    }
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -56,7 +74,8 @@ Result<std::string> encodePng(const RasterImage& image) {
   if (image.width <= 0 || image.height <= 0 || image.pixels == nullptr) return Failure::error(kEncodingFailure);
   std::string out;
   out.reserve(static_cast<std::size_t>(image.width) * image.height / 4);
-  if (!writePng(image, out) || out.empty()) return Failure::error(kEncodingFailure);
+  std::vector<png_byte> grayRow(isGray(image) ? static_cast<std::size_t>(image.width) : 0);
+  if (!writePng(image, grayRow, out) || out.empty()) return Failure::error(kEncodingFailure);
   return out;
 }
 

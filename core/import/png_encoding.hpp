@@ -7,9 +7,8 @@
 
 namespace tavrin::import {
 
-// Pixels as the page renderer leaves them: rows of 32-bit words 0xAARRGGBB
-// in the machine's byte order (B, G, R, A on the machines we build for),
-// alpha unused since pages are drawn on white paper.
+// Pixels as the page renderer leaves them: rows of R, G, B bytes, each row
+// starting `stride` bytes after the one before.
 struct RasterImage {
   int width = 0;
   int height = 0;

@@ -1,10 +1,12 @@
 // The Book PDF panel's operations through the dispatcher: the open book and
 // its refusals, page images and crops as PNG bytes, page text with the
-// role's findings, and that none of them waits in the ordered queue.
+// role's findings, and that none of them waits in the ordered queue; the
+// panel's rules; the save of the whole test with its crops and recordings.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "tests/support/book_pdf_states.hpp"
 #include "tests/support/book_pdfs.hpp"
 #include "tests/support/png_reader.hpp"
 #include "tests/support/store_fixture.hpp"
@@ -134,6 +136,148 @@ TEST_F(BookPdfOperations, ExtractPageTextWithTheFindingsOfTheRole) {
   EXPECT_EQ(call("extractPdfPageText", {{"document", document}, {"pages", {"1"}}}).message,
             "The argument pages must be a list of page numbers, each a whole number of 1 or more.");
   EXPECT_EQ(call("extractPdfPageText", {{"document", document}, {"pages", {1}}, {"role", "poster"}}).status, 400);
+}
+
+TEST_F(BookPdfOperations, AnswerThePanelsRules) {
+  Json shown = value("bookPdfReadiness", {{"state", readyBookState()}});
+  EXPECT_TRUE(shown["canSave"]);
+  EXPECT_EQ(shown["cards"][4],
+            Json({{"title", "Answers"}, {"status", "Ready"}, {"detail", "Listening 40/40 \u00b7 Reading 40/40"}}));
+  Json broken = readyBookState();
+  broken["listening"][1]["groups"][0]["pick"] = "two";
+  EXPECT_EQ(call("bookPdfReadiness", {{"state", broken}}).message,
+            "The state's listening[1].groups[0].pick must be a number.");
+  EXPECT_EQ(call("bookPdfReadiness", Json::object()).message, "Missing argument: state");
+
+  Json placed = value("placeAudioFiles", {{"filled", {false, false, false, false}},
+                                          {"names", {"Section 3.mp3", "part1.m4a", "intro.mp3", "x.mp3", "y.mp3"}}});
+  EXPECT_EQ(placed["slots"], Json::array({3, 1, 2, 4, nullptr}));
+  EXPECT_EQ(call("placeAudioFiles", {{"filled", {true}}, {"names", Json::array()}}).message,
+            "The argument filled must be a list of four true or false values.");
+
+  Json questions = builderQuestions(5, 10);
+  questions[2]["prompt"] = "Seven";
+  Json edited = value("editQuestionRange", {{"questions", questions}, {"edge", "first"}, {"value", 7}});
+  EXPECT_EQ(edited["questions"], Json::array({{{"n", 7}, {"prompt", "Seven"}, {"options", ""}},
+                                              {{"n", 8}, {"prompt", "Question 8"}, {"options", ""}},
+                                              {{"n", 9}, {"prompt", "Question 9"}, {"options", ""}},
+                                              {{"n", 10}, {"prompt", "Question 10"}, {"options", ""}}}));
+  Json ignored = value("editQuestionRange", {{"questions", questions}, {"edge", "last"}, {"value", ""}});
+  EXPECT_EQ(ignored["questions"].size(), 6u);
+  EXPECT_EQ(call("editQuestionRange", {{"questions", questions}, {"edge", "middle"}, {"value", 3}}).message,
+            R"(The argument edge must be "first" or "last".)");
+}
+
+class BookPdfSave : public BookPdfOperations {
+ protected:
+  void SetUp() override {
+    BookPdfOperations::SetUp();
+    document_ = openBook(boxedBook(12));
+  }
+  // The four recordings, staged as the page stages the chosen files.
+  std::vector<std::string> stageRecordings() {
+    std::vector<std::string> refs;
+    for (int part = 1; part <= 4; ++part) {
+      std::string ref = "asset:recording-" + std::to_string(part) + "-" + std::to_string(++staged_);
+      Answer answer =
+          callRaw("stageAsset", "ID3 recording " + std::to_string(part), {{"ref", ref}, {"type", "audio/mpeg"}});
+      EXPECT_TRUE(answer.ok()) << answer.error();
+      refs.push_back(ref);
+    }
+    return refs;
+  }
+  Answer save(const Json& state) {
+    return call("saveBookPdfTest", {{"document", document_}, {"state", state}, {"audio", stageRecordings()}});
+  }
+  int storedImages(const Json& package) {
+    int found = 0;
+    const Json& reading = package["sections"]["reading"]["paper"]["parts"];
+    for (const Json& part : reading)
+      if (part["passage"].contains("image")) ++found;
+    return found;
+  }
+
+  std::int64_t document_ = 0;
+  int staged_ = 0;
+};
+
+TEST_F(BookPdfSave, StoresTheWholeTestWithItsCropsAndRecordingsOnce) {
+  Json state = readyBookState();
+  state["reading"][1]["passageVisual"] = bookRegion(4, 25, 10, 25, 20);
+  state["answers"]["listening"]["5"] = "colour | color";
+  Answer saved = save(state);
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(saved.value, Json({{"id", "book-5-test-1"}, {"title", "Book 5 \u2014 Test 1"}}));
+
+  Json stored = value("libraryTest", {{"id", "book-5-test-1"}});
+  Json package = stored.contains("package") ? stored["package"] : stored;
+  ASSERT_TRUE(package.contains("sections")) << stored.dump().substr(0, 400);
+  const Json& sections = package["sections"];
+  EXPECT_EQ(sections["listening"]["key"]["answers"]["5"], Json::array({"colour", "color"}));
+  std::string chart = sections["writing"]["tasks"][0]["image"];
+  std::string passage = sections["reading"]["paper"]["parts"][1]["passage"]["image"];
+  EXPECT_EQ(storedImages(package), 1);
+  // The passage's crop is the red box, 600 pixels wide at the crop width.
+  Answer image = call("getAssetBlob", {{"ref", passage}});
+  ASSERT_TRUE(image.ok()) << image.error();
+  EXPECT_EQ(image.contentType, "image/png");
+  DecodedPng crop = decodePng(image.body);
+  EXPECT_EQ(crop.width, 600);
+  EXPECT_EQ(crop.height, 621);
+  EXPECT_EQ(crop.at(300, 300), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(decodePng(call("getAssetBlob", {{"ref", chart}}).body).width, 1200);
+  Answer recording = call("getAssetBlob", {{"ref", sections["listening"]["paper"]["audio"][2]["url"]}});
+  EXPECT_EQ(recording.body, "ID3 recording 3");
+
+  // Saved once: the same test again is a duplicate, whatever its new id.
+  Json again = readyBookState();
+  again["packageId"] = "another-id";
+  again["book"] = "book 5 ";
+  EXPECT_EQ(save(again).message, "This book, test number and module already exist in Library.");
+  again["module"] = "General Training";
+  EXPECT_TRUE(save(again).ok());
+}
+
+TEST_F(BookPdfSave, ARefusedSaveStoresNothingAndDropsWhatWasStaged) {
+  struct Case {
+    std::string name;
+    std::function<void(Json&)> change;
+    std::string message;  // a prefix
+  };
+  const std::vector<Case> cases = {
+      {"a region 0.3 % wide", [](Json& s) { s["reading"][2]["groups"][0]["visual"] = bookRegion(5, 10, 10, 0.3, 20); },
+       "Invalid crop on PDF page 5."},
+      {"not ready", [](Json& s) { s["speaking"]["confirmed"] = false; },
+       "Every section, both answer keys and the rights must be confirmed before the test is saved."},
+      // Ready by the panel's rules, refused by the paper's: a completion
+      // question with neither a prompt nor a blank in the group's text.
+      {"an image-only completion group",
+       [](Json& s) {
+         Json& group = s["listening"][0]["groups"][0];
+         group["visual"] = bookRegion(1);
+         for (Json& question : group["questions"]) question["prompt"] = "";
+       },
+       R"(Question 1 is a gap with no "prompt" and no {{1}} placeholder in the group body)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json state = readyBookState();
+    c.change(state);
+    Answer refused = save(state);
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(refused.message.substr(0, c.message.size()), c.message);
+    EXPECT_FALSE(call("libraryTest", {{"id", "book-5-test-1"}}).ok());
+    EXPECT_EQ(call("stagedAssetBlob", {{"ref", "asset:recording-1-" + std::to_string(staged_ - 3)}}).status, 400);
+  }
+  Answer unstaged = call(
+      "saveBookPdfTest",
+      {{"document", document_}, {"state", readyBookState()}, {"audio", {"asset:a", "asset:b", "asset:c", "asset:d"}}});
+  EXPECT_EQ(unstaged.message, "Missing staged file: asset:a");
+  EXPECT_EQ(
+      call("saveBookPdfTest", {{"document", document_ + 5}, {"state", readyBookState()}, {"audio", stageRecordings()}})
+          .message,
+      "The book PDF is no longer open. Choose it again.");
+  EXPECT_FALSE(call("libraryTest", {{"id", "book-5-test-1"}}).ok());
 }
 
 }  // namespace

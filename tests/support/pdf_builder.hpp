@@ -22,6 +22,7 @@ struct PdfPage {
   std::string drawing;
   double width = 612;
   double height = 792;
+  int rotate = 0;  // the page's own turn, in degrees
 };
 
 // A small, complete PDF with the standard Helvetica font: what a test needs
@@ -63,9 +64,10 @@ inline std::string pdfDocument(const std::vector<PdfPage>& pages) {
     }
     std::size_t stream = add("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
     std::size_t leaf =
-        add("<< /Type /Page /Parent " + std::to_string(tree) + " 0 R /MediaBox [0 0 " + number(page.width) + " " +
-            number(page.height) + "] /Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> /XObject << /Im1 " +
-            std::to_string(image) + " 0 R >> >> /Contents " + std::to_string(stream) + " 0 R >>");
+        add("<< /Type /Page /Parent " + std::to_string(tree) + " 0 R /Rotate " + std::to_string(page.rotate) +
+            " /MediaBox [0 0 " + number(page.width) + " " + number(page.height) + "] /Resources << /Font << /F1 " +
+            std::to_string(font) + " 0 R >> /XObject << /Im1 " + std::to_string(image) + " 0 R >> >> /Contents " +
+            std::to_string(stream) + " 0 R >>");
     kids += std::to_string(leaf) + " 0 R ";
   }
   objects[catalog - 1] = "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>";

@@ -85,6 +85,27 @@ TEST(BookPdf, DrawsAPageAtTheAskedWidthWithItsHeightRoundedUp) {
     EXPECT_EQ(image.at(c.width * 375 / 1000, c.height * 20 / 100), kRed);
     EXPECT_EQ(image.at(c.width - 2, c.height - 2), kWhite);
   }
+  // A page of black text only is written in grays, one byte a pixel; the
+  // colour test above is the RGB path.
+  std::string textPdf = testing::pdfDocument({testing::pdfColumnPage({"Only text", "on this page"})});
+  std::string grayPng = renderPagePng(PdfDocument::open(textPdf).value(), 1, 950).value();
+  ASSERT_GT(grayPng.size(), 26u);
+  EXPECT_EQ(grayPng[25], 0) << "colour type";
+  DecodedPng gray = decodePng(grayPng);
+  EXPECT_EQ(gray.width, 950);
+  EXPECT_EQ(gray.at(900, 1200), kWhite);
+  EXPECT_EQ(decodePng(renderPagePng(document, 1, 105).value()).rgb.size(), 105u * 136 * 3);
+  EXPECT_EQ(decodePng(renderPagePng(document, 1, 105).value()).at(39, 27), kRed);
+  EXPECT_EQ(renderPagePng(document, 1, 105).value()[25], 2) << "colour type";
+
+  // A page turned a quarter by its own rotation is drawn as it is shown.
+  testing::PdfPage turned = testing::boxedPage(1);
+  turned.rotate = 90;
+  std::string turnedPdf = testing::pdfDocument({turned});
+  DecodedPng landscape = decodePng(renderPagePng(PdfDocument::open(turnedPdf).value(), 1, 950).value());
+  EXPECT_EQ(landscape.width, 950);
+  EXPECT_EQ(landscape.height, 735);  // 612 × 950 / 792, rounded up
+
   for (int page : {0, 3}) {
     Result<std::string> missing = renderPagePng(document, page, 105);
     ASSERT_FALSE(missing.ok());
