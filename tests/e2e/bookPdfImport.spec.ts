@@ -170,7 +170,13 @@ test.describe("Book PDF import", () => {
       await expect(previewPosition(page)).toContainText("PDF page 1 / 12");
       await expect(previewPosition(page).getByRole("button", { name: "Previous" })).toBeDisabled();
       await expect(previewPosition(page).getByRole("img", { name: "PDF page 1" })).toHaveJSProperty("naturalWidth", 950);
-      await thumbnails.getByRole("button", { name: "PDF page 12" }).click();
+      // The last page lies far below the list's visible part: it is not drawn
+      // until the list is scrolled to it.
+      const lastThumbnail = thumbnails.getByRole("button", { name: "PDF page 12" });
+      await expect(lastThumbnail.locator("img")).toHaveCount(0);
+      await lastThumbnail.scrollIntoViewIfNeeded();
+      await expect(lastThumbnail.locator("img")).toHaveJSProperty("naturalWidth", 105);
+      await lastThumbnail.click();
       await expect(previewPosition(page)).toContainText("PDF page 12 / 12");
       await expect(previewPosition(page).getByRole("button", { name: "Next" })).toBeDisabled();
       await expect(thumbnails.getByRole("button", { name: "PDF page 12" })).toHaveAttribute("aria-current", "page");
