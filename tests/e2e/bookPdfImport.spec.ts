@@ -209,6 +209,11 @@ test.describe("Book PDF import", () => {
       await expect(hints).toContainText("range · PDF p2: Questions 1–10");
       await expect(page.getByRole("button", { name: "Extract Ignore text" })).toHaveCount(0);
 
+      // A page of another section cannot serve a Listening part.
+      const part1 = builder(page, "Listening").getByRole("region", { name: "Part 1" });
+      await part1.getByLabel("Source PDF pages").fill("6");
+      await expect(part1.getByRole("alert")).toHaveText("Only pages assigned to Listening can be used here.");
+      await expect(part1.getByRole("checkbox", { name: "Confirm Listening part 1 against PDF" })).toBeDisabled();
       for (const [i, part] of listeningParts.entries()) await buildPart(page, "Listening", i, part);
       for (const [i, part] of readingParts.entries()) await buildPart(page, "Reading", i, part);
       await elementShot(builder(page, "Listening").getByRole("region", { name: "Part 3" }), testInfo, "book-pdf-part.png");
@@ -340,6 +345,35 @@ test.describe("Book PDF import", () => {
       // The old document is still the one open: its pages still render.
       await page.getByRole("group", { name: "PDF thumbnails" }).getByRole("button", { name: "PDF page 3" }).click();
       await expect(previewPosition(page).getByRole("img", { name: "PDF page 3" })).toHaveJSProperty("naturalWidth", 950);
+    });
+  });
+
+  test("a recording that cannot be played keeps its row checking and the audio unconfirmable", async ({ page }) => {
+    await withServe(async ({ app }) => {
+      await openBookPdf(page, app);
+      await choosePdf(page, "book.pdf", await printedBook(page));
+      await assignRanges(page, { Listening: "2-5" });
+      const tone = toneWav(1);
+      await page.getByLabel("Listening audio files").setInputFiles([
+        { name: "part1.wav", mimeType: "audio/wav", buffer: tone },
+        { name: "part2.wav", mimeType: "audio/wav", buffer: tone },
+        { name: "part3.wav", mimeType: "audio/wav", buffer: tone },
+        { name: "part4.mp3", mimeType: "audio/mpeg", buffer: Buffer.from("not a recording") },
+      ]);
+      const slot = (n: number) => page.getByRole("group", { name: `Part ${n}`, exact: true });
+      for (const n of [1, 2, 3]) await expect(slot(n)).toContainText("Playable");
+      await expect(slot(4)).toContainText("Checking audio…");
+      const confirm = page.getByRole("checkbox", { name: "Confirm audio mapping: I listened and verified Parts 1–4" });
+      await expect(confirm).toBeDisabled();
+      await slot(4).getByRole("button", { name: "Remove" }).click();
+      await expect(slot(4)).toContainText("Missing");
+      await expect(confirm).toBeDisabled();
+      // A file named for a part already filled takes the first empty slot.
+      await page.getByLabel("Listening audio files").setInputFiles([{ name: "part2.wav", mimeType: "audio/wav", buffer: tone }]);
+      await expect(slot(4)).toContainText("Playable");
+      await confirm.check();
+      const listeningCard = page.getByRole("list", { name: "Section status" }).getByRole("listitem").first();
+      await expect(listeningCard).toContainText("audio 4/4 confirmed");
     });
   });
 });
