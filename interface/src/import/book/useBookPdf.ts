@@ -4,10 +4,9 @@ import { settle } from "../../shell/settle";
 import { useLatest } from "../../shell/useLatest";
 import * as operations from "./bookPdfOperations";
 import type { RenderPurpose } from "./bookPdfOperations";
-import type { BookPdfReadiness } from "./bookPdfReadiness";
 import * as panel from "./bookPdfState";
 import type { BookPdfState, BuilderSection, PageRegion, PageRole } from "./bookPdfState";
-import { LatestRequest } from "./latestRequest";
+import { useBookPdfReadiness } from "./useBookPdfReadiness";
 
 // The largest file the product accepts; a larger one is refused before any
 // byte of it is read, so the message is the page's own.
@@ -25,37 +24,18 @@ export function useBookPdf() {
   const [state, setState] = useState<BookPdfState>(() => panel.initialBookPdfState());
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState("");
-  const [answered, setAnswered] = useState<{ state: BookPdfState; readiness: BookPdfReadiness } | null>(null);
-  // The engine's refusal of the state as it stands (a field it cannot
-  // read), shown until a later state is read.
-  const [readinessError, setReadinessError] = useState("");
-  const [readinessRequest] = useState(
-    () =>
-      new LatestRequest<BookPdfState, BookPdfReadiness>(
-        operations.bookPdfReadiness,
-        (asked, readiness) => {
-          setAnswered({ state: asked, readiness });
-          setReadinessError("");
-        },
-        (failure) => setReadinessError(failureText(failure)),
-      ),
-  );
+  const answered = useBookPdfReadiness(state);
   const latest = useLatest(state);
-
-  useEffect(() => {
-    if (state.document !== null) readinessRequest.request(state);
-  }, [state, readinessRequest]);
 
   // Leaving the tab discards everything: the open document and the
   // recordings' preview addresses.
   useEffect(
     () => () => {
-      readinessRequest.close();
       releaseAudio(latest.current);
       const document = latest.current.document;
       if (document !== null) void settle(operations.closeBookPdf(document.handle));
     },
-    [readinessRequest, latest],
+    [latest],
   );
 
   // A change of the state by one of the panel's updates; its arguments are
@@ -81,7 +61,6 @@ export function useBookPdf() {
       if (file.size > largestPdf) throw new Error("PDF exceeds 300 MB.");
       const opened = await operations.openBookPdf(file);
       releaseAudio(latest.current);
-      setAnswered(null);
       setState(panel.startOver({ handle: opened.document, pageCount: opened.pageCount }, opened.name));
     });
 
@@ -110,8 +89,7 @@ export function useBookPdf() {
 
   // The readiness the engine gave for the state as it stands, or for the
   // last state it answered while a newer one is on its way.
-  const readiness = answered?.readiness ?? null;
-  const readinessCurrent = answered !== null && answered.state === state;
+  const readiness = answered.readiness;
   const assigned = (role: PageRole): number[] => readiness?.assigned[role] ?? [];
 
   const extractText = (role: PageRole) =>
@@ -169,9 +147,9 @@ export function useBookPdf() {
   return {
     state,
     busy,
-    error: error !== "" ? error : readinessError,
+    error: error !== "" ? error : answered.error,
     readiness,
-    readinessCurrent,
+    readinessCurrent: answered.current,
     assigned,
     update,
     choosePdf,
