@@ -1,6 +1,7 @@
 import type { GroupReadiness } from "./bookPdfReadiness";
 import { editQuestion, type BuilderGroup, type GroupType, type PageRegion } from "./bookPdfState";
 import { BuilderQuestionRow } from "./BuilderQuestionRow";
+import { ChoiceField, TextAreaField } from "./FormFields";
 import { completionKinds, groupTypes } from "./groupChoices";
 import { QuestionRangeField } from "./QuestionRangeField";
 import { RegionPicker } from "./RegionPicker";
@@ -35,27 +36,14 @@ export function BuilderGroupEditor(props: BuilderGroupEditorProps) {
         </button>
       </div>
       <div class="book-group-fields">
-        <label class="importer-field">
-          Type
-          <select value={group.type} onChange={(event) => onChange({ type: event.currentTarget.value as GroupType })}>
-            {groupTypes.map((type) => (
-              <option key={type.value} value={type.value}>
-                {type.label}
-              </option>
-            ))}
-          </select>
-        </label>
+        <ChoiceField label="Type" value={group.type} choices={groupTypes} onChange={(type) => onChange({ type })} />
         {group.type === "gap" && (
-          <label class="importer-field">
-            Completion type
-            <select value={group.questionType} onChange={(event) => onChange({ questionType: event.currentTarget.value })}>
-              {completionKinds.map((kind) => (
-                <option key={kind.value} value={kind.value}>
-                  {kind.label}
-                </option>
-              ))}
-            </select>
-          </label>
+          <ChoiceField
+            label="Completion type"
+            value={group.questionType}
+            choices={completionKinds}
+            onChange={(questionType) => onChange({ questionType })}
+          />
         )}
         <QuestionRangeField
           label="First question"
@@ -68,34 +56,25 @@ export function BuilderGroupEditor(props: BuilderGroupEditorProps) {
           onCommit={(value) => props.onRange("last", value)}
         />
       </div>
-      <label class="importer-field">
-        Instructions
-        <textarea
-          class="importer-text"
-          rows={2}
-          value={group.instructions}
-          onInput={(event) => onChange({ instructions: event.currentTarget.value })}
-        />
-      </label>
-      <label class="importer-field">
-        Intro / original text with optional {"{{number}}"} blanks
-        <textarea
-          class="importer-text"
-          rows={3}
-          value={group.intro}
-          onInput={(event) => onChange({ intro: event.currentTarget.value })}
-        />
-      </label>
+      <TextAreaField
+        label="Instructions"
+        rows={2}
+        value={group.instructions}
+        onInput={(instructions) => onChange({ instructions })}
+      />
+      <TextAreaField
+        label="Intro / original text with optional {{number}} blanks"
+        rows={3}
+        value={group.intro}
+        onInput={(intro) => onChange({ intro })}
+      />
       {sharedOptions !== undefined && (
-        <label class="importer-field">
-          {sharedOptions}
-          <textarea
-            class="importer-text"
-            rows={4}
-            value={group.options}
-            onInput={(event) => onChange({ options: event.currentTarget.value })}
-          />
-        </label>
+        <TextAreaField
+          label={sharedOptions}
+          rows={4}
+          value={group.options}
+          onInput={(options) => onChange({ options })}
+        />
       )}
       {group.type === "mcq-multi" && (
         <div class="book-group-fields">

@@ -3,6 +3,7 @@ import * as panel from "./bookPdfState";
 import type { BuilderGroup, BuilderPart, BuilderSection } from "./bookPdfState";
 import { BuilderGroupEditor } from "./BuilderGroupEditor";
 import { ConfirmBox } from "./ConfirmBox";
+import { TextAreaField } from "./FormFields";
 import { RegionPicker } from "./RegionPicker";
 import type { BookPdf } from "./useBookPdf";
 
@@ -48,18 +49,18 @@ export function BuilderPartCard({ mode, section, index, part, readiness }: Build
         <>
           <label class="importer-field">
             Passage title
-            <input value={part.passageTitle} onInput={(event) => editFields({ passageTitle: event.currentTarget.value })} />
-          </label>
-          <label class="importer-field">
-            Passage text
-            <textarea
-              class="importer-text"
-              aria-label={`Reading passage ${n} text`}
-              rows={6}
-              value={part.passageText}
-              onInput={(event) => editFields({ passageText: event.currentTarget.value })}
+            <input
+              value={part.passageTitle}
+              onInput={(event) => editFields({ passageTitle: event.currentTarget.value })}
             />
           </label>
+          <TextAreaField
+            label="Passage text"
+            name={`Reading passage ${n} text`}
+            rows={6}
+            value={part.passageText}
+            onInput={(passageText) => editFields({ passageText })}
+          />
           <RegionPicker
             region={part.passageVisual}
             pages={usablePages}
@@ -79,11 +80,11 @@ export function BuilderPartCard({ mode, section, index, part, readiness }: Build
           usablePages={usablePages}
           onChange={(change) => editGroup(group.id, change)}
           onRange={(edge, value) => void mode.editQuestionRange(section, index, group.id, edge, value)}
-          onRemove={() => edit((now) => ({ ...now, groups: now.groups.filter((each) => each.id !== group.id) }))}
+          onRemove={() => edit((now) => panel.removeGroup(now, group.id))}
           onPreview={mode.showRegion}
         />
       ))}
-      <button type="button" onClick={() => edit((now) => ({ ...now, groups: [...now.groups, panel.newBuilderGroup()] }))}>
+      <button type="button" onClick={() => edit(panel.addGroup)}>
         Add question group
       </button>
       <ConfirmBox

@@ -1,4 +1,5 @@
 import type { BuilderQuestion, GroupType } from "./bookPdfState";
+import { TextAreaField } from "./FormFields";
 
 interface BuilderQuestionRowProps {
   question: BuilderQuestion;
@@ -20,15 +21,12 @@ export function BuilderQuestionRow({ question, type, sectionTitle, onChange }: B
         onInput={(event) => onChange({ prompt: event.currentTarget.value })}
       />
       {type === "mcq" && (
-        <label class="importer-field">
-          Options A–… one per line
-          <textarea
-            class="importer-text"
-            rows={3}
-            value={question.options}
-            onInput={(event) => onChange({ options: event.currentTarget.value })}
-          />
-        </label>
+        <TextAreaField
+          label="Options A–… one per line"
+          rows={3}
+          value={question.options}
+          onInput={(options) => onChange({ options })}
+        />
       )}
     </div>
   );

@@ -1,8 +1,12 @@
 import { editDetails, type Module } from "./bookPdfState";
+import { ChoiceField } from "./FormFields";
 import { SourceText } from "./SourceText";
 import type { BookPdf } from "./useBookPdf";
 
-const modules: readonly Module[] = ["Academic", "General Training"];
+const modules: readonly { value: Module; label: string }[] = [
+  { value: "Academic", label: "Academic" },
+  { value: "General Training", label: "General Training" },
+];
 
 // Step 3: what the test is called, and the text of its pages.
 export function TestDetails({ mode }: { mode: BookPdf }) {
@@ -13,7 +17,11 @@ export function TestDetails({ mode }: { mode: BookPdf }) {
       <div class="book-details">
         <label class="importer-field">
           Book
-          <input aria-label="Assisted book" value={book} onInput={(event) => mode.update(editDetails, { book: event.currentTarget.value })} />
+          <input
+            aria-label="Assisted book"
+            value={book}
+            onInput={(event) => mode.update(editDetails, { book: event.currentTarget.value })}
+          />
         </label>
         <label class="importer-field">
           Test number
@@ -25,20 +33,13 @@ export function TestDetails({ mode }: { mode: BookPdf }) {
             onInput={(event) => mode.update(editDetails, { testNumber: event.currentTarget.value })}
           />
         </label>
-        <label class="importer-field">
-          Module
-          <select
-            aria-label="Assisted module"
-            value={module}
-            onChange={(event) => mode.update(editDetails, { module: event.currentTarget.value as Module })}
-          >
-            {modules.map((each) => (
-              <option key={each} value={each}>
-                {each}
-              </option>
-            ))}
-          </select>
-        </label>
+        <ChoiceField
+          label="Module"
+          name="Assisted module"
+          value={module}
+          choices={modules}
+          onChange={(chosen) => mode.update(editDetails, { module: chosen })}
+        />
       </div>
       <SourceText mode={mode} />
     </section>

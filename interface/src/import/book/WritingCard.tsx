@@ -1,5 +1,6 @@
 import * as panel from "./bookPdfState";
 import { ConfirmBox } from "./ConfirmBox";
+import { TextAreaField } from "./FormFields";
 import { RegionPicker } from "./RegionPicker";
 import type { BookPdf } from "./useBookPdf";
 
@@ -7,17 +8,14 @@ import type { BookPdf } from "./useBookPdf";
 // crop of its page.
 export function WritingCard({ mode }: { mode: BookPdf }) {
   const { writing } = mode.state;
-  const prompt = (task: "task1" | "task2", name: string, label: string) => (
-    <label class="importer-field">
-      {name}
-      <textarea
-        class="importer-text"
-        aria-label={label}
-        rows={4}
-        value={writing[task]}
-        onInput={(event) => mode.update(panel.editWriting, { [task]: event.currentTarget.value })}
-      />
-    </label>
+  const prompt = (task: "task1" | "task2", label: string, name: string) => (
+    <TextAreaField
+      label={label}
+      name={name}
+      rows={4}
+      value={writing[task]}
+      onInput={(text) => mode.update(panel.editWriting, { [task]: text })}
+    />
   );
   return (
     <section class="book-card" aria-labelledby="book-writing">

@@ -11,7 +11,8 @@ function worked(): BookPdfState {
   state = panel.editRangeText(state, "listening", "1-4");
   state = panel.rangesAssigned(state);
   state = panel.editDetails(state, { book: "Book 5", testNumber: "2", module: "General Training" });
-  state = panel.editPart(state, "listening", 0, (part) => ({ ...part, sourcePages: "1", groups: [panel.newBuilderGroup()] }));
+  const group = panel.newBuilderGroup();
+  state = panel.editPart(state, "listening", 0, (part) => ({ ...part, sourcePages: "1", groups: [group] }));
   state = panel.confirmPart(state, "listening", 0, true);
   state = panel.editPart(state, "reading", 2, (part) => ({ ...part, passageText: "Tides" }));
   state = panel.confirmPart(state, "reading", 2, true);
@@ -85,7 +86,8 @@ describe("the Book PDF panel's state", () => {
   it("starts over completely when another PDF is chosen", () => {
     const before = worked();
     const after = panel.startOver({ handle: 2, pageCount: 3 }, "other.pdf", 2000);
-    expect(after).toEqual({ ...panel.initialBookPdfState(2000), document: { handle: 2, pageCount: 3 }, fileName: "other.pdf", packageId: after.packageId });
+    const fresh = panel.initialBookPdfState(2000);
+    expect(after).toEqual({ ...fresh, document: { handle: 2, pageCount: 3 }, fileName: "other.pdf", packageId: after.packageId });
     expect(after.packageId).not.toBe(before.packageId);
     expect(after).toMatchObject({ book: "", testNumber: "1", module: "Academic", answers: { listening: {}, reading: {} } });
   });

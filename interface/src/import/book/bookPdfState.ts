@@ -272,12 +272,21 @@ export function confirmPart(state: BookPdfState, section: BuilderSection, index:
   return { ...state, [section]: parts };
 }
 
+export function addGroup(part: BuilderPart): BuilderPart {
+  return { ...part, groups: [...part.groups, newBuilderGroup()] };
+}
+
+export function removeGroup(part: BuilderPart, id: string): BuilderPart {
+  return { ...part, groups: part.groups.filter((group) => group.id !== id) };
+}
+
 export function editGroup(part: BuilderPart, id: string, change: Partial<BuilderGroup>): BuilderPart {
   return { ...part, groups: part.groups.map((group) => (group.id === id ? { ...group, ...change } : group)) };
 }
 
 export function editQuestion(group: BuilderGroup, n: number, change: Partial<BuilderQuestion>): BuilderGroup {
-  return { ...group, questions: group.questions.map((question) => (question.n === n ? { ...question, ...change } : question)) };
+  const questions = group.questions.map((question) => (question.n === n ? { ...question, ...change } : question));
+  return { ...group, questions };
 }
 
 // A region keeps its confirmation only through its own checkbox: any other
@@ -290,7 +299,10 @@ export function setFields(state: BookPdfState, fields: Partial<BookPdfState>): B
   return { ...state, ...fields };
 }
 
-export function editDetails(state: BookPdfState, change: Partial<Pick<BookPdfState, "book" | "testNumber" | "module">>) {
+export function editDetails(
+  state: BookPdfState,
+  change: Partial<Pick<BookPdfState, "book" | "testNumber" | "module">>,
+): BookPdfState {
   return { ...state, ...change };
 }
 
