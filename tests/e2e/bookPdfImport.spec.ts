@@ -208,6 +208,7 @@ test.describe("Book PDF import", () => {
       await expect(hints).toContainText("heading · PDF p2: PART 1");
       await expect(hints).toContainText("range · PDF p2: Questions 1–10");
       await expect(page.getByRole("button", { name: "Extract Ignore text" })).toHaveCount(0);
+      await elementShot(page.getByRole("region", { name: "3 · Test details and source text" }), testInfo, "book-pdf-text.png");
 
       // A page of another section cannot serve a Listening part.
       const part1 = builder(page, "Listening").getByRole("region", { name: "Part 1" });
