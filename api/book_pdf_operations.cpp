@@ -93,16 +93,20 @@ Result<Bytes> renderPdfPage(Workbench& bench, const Arguments& arguments) {
   return Bytes{std::move(png), kPngType};
 }
 
+// A region of book `id` cropped on the render thread, before any preview.
+Result<std::string> cropOnRenderThread(Workbench& bench, std::int64_t id, const import::PageRegion& region) {
+  return bench.renders.run(import::RenderUrgency::Crop, [&] {
+    return bench.book.withDocument(
+        id, [&](const import::PdfDocument& document) { return import::cropRegionPng(document, region); });
+  });
+}
+
 Result<Bytes> cropPdfRegion(Workbench& bench, const Arguments& arguments) {
   std::int64_t id = TAVRIN_TRY(documentId(arguments));
   std::optional<import::PageRegion> region = TAVRIN_TRY(import::regionFromJson(
       arguments.optional("region"), "The argument region must be {page, x, y, width, height} with numbers."));
   if (!region) return Failure::error("Missing argument: region");
-  std::string png = TAVRIN_TRY(bench.renders.run(import::RenderUrgency::Crop, [&] {
-    return bench.book.withDocument(
-        id, [&](const import::PdfDocument& document) { return import::cropRegionPng(document, *region); });
-  }));
-  return Bytes{std::move(png), kPngType};
+  return Bytes{TAVRIN_TRY(cropOnRenderThread(bench, id, *region)), kPngType};
 }
 
 Result<Json> extractPdfPageText(Workbench& bench, const Arguments& arguments) {
@@ -160,15 +164,8 @@ Result<Json> saveBookPdfTest(Workbench& bench, Engine& engine, const Arguments& 
     engine.library().staging().discard();
     return audio.failure();
   }
-  import::RegionCrop crop = [&](const import::PageRegion& region) {
-    return bench.renders.run(import::RenderUrgency::Crop, [&] {
-      return bench.book.withDocument(
-          id.value(), [&](const import::PdfDocument& document) { return import::cropRegionPng(document, region);
-});
-}  // namespace
-);
-};  // namespace tavrin::api
-return import::saveBookPdfTest(engine.library(), state.value(), audio.value(), crop);
+  auto crop = [&](const import::PageRegion& region) { return cropOnRenderThread(bench, id.value(), region); };
+  return import::saveBookPdfTest(engine.library(), state.value(), audio.value(), crop);
 }
 
 }  // namespace

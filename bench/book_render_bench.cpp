@@ -35,8 +35,8 @@ double pdftoppm(const std::filesystem::path& book, const std::filesystem::path& 
                 const std::string& options) {
   std::filesystem::remove_all(out);
   std::filesystem::create_directories(out);
-  return timedCommand("pdftoppm " + options + " -f " + std::to_string(first) + " -l " + std::to_string(last) +
-                          " '" + book.string() + "' '" + (out / "page").string() + "'",
+  return timedCommand("pdftoppm " + options + " -f " + std::to_string(first) + " -l " + std::to_string(last) + " '" +
+                          book.string() + "' '" + (out / "page").string() + "'",
                       nullptr);
 }
 
@@ -110,7 +110,8 @@ void BookPdfPageImages(benchmark::State& state) {
                         "cropPdfRegion", tavrin::Json{{"document", opened.document}, {"region", region}}.dump(), {}},
                     state));
       // The same pixels: the page at 2400 wide, its top half (1553 of 3106 rows).
-      referenceCrop.push_back(pdftoppm(book, out, 1, 1, "-png -scale-to-x 2400 -scale-to-y -1 -x 0 -y 0 -W 2400 -H 1553"));
+      referenceCrop.push_back(
+          pdftoppm(book, out, 1, 1, "-png -scale-to-x 2400 -scale-to-y -1 -x 0 -y 0 -W 2400 -H 1553"));
     }
     referencePreview = pdftoppmPerPage(book, out, "-png -scale-to-x 950 -scale-to-y -1");
     referenceThumbnail = pdftoppmPerPage(book, out, "-png -scale-to-x 105 -scale-to-y -1");

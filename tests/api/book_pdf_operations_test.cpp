@@ -4,6 +4,7 @@
 // panel's rules; the save of the whole test with its crops and recordings.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 
 #include "tests/support/book_pdf_states.hpp"
@@ -27,6 +28,21 @@ TEST_F(BookPdfOperations, RunBesideTheOrderedCalls) {
   for (const char* name : {"openBookPdf", "closeBookPdf", "renderPdfPage", "cropPdfRegion", "extractPdfPageText"})
     EXPECT_FALSE(dispatcher_->isSerialised(name)) << name;
   EXPECT_EQ(dispatcher_->bodyLimit("openBookPdf"), api::kMediaBodyLimit);
+}
+
+// A call that waits in the ordered queue (here a flush behind a held write)
+// holds up none of the book's operations.
+TEST_F(BookPdfOperations, OpenDrawAndReadABookWhileAnOrderedCallWaits) {
+  std::promise<void> release = holdWriteQueue();
+  std::future<Answer> flushed = std::async(std::launch::async, [this] { return call("flushWrites"); });
+  std::int64_t document = openBook(boxedBook(2));
+  EXPECT_TRUE(call("renderPdfPage", {{"document", document}, {"page", 2}, {"width", 950}}).ok());
+  Json region = {{"page", 1}, {"x", 0}, {"y", 0}, {"width", 50}, {"height", 50}};
+  EXPECT_TRUE(call("cropPdfRegion", {{"document", document}, {"region", region}}).ok());
+  EXPECT_TRUE(call("extractPdfPageText", {{"document", document}, {"pages", {1, 2}}}).ok());
+  EXPECT_EQ(flushed.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+  release.set_value();
+  EXPECT_TRUE(flushed.get().ok());
 }
 
 TEST_F(BookPdfOperations, OpenABookAndRefuseDamagedProtectedAndEmptyOnesKeepingThePreviousOne) {

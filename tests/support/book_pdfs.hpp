@@ -19,7 +19,7 @@ namespace tavrin::testing {
 inline PdfPage boxedPage(int number) {
   PdfPage page = pdfColumnPage({"Page " + std::to_string(number)});
   // 612 × 792 points: x 153–306, top 79.2–237.6 (so y from 554.4 up).
-  page.drawing = "1 0 0 rg 153 554.4 153 158.4 re f\n";
+  page.drawing = "q 1 0 0 rg 153 554.4 153 158.4 re f Q\n";
   return page;
 }
 
