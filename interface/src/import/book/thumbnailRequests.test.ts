@@ -45,23 +45,26 @@ describe("thumbnail requests", () => {
     expect(made.waitingPages()).toEqual([]);
   });
 
-  it("renders a page once, however often it comes near, and leaves a failed page without a picture", async () => {
+  it("renders a page once, however often it comes near, and asks for a failed page again only when it comes back", async () => {
     const engine = renderer();
     const { made, changes } = requests(engine.render);
     made.near(7);
     made.near(7);
+    made.near(8);
+    engine.answer(8);
     engine.fail(7);
     await turn();
-    made.away(7);
-    made.near(7);
+    expect(made.picture(7)).toBeUndefined();
+    expect(changes()).toBe(1);
+    made.away(8);
     made.near(8);
     expect(engine.asked).toEqual([7, 8]);
-    expect(made.picture(7)).toBeUndefined();
-    expect(changes()).toBe(0);
-    engine.answer(8);
+    made.away(7);
+    made.near(7);
+    expect(engine.asked).toEqual([7, 8, 7]);
+    engine.answer(7);
     await turn();
-    expect(changes()).toBe(1);
-    expect(made.picture(8)).toBeDefined();
+    expect(made.picture(7)).toBeDefined();
   });
 
   it("asks nothing more once the document is closed, and releases the pictures it made", async () => {

@@ -3,7 +3,9 @@
 // pages must not queue hundreds of renderings ahead of the preview the user
 // is looking at. A page that scrolls away before its request went out is
 // dropped; one that comes back is asked again. Each page is rendered at most
-// once, and a page whose rendering failed is left without a picture.
+// once. A page whose rendering failed (the engine may drop a thumbnail it
+// holds too long) stays without a picture until it next comes near, and is
+// asked again then; it is never asked again while it stays in view.
 
 export type RenderThumbnail = (page: number) => Promise<Blob>;
 
@@ -65,7 +67,9 @@ export class ThumbnailRequests {
           this.pictures.set(page, this.makeAddress(blob));
           this.onChange();
         })
-        .catch(() => undefined)
+        .catch(() => {
+          this.started.delete(page);
+        })
         .finally(() => {
           this.inFlight--;
           this.sendNext();
