@@ -271,6 +271,18 @@ export async function printedBook(page: Page): Promise<Buffer> {
   }
 }
 
+// A long book of numbered pages, as thick as a real practice book.
+export async function printedLongBook(page: Page, pages: number): Promise<Buffer> {
+  const printer = await page.context().newPage();
+  try {
+    const sheets = Array.from({ length: pages }, (_, i) => `<p style="break-after:page">Page ${i + 1} of the book</p>`);
+    await printer.setContent(`<!doctype html>${sheets.join("")}`);
+    return await printer.pdf({ format: "A4" });
+  } finally {
+    await printer.close();
+  }
+}
+
 // A PDF written object by object, with a correct cross-reference table, so
 // that only what the test means to be wrong with it is wrong.
 function writtenPdf(objects: string[], trailerExtra = ""): Buffer {

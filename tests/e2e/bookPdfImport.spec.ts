@@ -6,6 +6,7 @@ import {
   passwordProtectedPdf,
   pdfWithoutPages,
   printedBook,
+  printedLongBook,
   readingParts,
   speakingPage,
   speakingText,
@@ -375,6 +376,33 @@ test.describe("Book PDF import", () => {
       await confirm.check();
       const listeningCard = page.getByRole("list", { name: "Section status" }).getByRole("listitem").first();
       await expect(listeningCard).toContainText("audio 4/4 confirmed");
+    });
+  });
+
+  test("a long book draws only the thumbnails near the list's visible part", async ({ page }) => {
+    await withServe(async ({ app }) => {
+      const pageCount = 150;
+      const book = await printedLongBook(page, pageCount);
+      const thumbnailsAsked: number[] = [];
+      page.on("request", (request) => {
+        if (!request.url().includes("/api/renderPdfPage")) return;
+        const asked = request.postDataJSON() as { page: number; purpose: string };
+        if (asked.purpose === "thumbnail") thumbnailsAsked.push(asked.page);
+      });
+      await openBookPdf(page, app);
+      await choosePdf(page, "long.pdf", book);
+      await expect(page.getByText(`long.pdf · ${pageCount} pages`)).toBeVisible();
+      const thumbnails = page.getByRole("group", { name: "PDF thumbnails" });
+      const drawn = (n: number) => thumbnails.getByRole("button", { name: `PDF page ${n}`, exact: true }).locator("img");
+      await expect(drawn(1)).toHaveJSProperty("naturalWidth", 105);
+      await expect(drawn(pageCount)).toHaveCount(0);
+      // A jump to the end of the list passes the pages between without
+      // asking for them all.
+      await thumbnails.evaluate((list) => (list.scrollTop = list.scrollHeight));
+      await expect(drawn(pageCount)).toHaveJSProperty("naturalWidth", 105);
+      expect(thumbnailsAsked.length).toBeLessThan(30);
+      expect(new Set(thumbnailsAsked).size).toBe(thumbnailsAsked.length);
+      await expect(previewPosition(page)).toContainText(`PDF page 1 / ${pageCount}`);
     });
   });
 });
