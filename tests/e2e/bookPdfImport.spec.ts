@@ -31,7 +31,10 @@ interface StoredPackage {
   module: string;
   sections: {
     listening: { paper: { parts: unknown[]; audio: { part: number; url: string }[] }; key: { answers: Record<string, unknown> } };
-    reading: { paper: { parts: { passage: { image?: string } }[] }; key: { answers: Record<string, unknown> } };
+    reading: {
+      paper: { parts: { passage: { image?: string }; groups: { image?: string }[] }[] };
+      key: { answers: Record<string, unknown> };
+    };
     writing: { tasks: { prompt: string; image?: string }[] };
     speaking: { part1: string[]; cueCard: string; part3: string[] };
   };
@@ -121,7 +124,14 @@ async function buildPart(page: Page, section: "Listening" | "Reading", index: nu
     // The first passage's figure is kept as a crop of its page.
     if (n === 1) await keepRegion(page, part, "Reading passage 1", [10, 11, 80, 12], content.page);
   }
-  for (const [g, group] of content.groups.entries()) await buildGroup(part, section, g, group);
+  for (const [g, group] of content.groups.entries()) {
+    await buildGroup(part, section, g, group);
+    // The second passage's first group keeps its page's layout as a crop too.
+    if (section === "Reading" && n === 2 && g === 0) {
+      const editor = part.getByRole("group", { name: "Question group", exact: true }).first();
+      await keepRegion(page, editor, "Reading question group", [0, 0, 100, 30], content.page);
+    }
+  }
   const confirm =
     section === "Listening" ? `Confirm Listening part ${n} against PDF` : `Confirm Reading passage ${n} against PDF`;
   await part.getByRole("checkbox", { name: confirm }).check();
@@ -291,6 +301,7 @@ test.describe("Book PDF import", () => {
       expect(stored.sections.listening.key.answers["7"]).toBe(listeningAnswers[6]);
       expect(stored.sections.reading.key.answers["8"]).toEqual(["colour", "color"]);
       expect(stored.sections.reading.paper.parts[0].passage.image).toMatch(/^asset:/);
+      expect(stored.sections.reading.paper.parts[1].groups[0].image).toMatch(/^asset:/);
       expect(stored.sections.writing.tasks[0].image).toMatch(/^asset:/);
       expect(stored.sections.speaking.part3).toEqual(speakingText.part3.split("\n"));
 
@@ -317,6 +328,11 @@ test.describe("Book PDF import", () => {
       await expect(figure).toBeVisible();
       await expect.poll(() => figure.evaluate((image: HTMLImageElement) => image.naturalWidth)).toBeGreaterThan(1000);
       await screenshot(page, testInfo, "book-pdf-sitting.png");
+      await page.getByRole("button", { name: "Passage 2", exact: true }).click();
+      const layout = page.getByRole("img", { name: "Original PDF question layout" });
+      await expect(layout).toBeVisible();
+      await expect.poll(() => layout.evaluate((image: HTMLImageElement) => image.naturalWidth)).toBe(2400);
+      await screenshot(page, testInfo, "book-pdf-sitting-layout.png");
       await engineValue(app, "exam.reset");
       // With its session gone the test screen goes back to the library by itself.
       await expect(page.getByRole("heading", { name: /^Library/ })).toBeVisible();
