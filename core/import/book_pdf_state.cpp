@@ -100,7 +100,6 @@ Result<BuilderQuestion> readQuestion(const Fields& fields) {
 
 Result<BuilderGroup> readGroup(const Fields& fields) {
   BuilderGroup group;
-  double pick = 2;
   TAVRIN_TRY(fields.text("id", group.id));
   TAVRIN_TRY(fields.text("type", group.type));
   TAVRIN_TRY(fields.text("questionType", group.questionType));
@@ -108,9 +107,7 @@ Result<BuilderGroup> readGroup(const Fields& fields) {
   TAVRIN_TRY(fields.text("intro", group.intro));
   TAVRIN_TRY(fields.text("prompt", group.prompt));
   TAVRIN_TRY(fields.text("options", group.options));
-  TAVRIN_TRY(fields.number("pick", pick));
-  if (pick != std::floor(pick) || pick < 2 || pick > 5) return fields.refusal("pick", "a whole number from 2 to 5");
-  group.pick = static_cast<std::int64_t>(pick);
+  TAVRIN_TRY(fields.number("pick", group.pick));
   TAVRIN_TRY(fields.list("questions", group.questions, readQuestion));
   TAVRIN_TRY(fields.region("visual", group.visual));
   return group;

@@ -31,7 +31,7 @@ struct BuilderGroup {
   std::string intro;
   std::string prompt;
   std::string options;
-  std::int64_t pick = 2;
+  double pick = 2;  // as typed: the rules check that it is a whole 2 to 5
   std::vector<BuilderQuestion> questions;
   std::optional<PageRegion> visual;
 };

@@ -60,7 +60,7 @@ Result<Json> paperGroup(const BuilderGroup& group, const RegionImage& imageFor) 
     }
     converted["prompt"] = group.prompt;
     converted["options"] = optionLines(group.options);
-    converted["pick"] = group.pick;
+    converted["pick"] = static_cast<std::int64_t>(group.pick);
     converted["range"] = Json::array({questionNumber(lowest), questionNumber(highest)});
     return converted;
   }

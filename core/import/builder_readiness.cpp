@@ -43,6 +43,7 @@ bool isTypeReady(const BuilderGroup& group) {
     });
   }
   if (group.type == "mcq-multi") {
+    if (group.pick != std::floor(group.pick) || group.pick < 2 || group.pick > 5) return false;
     if (text::isBlank(group.prompt) || filledLines(group.options) < static_cast<std::size_t>(group.pick)) return false;
     if (questions.size() != static_cast<std::size_t>(group.pick)) return false;
     for (std::size_t i = 0; i < questions.size(); ++i)

@@ -1,6 +1,7 @@
 #include "core/import/page_region.hpp"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/common/numbers.hpp"
@@ -13,8 +14,11 @@ namespace {
 // own arithmetic rounds.
 int roundedPixels(double value) { return static_cast<int>(std::floor(value + 0.5)); }
 
+// A field left empty while it is being typed comes as null: no number, so
+// the region is not within its page until it has one.
 std::optional<double> finiteNumber(const Json& object, const char* name) {
   auto it = object.find(name);
+  if (it != object.end() && it->is_null()) return std::numeric_limits<double>::quiet_NaN();
   if (it == object.end() || !it->is_number()) return std::nullopt;
   double value = it->get<double>();
   if (!std::isfinite(value)) return std::nullopt;

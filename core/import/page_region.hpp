@@ -39,8 +39,9 @@ struct PixelRect {
 // than 10 pixels or reaching past the page's right or bottom edge.
 Result<PixelRect> cropRect(const PageRegion& region, int pageWidth, int pageHeight);
 
-// {page, x, y, width, height, confirmed}; null or absent is no region. Any
-// other shape is refused with the message the caller names it by.
+// {page, x, y, width, height, confirmed}; null or absent is no region. A
+// null number (a field being typed) is kept as no number, which lies within
+// no page. Any other shape is refused with the message the caller names it by.
 Result<std::optional<PageRegion>> regionFromJson(const Json* value, const char* refusal);
 
 }  // namespace tavrin::import

@@ -265,9 +265,13 @@ TEST(BookPdfReadiness, ARegionsBoxMayBeTickedOnlyWithinItsPage) {
     Json region;
     bool checkable;
   };
-  const Case cases[] = {{bookRegion(6, 0, 0, 100, 100), true},   {bookRegion(6, 0, 0, 0, 50), false},
-                        {bookRegion(6, 0, 0, 50, 0), false},     {bookRegion(6, 60, 0, 41, 50), false},
-                        {bookRegion(6, 0, 50, 50, 50.5), false}, {bookRegion(6, 10, 10, 0.3, 20), true}};
+  const Case cases[] = {{bookRegion(6, 0, 0, 100, 100), true},
+                        {bookRegion(6, 0, 0, 0, 50), false},
+                        {bookRegion(6, 0, 0, 50, 0), false},
+                        {bookRegion(6, 60, 0, 41, 50), false},
+                        {bookRegion(6, 0, 50, 50, 50.5), false},
+                        {bookRegion(6, 10, 10, 0.3, 20), true},
+                        {Json{{"page", 6}, {"x", nullptr}, {"y", 0}, {"width", 50}, {"height", 50}}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.region.dump());
     Json state = readyBookState();
@@ -319,6 +323,14 @@ TEST(BookPdfReadiness, AGroupIsReadyWhenItsTypeHasWhatItNeeds) {
        false},
       {"mcq-multi with one option line", with(multi, [](BuilderGroup& g) { g.options = "A one\n\n"; }), false},
       {"mcq-multi pick 3 with two options", with(multi, [](BuilderGroup& g) { g.pick = 3; }), false},
+      {"mcq-multi pick 6, as typed",
+       with(multi,
+            [](BuilderGroup& g) {
+              g.pick = 6;
+              g.options = "A\nB\nC\nD\nE\nF";
+              for (int n = 23; n <= 26; ++n) g.questions.push_back({static_cast<double>(n), "", ""});
+            }),
+       false},
       {"mcq-multi without its prompt", with(multi, [](BuilderGroup& g) { g.prompt = " "; }), false},
       {"mcq", mcq, true},
       {"mcq: a line of blanks counts as an option", with(mcq, [](BuilderGroup& g) { g.questions[0].options = " \nB"; }),
@@ -363,8 +375,9 @@ TEST(BookPdfReadiness, TheStateRefusesFieldsOfTheWrongKindByTheirPath) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {[](Json& s) { s["listening"][0]["groups"][0]["pick"] = 6; },
-       "The state's listening[0].groups[0].pick must be a whole number from 2 to 5."},
+      {[](Json& s) { s["listening"][0]["groups"][0]["pick"] = "2"; },
+       "The state's listening[0].groups[0].pick must be a number."},
+      {[](Json& s) { s["testNumber"] = ""; }, "The state's testNumber must be a number or null."},
       {[](Json& s) { s["reading"][1]["passageText"] = 3; }, "The state's reading[1].passageText must be text."},
       {[](Json& s) {
          s["writing"]["visual"] = Json{{"page", 1}};
