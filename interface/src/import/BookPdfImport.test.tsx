@@ -27,6 +27,7 @@ vi.mock("./book/bookPdfOperations", () => ({
     engine.opened++;
     return Promise.resolve({ document: engine.opened, pageCount: 12, name: file.name });
   },
+  newPackageIdentity: () => Promise.resolve({ id: `p-${engine.opened}`, createdAt: 1000 }),
   closeBookPdf: (document: number) => {
     engine.calls.push("close " + document);
     return Promise.resolve();

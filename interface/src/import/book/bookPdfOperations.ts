@@ -25,6 +25,12 @@ export function openBookPdf(file: File): Promise<OpenedBook> {
   return callEngineWithBytes<OpenedBook>("openBookPdf", { name: file.name }, file);
 }
 
+// The id and time a new package takes, as the engine makes them.
+export async function newPackageIdentity(): Promise<{ id: string; createdAt: number }> {
+  const fresh = await callEngine<{ id: string; createdAt: number }>("newTestPackage");
+  return { id: fresh.id, createdAt: fresh.createdAt };
+}
+
 export async function closeBookPdf(document: number): Promise<void> {
   await callEngine("closeBookPdf", { document });
 }

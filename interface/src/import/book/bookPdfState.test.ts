@@ -7,7 +7,7 @@ const file = (name: string) => ({ name, size: 10, type: "audio/wav" }) as File;
 
 // A panel where everything has been typed and confirmed.
 function worked(): BookPdfState {
-  let state = panel.startOver(document, "book.pdf", 1000);
+  let state = panel.startOver(document, "book.pdf", { id: "p-1", createdAt: 1000 });
   state = panel.editRangeText(state, "listening", "1-4");
   state = panel.rangesAssigned(state);
   state = panel.editDetails(state, { book: "Book 5", testNumber: "2", module: "General Training" });
@@ -84,11 +84,11 @@ describe("the Book PDF panel's state", () => {
   });
 
   it("starts over completely when another PDF is chosen", () => {
-    const before = worked();
-    const after = panel.startOver({ handle: 2, pageCount: 3 }, "other.pdf", 2000);
-    const fresh = panel.initialBookPdfState(2000);
-    expect(after).toEqual({ ...fresh, document: { handle: 2, pageCount: 3 }, fileName: "other.pdf", packageId: after.packageId });
-    expect(after.packageId).not.toBe(before.packageId);
+    const identity = { id: "p-2", createdAt: 2000 };
+    const after = panel.startOver({ handle: 2, pageCount: 3 }, "other.pdf", identity);
+    const fresh = panel.initialBookPdfState(identity);
+    expect(after).toEqual({ ...fresh, document: { handle: 2, pageCount: 3 }, fileName: "other.pdf" });
+    expect(after).toMatchObject({ packageId: "p-2", createdAt: 2000 });
     expect(after).toMatchObject({ book: "", testNumber: "1", module: "Academic", answers: { listening: {}, reading: {} } });
   });
 

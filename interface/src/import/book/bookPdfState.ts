@@ -137,7 +137,13 @@ export interface BookPdfState {
   audioConfirmed: boolean;
   rightsConfirmed: boolean;
   saved: boolean;
+  // The new package's id and time, the engine's, given whenever a book opens.
   packageId: string;
+  createdAt: number;
+}
+
+export interface PackageIdentity {
+  id: string;
   createdAt: number;
 }
 
@@ -167,7 +173,7 @@ export function newBuilderGroup(): BuilderGroup {
 const partCounts: Record<BuilderSection, number> = { listening: 4, reading: 3 };
 
 // The panel as it opens, and as it starts over when a PDF is chosen.
-export function initialBookPdfState(now = Date.now()): BookPdfState {
+export function initialBookPdfState(identity: PackageIdentity = { id: "", createdAt: 0 }): BookPdfState {
   return {
     document: null,
     fileName: "",
@@ -194,14 +200,14 @@ export function initialBookPdfState(now = Date.now()): BookPdfState {
     audioConfirmed: false,
     rightsConfirmed: false,
     saved: false,
-    packageId: randomId(),
-    createdAt: now,
+    packageId: identity.id,
+    createdAt: identity.createdAt,
   };
 }
 
 // A new document: everything typed for the old one goes.
-export function startOver(document: OpenedPdf, fileName: string, now = Date.now()): BookPdfState {
-  return { ...initialBookPdfState(now), document, fileName };
+export function startOver(document: OpenedPdf, fileName: string, identity: PackageIdentity): BookPdfState {
+  return { ...initialBookPdfState(identity), document, fileName };
 }
 
 // The text of a role's pages replaces the last one; the findings replace

@@ -60,8 +60,9 @@ export function useBookPdf() {
       setState((now) => ({ ...now, saved: false }));
       if (file.size > largestPdf) throw new Error("PDF exceeds 300 MB.");
       const opened = await operations.openBookPdf(file);
+      const identity = await operations.newPackageIdentity();
       releaseAudio(latest.current);
-      setState(panel.startOver({ handle: opened.document, pageCount: opened.pageCount }, opened.name));
+      setState(panel.startOver({ handle: opened.document, pageCount: opened.pageCount }, opened.name, identity));
     });
 
   const renderPage = (page: number, width: number, purpose: RenderPurpose) => {
