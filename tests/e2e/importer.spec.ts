@@ -107,7 +107,7 @@ test.describe("Importer", () => {
       await expect(tabs.nth(0)).toHaveAttribute("aria-selected", "true");
       await expect(page.getByRole("tabpanel")).toHaveCount(1);
       const lines: [string, string][] = [
-        ["Book PDF", "Import a complete Borvan book PDF and review it page by page."],
+        ["Book PDF", "Work page by page. Extracted text is only a suggestion; nothing is saved until every section is ready."],
         ["Separate files", "Import a complete test when sections and audio are already separate files."],
         ["Single section", "Add or replace one section in an existing test."],
       ];
