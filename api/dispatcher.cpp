@@ -70,6 +70,7 @@ Dispatcher::Dispatcher(Engine& engine) {
   registerLibraryScreenOperations(*this, engine);
   registerHistoryOperations(*this, engine);
   registerSingleSectionOperations(*this, engine);
+  registerWholeTestOperations(*this, engine);
 }
 
 void Dispatcher::insert(std::string name, Entry entry) {

@@ -167,5 +167,6 @@ void registerMockOperations(Dispatcher& dispatcher, Engine& engine);
 void registerLibraryScreenOperations(Dispatcher& dispatcher, Engine& engine);
 void registerInstanceOperations(Dispatcher& dispatcher, Engine& engine);
 void registerSingleSectionOperations(Dispatcher& dispatcher, Engine& engine);
+void registerWholeTestOperations(Dispatcher& dispatcher, Engine& engine);
 
 }  // namespace tavrin::api
