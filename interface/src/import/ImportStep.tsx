@@ -1,0 +1,66 @@
+import { PackagePreview } from "./PackagePreview";
+import { ManualReviewNotice, StatusLines } from "./StatusLines";
+import { useBundleImages } from "./useBundleImages";
+import type { SeparateFiles } from "./useSeparateFiles";
+import type { TestPackage } from "./testPackage";
+
+// The validated package with its images from the engine's staging.
+function StagedPreview({ mode, preview }: { mode: SeparateFiles; preview: TestPackage }) {
+  const typeOf = (ref: string) => mode.files.find((file) => file.ref === ref)?.type ?? "";
+  const media = mode.stagedMedia.map((ref) => ({ ref, type: typeOf(ref), size: 0 }));
+  const staged = useBundleImages(media.length === 0 ? null : media);
+  return (
+    <details class="whole-test-preview" open>
+      <summary>Validated test preview</summary>
+      {staged === null ? <p role="status">Loading preview…</p> : <PackagePreview value={preview} staged={staged} />}
+    </details>
+  );
+}
+
+export function ImportStep({ mode }: { mode: SeparateFiles }) {
+  return (
+    <section class="whole-test-step" aria-labelledby="whole-test-step-import">
+      <h2 id="whole-test-step-import">
+        <span class="whole-test-step-number" aria-hidden="true">
+          4
+        </span>{" "}
+        Import
+      </h2>
+      <p>Review the detected sections and test details, then import the test into your local Library.</p>
+      <ManualReviewNotice warnings={mode.warnings} />
+      {mode.preview !== null && <StagedPreview mode={mode} preview={mode.preview} />}
+      {mode.preview !== null && mode.existing && (
+        <label class="importer-replace">
+          <input
+            type="checkbox"
+            checked={mode.replaceConfirmed}
+            onChange={(event) => mode.setReplaceConfirmed(event.currentTarget.checked)}
+          />{" "}
+          Replace existing library test
+        </label>
+      )}
+      <label class="importer-rights">
+        <input
+          type="checkbox"
+          checked={mode.rightsConfirmed}
+          onChange={(event) => mode.setRightsConfirmed(event.currentTarget.checked)}
+        />{" "}
+        I checked section classification, questions, answers and media, and hold the rights to these files.
+      </label>
+      <div class="importer-actions">
+        <button type="button" disabled={mode.busy} onClick={() => void mode.reviewPreview()}>
+          Review test preview
+        </button>
+        <button type="button" class="button-primary" disabled={mode.busy} onClick={() => void mode.importTest()}>
+          Import full test
+        </button>
+      </div>
+      <StatusLines mode={{ busy: mode.busy, error: mode.error, warnings: [] }} />
+      {mode.saved && (
+        <p role="status">
+          Saved to Library. <a href="/">Open Library →</a>
+        </p>
+      )}
+    </section>
+  );
+}
