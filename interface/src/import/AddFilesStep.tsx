@@ -76,7 +76,7 @@ export function AddFilesStep({ mode }: { mode: SeparateFiles }) {
           type="file"
           hidden
           aria-label="Full test folder"
-          {...{ webkitdirectory: "" }}
+          {...{ webkitdirectory: true }}
           disabled={mode.busy}
           onChange={(event) => void mode.addFiles(takeFiles(event.currentTarget))}
         />

@@ -1,3 +1,4 @@
+import { useMemo } from "preact/hooks";
 import { PackagePreview } from "./PackagePreview";
 import { ManualReviewNotice, StatusLines } from "./StatusLines";
 import { useBundleImages } from "./useBundleImages";
@@ -6,9 +7,14 @@ import type { TestPackage } from "./testPackage";
 
 // The validated package with its images from the engine's staging.
 function StagedPreview({ mode, preview }: { mode: SeparateFiles; preview: TestPackage }) {
-  const typeOf = (ref: string) => mode.files.find((file) => file.ref === ref)?.type ?? "";
-  const media = mode.stagedMedia.map((ref) => ({ ref, type: typeOf(ref), size: 0 }));
-  const staged = useBundleImages(media.length === 0 ? null : media);
+  const { files, stagedMedia } = mode;
+  // One list per staging, or the images would be fetched at every drawing.
+  const media = useMemo(
+    () =>
+      stagedMedia.map((ref) => ({ ref, type: files.find((file) => file.ref === ref)?.type ?? "", size: 0 })),
+    [files, stagedMedia],
+  );
+  const staged = useBundleImages(media);
   return (
     <details class="whole-test-preview" open>
       <summary>Validated test preview</summary>

@@ -15,7 +15,7 @@ function engine() {
   const discarded: string[][] = [];
   const added: string[] = [];
   const operations: PickOperations = {
-    add: vi.fn(async (picked: File, name: string): Promise<AddedFile> => {
+    add: vi.fn(async (_picked: File, name: string): Promise<AddedFile> => {
       added.push(name);
       await new Promise((resolve) => setTimeout(resolve, 100 - added.length * 10));
       if (name.includes("bad")) throw new Error(name + ": cannot be read");
