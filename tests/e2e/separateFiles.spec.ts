@@ -189,7 +189,7 @@ test.describe("Separate files import", () => {
       expect(audio[0].url).toMatch(/^asset:/);
 
       await page.getByRole("link", { name: "Open Library →" }).click();
-      const toggle = page.getByRole("button", { name: /^My local papers ?\d+ Tests?$/ });
+      const toggle = page.getByRole("button", { name: /^Other tests ?\d+ Tests?$/ });
       if ((await toggle.getAttribute("aria-expanded")) !== "true") await toggle.click();
       await page.locator(".library-card").filter({ hasText: "Test 1" }).getByRole("button", { name: "Open →" }).click();
       await page.getByRole("dialog", { name: "Test detail" }).getByRole("button", { name: "Listening", exact: true }).click();
