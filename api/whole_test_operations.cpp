@@ -126,12 +126,6 @@ Result<bool> replaceChoice(const Arguments& arguments) {
   return value->get<bool>();
 }
 
-Json addedAnswer(const import::AddedFile& added) {
-  Json answer = Json{{"file", import::toJson(added.file)}};
-  if (added.details) answer["details"] = import::toJson(*added.details);
-  return answer;
-}
-
 Result<Json> reviewStagedFiles(const Arguments& arguments) {
   std::vector<import::StagedFile> files = TAVRIN_TRY(stagedFiles(arguments));
   std::string package = TAVRIN_TRY(arguments.text("package"));
@@ -153,7 +147,7 @@ void registerWholeTestOperations(Dispatcher& dispatcher, Engine& engine) {
       [&engine](const Arguments& arguments) -> Result<Json> {
         std::string name = TAVRIN_TRY(arguments.text("name"));
         std::string type = TAVRIN_TRY(arguments.text("type"));
-        return addedAnswer(TAVRIN_TRY(
+        return import::toJson(TAVRIN_TRY(
             import::addSourceFile(name, type, std::move(arguments.request().body), engine.library().staging())));
       },
       OperationOptions{.rawBody = true});

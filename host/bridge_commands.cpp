@@ -7,7 +7,7 @@ namespace tavrin::host {
 
 namespace {
 
-constexpr std::array<std::pair<BridgeCommand, std::string_view>, 9> kCommands{{
+constexpr std::array<std::pair<BridgeCommand, std::string_view>, 10> kCommands{{
     {BridgeCommand::ConfirmExit, "confirm_exit"},
     {BridgeCommand::SaveDialog, "save_dialog"},
     {BridgeCommand::WriteFile, "write_file"},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<BridgeCommand, std::string_view>, 9> kCommands{{
     {BridgeCommand::Listen, "listen"},
     {BridgeCommand::Unlisten, "unlisten"},
     {BridgeCommand::ExportBundle, "export_bundle"},
+    {BridgeCommand::AddSourceFolder, "add_source_folder"},
 }};
 
 }  // namespace

@@ -22,6 +22,7 @@ enum class BridgeCommand {
   Listen,
   Unlisten,
   ExportBundle,
+  AddSourceFolder,
 };
 
 std::optional<BridgeCommand> bridgeCommandNamed(std::string_view name);

@@ -36,4 +36,5 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/staged_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_assembly.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_test_import.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/source_folder.cpp
 )

@@ -110,4 +110,10 @@ Json toJson(const StagedFile& file) {
   return written;
 }
 
+Json toJson(const AddedFile& added) {
+  Json answer = Json{{"file", toJson(added.file)}};
+  if (added.details) answer["details"] = toJson(*added.details);
+  return answer;
+}
+
 }  // namespace tavrin::import

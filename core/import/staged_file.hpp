@@ -59,5 +59,7 @@ bool needsReview(const StagedFile& file);
 
 std::string_view toString(StagedFile::Kind kind);
 Json toJson(const StagedFile& file);
+// {file, details}, details only for a complete package file.
+Json toJson(const AddedFile& added);
 
 }  // namespace tavrin::import

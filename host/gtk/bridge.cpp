@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/engine.hpp"
+#include "core/import/source_folder.hpp"
 #include "host/base64.hpp"
 #include "host/bundle_export.hpp"
 #include "host/exit_flag.hpp"
@@ -122,6 +123,8 @@ void Bridge::run(BridgeCommand command, JSCValue* message, PendingReply reply) {
       if (!id) return reply.reject("export_bundle needs the id of a library test.");
       return exportBundle(*id, std::move(reply));
     }
+    case BridgeCommand::AddSourceFolder:
+      return addSourceFolder(std::move(reply));
     case BridgeCommand::Listen:
     case BridgeCommand::Unlisten: {
       std::optional<std::string> event = stringProperty(message, "event");
@@ -153,6 +156,10 @@ void Bridge::chooseSavePath(const std::string& defaultPath, std::function<void(s
     }
   }
 
+  showChooser(chooser, std::move(chosen));
+}
+
+void Bridge::showChooser(GtkFileChooserNative* chooser, std::function<void(std::optional<std::string>)> chosen) {
   using Chosen = std::function<void(std::optional<std::string>)>;
   g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, int response, gpointer data) {
                      auto* done = static_cast<Chosen*>(data);
@@ -170,6 +177,39 @@ void Bridge::chooseSavePath(const std::string& defaultPath, std::function<void(s
                    }),
                    new Chosen(std::move(chosen)));
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+// The folder's files reach the engine straight from the disk, on its own
+// worker; the page gets only their rows, as JSON text, or null when the user
+// cancels.
+void Bridge::addSourceFolder(PendingReply reply) {
+  if (hooks_.engine == nullptr || !hooks_.runOnEngine) return reply.reject("No engine is open in this window.");
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new("Choose Folder", window_,
+                                                              GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+  auto* waiting = new PendingReply(std::move(reply));
+  showChooser(chooser, [this, waiting](std::optional<std::string> folder) {
+    if (!folder) {
+      waiting->resolveNull();
+      delete waiting;
+      return;
+    }
+    afterEngineWork<std::string>(
+        [folder = *folder](Engine& engine) -> Result<std::string> {
+          std::vector<import::AddedFile> added =
+              TAVRIN_TRY(import::addSourceFolder(folder, engine.library().staging()));
+          Json rows = Json::array();
+          for (const import::AddedFile& one : added) rows.push_back(import::toJson(one));
+          return jsonText(rows);
+        },
+        [waiting](Result<std::string> rows) {
+          if (rows.ok())
+            waiting->resolve(rows.value());
+          else
+            waiting->reject(rows.failure().message);
+          delete waiting;
+        });
+  });
 }
 
 void Bridge::openSaveDialog(const std::string& defaultPath, PendingReply reply) {

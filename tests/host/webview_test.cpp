@@ -312,6 +312,48 @@ void acceptSaveDialog(const std::filesystem::path& folder, const std::string& su
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
 }
 
+// The web view's own chooser opens to pick files even for a folder input
+// (webkitdirectory), so "Choose folder" asks the host: the platform's folder
+// chooser, and the folder's files staged by the engine with their paths.
+TEST(HostBridge, AddsTheFilesOfAFolderChosenInTheFolderChooser) {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tavrin-host-folder-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "Test 5" / "listening");
+  std::ofstream(folder / "Test 5" / "reading.txt") << "1. Where?";
+  std::ofstream(folder / "Test 5" / "listening" / "Part 2.mp3") << "audio";
+  evaluate("window.__folder = window.webkit.messageHandlers.tavrin.postMessage({cmd: 'add_source_folder'});");
+  GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
+  EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
+  std::string wanted = (folder / "Test 5").string();
+  GFile* chosen = g_file_new_for_path(wanted.c_str());
+  gtk_file_chooser_set_file(GTK_FILE_CHOOSER(dialog), chosen, nullptr);
+  g_object_unref(chosen);
+  // The chooser loads its folder in the background and answers nothing
+  // chosen until the folder shows in it.
+  for (;;) {
+    GFile* named = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
+    char* path = named != nullptr ? g_file_get_path(named) : nullptr;
+    bool ready = path != nullptr && wanted == path;
+    g_free(path);
+    if (named != nullptr) g_object_unref(named);
+    if (ready) break;
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  Json rows = Json::parse(evaluate("return await window.__folder;").get<std::string>());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["file"]["name"], "Test 5/listening/Part 2.mp3");
+  EXPECT_EQ(rows[0]["file"]["type"], "audio/mpeg");
+  EXPECT_EQ(rows[0]["file"]["part"], 2);
+  EXPECT_EQ(rows[1]["file"]["name"], "Test 5/reading.txt");
+  EXPECT_EQ(rows[1]["file"]["section"], "reading");
+  Json staged = evaluate(kEngineCall + "const r = await fetch('/api/stagedAssetBlob?ref=' + encodeURIComponent(" +
+                         rows[0]["file"]["ref"].dump() + "), {method: 'POST'}); return await r.text();");
+  EXPECT_EQ(staged, "audio");
+  evaluate(kEngineCall + "await call('discardStagedAssets', {});");
+  std::filesystem::remove_all(folder);
+}
+
 TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
   std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("tavrin-host-test-" + std::to_string(getpid()));

@@ -1,4 +1,5 @@
 import { useRef, useState } from "preact/hooks";
+import { hostAvailable } from "../shell/host";
 import { wholeTestFileTypes } from "./filePick";
 import type { SeparateFiles } from "./useSeparateFiles";
 
@@ -57,7 +58,11 @@ export function AddFilesStep({ mode }: { mode: SeparateFiles }) {
           >
             Choose files
           </button>
-          <button type="button" disabled={mode.busy} onClick={() => folderInput.current?.click()}>
+          <button
+            type="button"
+            disabled={mode.busy}
+            onClick={() => (hostAvailable() ? void mode.addHostFolder() : folderInput.current?.click())}
+          >
             Choose folder
           </button>
         </div>

@@ -35,6 +35,11 @@ export async function readPick(files: readonly File[], operations: PickOperation
     if (staged.length > 0) await operations.discard(staged).catch(() => undefined);
     throw (failed as PromiseRejectedResult).reason;
   }
+  return pickOf(added);
+}
+
+// A pick from the files as the engine added them, in the pick's order.
+export function pickOf(added: readonly AddedFile[]): Pick {
   const shared = added.find((one) => one.file.classification.section === "shared");
   return { files: added.map((one) => one.file), details: shared?.details ?? null };
 }

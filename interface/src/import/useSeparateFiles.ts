@@ -1,11 +1,19 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import { failureText } from "../shell/failureText";
 import { settle } from "../shell/settle";
-import { readPick } from "./filePick";
+import { invokeHost } from "../shell/host";
+import { pickOf, readPick, type Pick } from "./filePick";
 import { libraryChoices } from "./singleSectionOperations";
 import type { TestPackage } from "./testPackage";
 import * as operations from "./wholeTestOperations";
-import { defaultDetails, type Assignment, type Review, type StagedFile, type TestDetails } from "./wholeTestOperations";
+import {
+  defaultDetails,
+  type AddedFile,
+  type Assignment,
+  type Review,
+  type StagedFile,
+  type TestDetails,
+} from "./wholeTestOperations";
 
 export const importFailedPrefix = "Import failed; draft preserved. ";
 export const rightsMissing = "Confirm that you reviewed the files and have the rights to use them.";
@@ -89,12 +97,23 @@ export function useSeparateFiles() {
     };
   }, [files, packageText]);
 
+  const applyPick = (pick: Pick) => {
+    if (files.length === 0 && pick.details !== null) setDetailsState(pick.details);
+    changeFiles([...files, ...pick.files.map((file) => ({ ...file, id: crypto.randomUUID() }))]);
+  };
+
   const addFiles = (picked: File[]) =>
     run(async () => {
       if (picked.length === 0) return;
-      const pick = await readPick(picked, pickOperations);
-      if (files.length === 0 && pick.details !== null) setDetailsState(pick.details);
-      changeFiles([...files, ...pick.files.map((file) => ({ ...file, id: crypto.randomUUID() }))]);
+      applyPick(await readPick(picked, pickOperations));
+    });
+
+  // In the window the host chooses the folder and hands its files to the
+  // engine itself: the web view's chooser cannot pick a folder.
+  const addHostFolder = () =>
+    run(async () => {
+      const rows = await invokeHost("add_source_folder", {});
+      if (rows !== null) applyPick(pickOf(JSON.parse(rows) as AddedFile[]));
     });
 
   const clearFiles = () => {
@@ -188,6 +207,7 @@ export function useSeparateFiles() {
     existing,
     needsReview,
     addFiles,
+    addHostFolder,
     clearFiles,
     assign,
     setDetails,

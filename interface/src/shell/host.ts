@@ -13,6 +13,8 @@ interface HostCommands {
   listen: { args: { event: string }; reply: null };
   unlisten: { args: { event: string }; reply: null };
   export_bundle: { args: { id: string }; reply: string | null };
+  // The rows of the chosen folder's files as JSON text, staged by the host.
+  add_source_folder: { args: Record<string, never>; reply: string | null };
 }
 
 export type HostCommand = keyof HostCommands;
