@@ -108,8 +108,8 @@ Result<import::TestDetails> testDetails(const Arguments& arguments) {
   auto title = textMember(value, "title");
   auto module = textMember(value, "module");
   auto test = value.find("test");
-  if (!book || !title || !module || (*module != "Academic" && *module != "General Training") ||
-      test == value.end() || !test->is_number())
+  if (!book || !title || !module || (*module != "Academic" && *module != "General Training") || test == value.end() ||
+      !test->is_number())
     return Failure::error(kDetailsRefusal);
   return import::TestDetails{*book, test->get<double>(), *title, *module};
 }

@@ -71,9 +71,9 @@ Result<std::vector<AddedFile>> addSourceFolder(const std::filesystem::path& fold
   std::vector<std::string> staged;
   for (const FolderFile& file : files) {
     Result<std::string> bytes = readBytes(file);
-    Result<AddedFile> one = bytes.ok() ? addSourceFile(file.name, mediaTypeOfName(file.name), std::move(bytes.value()),
-                                                       staging)
-                                       : Result<AddedFile>(bytes.failure());
+    Result<AddedFile> one =
+        bytes.ok() ? addSourceFile(file.name, mediaTypeOfName(file.name), std::move(bytes.value()), staging)
+                   : Result<AddedFile>(bytes.failure());
     if (!one.ok()) {
       staging.discard(staged);
       return one.failure();

@@ -46,7 +46,8 @@ class Assembly {
       warnings_.push_back(file.name + ": shared text is not assigned to a section. Edit structured JSON if needed.");
       return Unit{};
     }
-    auto held = std::find_if(texts_.begin(), texts_.end(), [&](const auto& entry) { return entry.first == file.section; });
+    auto held =
+        std::find_if(texts_.begin(), texts_.end(), [&](const auto& entry) { return entry.first == file.section; });
     if (held == texts_.end()) held = texts_.insert(texts_.end(), {file.section, {}});
     held->second.push_back(file.text);
     return Unit{};
@@ -100,7 +101,8 @@ class Assembly {
     if (isObjective(section) && json.is_object() && json.contains("paper") && json.contains("key"))
       return placeStructured(section, std::move(json));
     if (content::ValidationResult paper = content::validatePaper(json); paper.ok) {
-      if (paper.value.at("type") != section) return Failure::error(file.name + ": paper type conflicts with assignment.");
+      if (paper.value.at("type") != section)
+        return Failure::error(file.name + ": paper type conflicts with assignment.");
       return placeStructured(section, Json{{"paper", std::move(paper.value)}, {"key", emptyKey()}});
     }
     if (content::ValidationResult key = content::validateKey(json); key.ok) {
@@ -124,7 +126,8 @@ class Assembly {
   }
 
   Result<Unit> placeStructured(const std::string& section, Json value) {
-    if (!structured_.insert(section).second) return Failure::error(section + ": multiple structured papers were selected.");
+    if (!structured_.insert(section).second)
+      return Failure::error(section + ": multiple structured papers were selected.");
     sections()[section] = std::move(value);
     return Unit{};
   }
@@ -189,16 +192,15 @@ class Assembly {
   }
 
   static Result<Unit> attachGroupImage(Json& section, const StagedFile& file) {
-    Failure missing = Failure::error(file.name + ": " + file.section + " Part " + std::to_string(file.part) +
-                                     " is missing.");
+    Failure missing =
+        Failure::error(file.name + ": " + file.section + " Part " + std::to_string(file.part) + " is missing.");
     Json* paper = paperOf(section);
     auto parts = paper == nullptr ? Json::iterator() : paper->find("parts");
     if (paper == nullptr || parts == paper->end() || !parts->is_array()) return missing;
     auto part = std::find_if(parts->begin(), parts->end(), [&](const Json& p) { return hasPart(p, file.part); });
     if (part == parts->end()) return missing;
     auto groups = part->find("groups");
-    if (groups == part->end() || !groups->is_array() || groups->empty() || !groups->front().is_object())
-      return missing;
+    if (groups == part->end() || !groups->is_array() || groups->empty() || !groups->front().is_object()) return missing;
     groups->front()["image"] = file.ref;
     groups->front()["imageAlt"] = file.name;
     return Unit{};

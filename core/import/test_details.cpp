@@ -16,7 +16,8 @@ std::string textOr(const Json& package, const char* field, const std::string& fa
 
 // A whole number is written as one, as the page's own numbers are.
 Json numberJson(double value) {
-  if (std::trunc(value) == value && std::fabs(value) < 9007199254740992.0) return Json(static_cast<std::int64_t>(value));
+  if (std::trunc(value) == value && std::fabs(value) < 9007199254740992.0)
+    return Json(static_cast<std::int64_t>(value));
   return Json(value);
 }
 
@@ -47,8 +48,8 @@ std::string withDetails(std::string_view packageText, const TestDetails& details
 }
 
 Json toJson(const TestDetails& details) {
-  return Json{{"book", details.book}, {"test", numberJson(details.test)}, {"title", details.title},
-              {"module", details.module}};
+  return Json{
+      {"book", details.book}, {"test", numberJson(details.test)}, {"title", details.title}, {"module", details.module}};
 }
 
 }  // namespace tavrin::import

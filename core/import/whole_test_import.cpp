@@ -26,7 +26,8 @@ Json preparedSections(std::string_view packageText) {
 
 Result<Unit> checkReviewed(const std::vector<StagedFile>& files) {
   for (const StagedFile& file : files)
-    if (needsReview(file)) return Failure::error(file.name + ": classification needs review. Assign a section or Ignore.");
+    if (needsReview(file))
+      return Failure::error(file.name + ": classification needs review. Assign a section or Ignore.");
   return Unit{};
 }
 

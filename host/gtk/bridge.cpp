@@ -184,8 +184,8 @@ void Bridge::showChooser(GtkFileChooserNative* chooser, std::function<void(std::
 // cancels.
 void Bridge::addSourceFolder(PendingReply reply) {
   if (hooks_.engine == nullptr || !hooks_.runOnEngine) return reply.reject("No engine is open in this window.");
-  GtkFileChooserNative* chooser = gtk_file_chooser_native_new("Choose Folder", window_,
-                                                              GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+  GtkFileChooserNative* chooser =
+      gtk_file_chooser_native_new("Choose Folder", window_, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
   auto* waiting = new PendingReply(std::move(reply));
   showChooser(chooser, [this, waiting](std::optional<std::string> folder) {

@@ -39,7 +39,8 @@ TEST_F(WholeTestOperations, ClassifiesThePartsOfATestAsTheyAreAdded) {
   Json reading = added("reading.pdf", pdfOf({"Tides", "1. Where is the harbour?"}), "application/pdf");
   EXPECT_EQ(reading["file"]["kind"], "text");
   EXPECT_EQ(reading["file"]["section"], "reading");
-  EXPECT_EQ(reading["file"]["classification"], Json({{"section", "reading"}, {"confidence", 0.95}, {"reason", "File name"}}));
+  EXPECT_EQ(reading["file"]["classification"],
+            Json({{"section", "reading"}, {"confidence", 0.95}, {"reason", "File name"}}));
   EXPECT_EQ(reading["file"]["text"], "Tides\n1. Where is the harbour?\n");
   EXPECT_FALSE(reading.contains("details"));
 
@@ -59,7 +60,8 @@ TEST_F(WholeTestOperations, ClassifiesThePartsOfATestAsTheyAreAdded) {
   EXPECT_EQ(bytes.contentType, "audio/mpeg");
 
   Json cover = added("cover.png", "PNG", "image/png");
-  EXPECT_EQ(cover["file"]["classification"], Json({{"section", "unknown"}, {"confidence", 0}, {"reason", "No section clue"}}));
+  EXPECT_EQ(cover["file"]["classification"],
+            Json({{"section", "unknown"}, {"confidence", 0}, {"reason", "No section clue"}}));
   EXPECT_EQ(cover["file"]["part"], 1);
   EXPECT_EQ(added("scans/TASK-2 chart.jpeg", "JPG")["file"]["part"], 2);
   EXPECT_EQ(added("nested/folder/writing task_1.txt", "Task 1: Describe.")["file"]["section"], "writing");
@@ -85,7 +87,8 @@ TEST_F(WholeTestOperations, RefusesAPickItCannotReadAndDropsOnlyWhatItIsTold) {
   const std::vector<Case> cases = {
       {"bundle.zip", "PK\x03\x04",
        "Use PDF, DOCX, TXT or JSON for text extraction. Images and audio are attached as local media."},
-      {"scan.tiff", "II*", "Use PDF, DOCX, TXT or JSON for text extraction. Images and audio are attached as local media."},
+      {"scan.tiff", "II*",
+       "Use PDF, DOCX, TXT or JSON for text extraction. Images and audio are attached as local media."},
       {"broken.JSON", "{\"a\":", ""},
   };
   for (const Case& c : cases) {
@@ -106,8 +109,14 @@ TEST_F(WholeTestOperations, RefuseArgumentsOfTheWrongShape) {
   const std::string files =
       "The argument files must be a list of {name, section, classification, manuallyAssigned, kind}, with text for a "
       "text or JSON file and ref, type and part (1 to 4) for media.";
-  Json row = {{"name", "a.mp3"},  {"section", "listening"}, {"classification", {{"section", "listening"}, {"confidence", 1}, {"reason", "x"}}},
-              {"manuallyAssigned", false}, {"kind", "media"}, {"ref", "asset:a"}, {"type", ""}, {"part", 5}};
+  Json row = {{"name", "a.mp3"},
+              {"section", "listening"},
+              {"classification", {{"section", "listening"}, {"confidence", 1}, {"reason", "x"}}},
+              {"manuallyAssigned", false},
+              {"kind", "media"},
+              {"ref", "asset:a"},
+              {"type", ""},
+              {"part", 5}};
   EXPECT_EQ(call("assembleTestPackage", {{"files", {row}}, {"details", kDetails}}).message, files);
   row["part"] = 1;
   row["section"] = "Listening";

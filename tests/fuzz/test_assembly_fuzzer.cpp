@@ -24,21 +24,21 @@ class FixedTime final : public store::TimeSource {
   int64_t monotonicMilliseconds() override { return 0; }
 };
 
-import::StagedFile file(const std::string& name, const std::string& section, import::StagedFile::Kind kind) {
-  import::StagedFile staged;
-  staged.name = name;
-  staged.section = section;
-  staged.classification = {section, 1, "JSON section"};
-  staged.manuallyAssigned = true;
-  staged.kind = kind;
-  return staged;
-}
+import::StagedFile file(const std::string& name, const std::string& section,
+                        import::StagedFile::Kind kind){import::StagedFile staged;
+staged.name = name;
+staged.section = section;
+staged.classification = {section, 1, "JSON section"};
+staged.manuallyAssigned = true;
+staged.kind = kind;
+return staged;
+}  // namespace
 
-import::StagedFile medium(const std::string& name, const std::string& section, std::int64_t part) {
-  import::StagedFile staged = file(name, section, import::StagedFile::Kind::Media);
-  staged.ref = "asset:" + name;
-  staged.part = part;
-  return staged;
+import::StagedFile medium(const std::string& name, const std::string& section, std::int64_t part){
+    import::StagedFile staged = file(name, section, import::StagedFile::Kind::Media);
+staged.ref = "asset:" + name;
+staged.part = part;
+return staged;
 }
 
 }  // namespace
@@ -49,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* section : {"shared", "reading", "listening", "writing", "speaking"}) {
     import::StagedFile json = file("file.json", section, import::StagedFile::Kind::Json);
     json.text = text;
-    std::vector<import::StagedFile> files = {json, medium("a.mp3", "listening", 1 + size % 4),
-                                             medium("b.png", "writing", 1 + size % 2),
-                                             medium("c.png", std::string(section) == "listening" ? "listening" : "reading", 1)};
+    std::vector<import::StagedFile> files = {
+        json, medium("a.mp3", "listening", 1 + size % 4), medium("b.png", "writing", 1 + size % 2),
+        medium("c.png", std::string(section) == "listening" ? "listening" : "reading", 1)};
     Result<import::AssembledTest> assembled = import::assembleTestPackage(files, {}, time);
     if (!assembled.ok()) {
       FUZZ_CHECK(!assembled.failure().message.empty());

@@ -93,7 +93,8 @@ TEST(WholeTestAssembly, RefusesEveryFileItCannotPlace) {
       {"a Listening key with neither paper nor text",
        {jsonFile("reading.json", "reading", gapPaper("reading", 2)), jsonFile("key.json", "listening", gapKey(2))},
        "listening: answer key has no questions file."},
-      {"a third Writing task", {jsonFile("p.json", "shared", withWriting), mediaFile("Part 3.jpg", "writing", 3)},
+      {"a third Writing task",
+       {jsonFile("p.json", "shared", withWriting), mediaFile("Part 3.jpg", "writing", 3)},
        "Part 3.jpg: Writing has only Tasks 1 and 2."},
       {"two recordings of Listening Part 1",
        {jsonFile("l.json", "listening", paperAndKey), mediaFile("a.mp3", "listening", 1),
@@ -107,15 +108,20 @@ TEST(WholeTestAssembly, RefusesEveryFileItCannotPlace) {
         jsonFile("k2.json", "reading", gapKey(2))},
        "reading: multiple answer keys were selected."},
       {"two papers for one section",
-       {jsonFile("r1.json", "reading", gapPaper("reading", 2)), jsonFile("r2.json", "reading", objective("reading", 2))},
+       {jsonFile("r1.json", "reading", gapPaper("reading", 2)),
+        jsonFile("r2.json", "reading", objective("reading", 2))},
        "reading: multiple structured papers were selected."},
-      {"JSON that is no section", {jsonFile("x.json", "listening", Json{{"a", 1}})},
+      {"JSON that is no section",
+       {jsonFile("x.json", "listening", Json{{"a", 1}})},
        "x.json: JSON is not a supported section or answer key."},
-      {"a shared medium", {jsonFile("p.json", "shared", packageFile), mediaFile("x.png", "shared", 1)},
+      {"a shared medium",
+       {jsonFile("p.json", "shared", packageFile), mediaFile("x.png", "shared", 1)},
        "x.png: shared media cannot be attached. Assign its section or Ignore."},
-      {"a medium of a missing section", {jsonFile("p.json", "shared", packageFile), mediaFile("a.mp3", "listening", 1)},
+      {"a medium of a missing section",
+       {jsonFile("p.json", "shared", packageFile), mediaFile("a.mp3", "listening", 1)},
        "a.mp3: listening section is missing."},
-      {"audio for Reading", {jsonFile("p.json", "shared", packageFile), mediaFile("a.mp3", "reading", 1)},
+      {"audio for Reading",
+       {jsonFile("p.json", "shared", packageFile), mediaFile("a.mp3", "reading", 1)},
        "a.mp3: audio can only attach to Listening in the current test format."},
       {"audio told by its type only",
        {jsonFile("p.json", "shared", packageFile), mediaFile("recording", "reading", 1, "audio/mpeg")},
@@ -133,11 +139,13 @@ TEST(WholeTestAssembly, RefusesEveryFileItCannotPlace) {
        {jsonFile("p.json", "shared", wholePackage("p-1", {{"speaking", testing::speakingPaper()}})),
         mediaFile("s.png", "speaking", 1)},
        "s.png: Speaking media is not supported by the current test format."},
-      {"a Reading text without a numbered question", {textFile("reading.txt", "reading", "Only a passage.")},
+      {"a Reading text without a numbered question",
+       {textFile("reading.txt", "reading", "Only a passage.")},
        "No numbered questions found. Add question lines such as \u201C1. Question text\u201D, or edit/import "
        "structured JSON. No questions were invented."},
       {"a complete package that fails validation",
-       {jsonFile("p.json", "shared", wholePackage("p-1", Json::object()))}, "At least one section is required."},
+       {jsonFile("p.json", "shared", wholePackage("p-1", Json::object()))},
+       "At least one section is required."},
   };
   for (const Case& c : cases) EXPECT_EQ(failureOf(c.files), c.message) << c.what;
 }
@@ -190,9 +198,10 @@ TEST(WholeTestAssembly, TakesOnlyTheSectionsOfACompletePackageAndDraftsWhatItLac
 }
 
 TEST(WholeTestAssembly, JoinsTextsOfOneSectionAndDraftsInTheOrderTheyCame) {
-  AssembledTest assembled = assemble({textFile("w.txt", "writing", "Task 1: A."), textFile("r.txt", "reading", "P.\n1. Q?"),
-                                      textFile("w2.txt", "writing", "Task 2: B."), mediaFile("x.png", "ignore", 1)})
-                                .value();
+  AssembledTest assembled =
+      assemble({textFile("w.txt", "writing", "Task 1: A."), textFile("r.txt", "reading", "P.\n1. Q?"),
+                textFile("w2.txt", "writing", "Task 2: B."), mediaFile("x.png", "ignore", 1)})
+          .value();
   EXPECT_EQ(assembled.package["sections"]["writing"]["tasks"][0]["prompt"], "A.");
   EXPECT_EQ(assembled.package["sections"]["writing"]["tasks"][1]["prompt"], "B.");
   EXPECT_EQ(assembled.warnings.size(), 2u);
@@ -203,10 +212,9 @@ TEST(WholeTestAssembly, JoinsTextsOfOneSectionAndDraftsInTheOrderTheyCame) {
 
 TEST(WholeTestAssembly, AttachesMediaInTheOrderAddedAndNamesThemForTheSave) {
   Json listening = objective("listening", 2);
-  listening["paper"]["audio"] = Json::array({{{"part", 1}, {"url", "/demo/part1.m4a"}},
-                                              {{"part", 3}, {"url", "/demo/part3.m4a"}}});
-  Json packageFile =
-      wholePackage("p-1", {{"reading", objective("reading", 2)}, {"writing", testing::writingPaper()}});
+  listening["paper"]["audio"] =
+      Json::array({{{"part", 1}, {"url", "/demo/part1.m4a"}}, {{"part", 3}, {"url", "/demo/part3.m4a"}}});
+  Json packageFile = wholePackage("p-1", {{"reading", objective("reading", 2)}, {"writing", testing::writingPaper()}});
   // A paper with its key is taken as it is, unchecked until the preview.
   AssembledTest assembled =
       assemble({mediaFile("Listening Part 3.mp3", "listening", 3), mediaFile("chart.png", "writing", 2),
@@ -214,8 +222,9 @@ TEST(WholeTestAssembly, AttachesMediaInTheOrderAddedAndNamesThemForTheSave) {
                 jsonFile("metadata.json", "shared", packageFile), jsonFile("listening.json", "listening", listening)})
           .value();
   const Json& sections = assembled.package["sections"];
-  EXPECT_EQ(sections["listening"]["paper"]["audio"],
-            Json::array({{{"part", 1}, {"url", "/demo/part1.m4a"}}, {{"part", 3}, {"url", "asset:Listening Part 3.mp3"}}}));
+  EXPECT_EQ(
+      sections["listening"]["paper"]["audio"],
+      Json::array({{{"part", 1}, {"url", "/demo/part1.m4a"}}, {{"part", 3}, {"url", "asset:Listening Part 3.mp3"}}}));
   EXPECT_EQ(sections["writing"]["tasks"][1]["image"], "asset:chart.png");
   EXPECT_FALSE(sections["writing"]["tasks"][0].contains("image"));
   EXPECT_EQ(sections["reading"]["paper"]["parts"][0]["groups"][0]["image"], "asset:map.png");
@@ -228,8 +237,7 @@ std::vector<StagedFile> firstExamplePick() {
   StagedFile cover = mediaFile("cover.png", "unknown", 1);
   cover.classification = {"unknown", 0, "No section clue"};
   return {textFile("reading.pdf", "reading", kReadingText), jsonFile("reading_answers.json", "reading", gapKey(1)),
-          textFile("listening.pdf", "listening", "1. Name?"), mediaFile("Listening Part 2.mp3", "listening", 2),
-          cover};
+          textFile("listening.pdf", "listening", "1. Name?"), mediaFile("Listening Part 2.mp3", "listening", 2), cover};
 }
 
 Result<PreparedImport> prepare(const std::vector<StagedFile>& files, const std::string& text = "",
@@ -240,8 +248,7 @@ Result<PreparedImport> prepare(const std::vector<StagedFile>& files, const std::
 
 TEST(WholeTestImport, WaitsForEveryFileToBeAssignedWithConfidence) {
   std::vector<StagedFile> files = firstExamplePick();
-  EXPECT_EQ(prepare(files).failure().message,
-            "cover.png: classification needs review. Assign a section or Ignore.");
+  EXPECT_EQ(prepare(files).failure().message, "cover.png: classification needs review. Assign a section or Ignore.");
   files.back().section = "ignore";
   files.back().manuallyAssigned = true;
   // Past the review, the drafted Listening paper still lacks its answers.
@@ -251,8 +258,7 @@ TEST(WholeTestImport, WaitsForEveryFileToBeAssignedWithConfidence) {
   StagedFile track = mediaFile("track1.mp3", "listening", 1);
   track.classification = {"listening", 0.65, "Audio or transcript; confirm section"};
   std::vector<StagedFile> audio = {jsonFile("l.json", "listening", objective("listening", 1)), track};
-  EXPECT_EQ(prepare(audio).failure().message,
-            "track1.mp3: classification needs review. Assign a section or Ignore.");
+  EXPECT_EQ(prepare(audio).failure().message, "track1.mp3: classification needs review. Assign a section or Ignore.");
   testing::ManualTime time;
   EXPECT_TRUE(assembleTestPackage(audio, {}, time).ok());
   audio.back().manuallyAssigned = true;
@@ -282,7 +288,8 @@ TEST(WholeTestImport, UsesThePreparedTextAsEditedAndChecksItsMedia) {
 TEST(WholeTestImport, ReviewsEachSectionFromItsFilesAndThePreparedPackage) {
   auto statuses = [](const std::vector<StagedFile>& files, const std::string& text) {
     std::vector<std::string> found;
-    for (const SectionReview& review : reviewSections(files, text)) found.push_back(review.section + " " + review.status);
+    for (const SectionReview& review : reviewSections(files, text))
+      found.push_back(review.section + " " + review.status);
     return found;
   };
   StagedFile track = mediaFile("track1.mp3", "listening", 1);
@@ -314,8 +321,8 @@ TEST(TestDetails, ComeFromACompletePackageAndAreWrittenIntoThePreparedText) {
   Json packageFile = wholePackage("p", Json::object());
   packageFile["module"] = "General Training";
   TestDetails read = detailsOfPackage(packageFile);
-  EXPECT_EQ(toJson(read), Json({{"book", "Quellmoor Borvan 7"}, {"test", 2}, {"title", "Test 2"},
-                                {"module", "General Training"}}));
+  EXPECT_EQ(toJson(read),
+            Json({{"book", "Quellmoor Borvan 7"}, {"test", 2}, {"title", "Test 2"}, {"module", "General Training"}}));
   TestDetails defaults =
       detailsOfPackage(Json{{"book", 7}, {"test", "2"}, {"title", nullptr}, {"module", "general training"}});
   EXPECT_EQ(toJson(defaults), toJson(TestDetails{}));
