@@ -49,6 +49,15 @@ std::optional<GBytes*> decodedBytes(const std::string& text) {
       owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
 }
 
+// Answers a reply that waited for engine work with its outcome, and lets it go.
+void answerOnce(PendingReply* waiting, const Result<std::string>& outcome) {
+  if (outcome.ok())
+    waiting->resolve(outcome.value());
+  else
+    waiting->reject(outcome.failure().message);
+  delete waiting;
+}
+
 // Hands `task` to the main loop from any thread.
 void onMainLoop(std::function<void()> task) {
   g_main_context_invoke_full(
@@ -202,13 +211,7 @@ void Bridge::addSourceFolder(PendingReply reply) {
           for (const import::AddedFile& one : added) rows.push_back(import::toJson(one));
           return jsonText(rows);
         },
-        [waiting](Result<std::string> rows) {
-          if (rows.ok())
-            waiting->resolve(rows.value());
-          else
-            waiting->reject(rows.failure().message);
-          delete waiting;
-        });
+        [waiting](Result<std::string> rows) { answerOnce(waiting, rows); });
   });
 }
 
@@ -250,13 +253,7 @@ void Bridge::exportBundle(const std::string& id, PendingReply reply) {
                                          TAVRIN_TRY(writeBundleTo(engine, id, path));
                                          return path;
                                        },
-                                       [waiting](Result<std::string> written) {
-                                         if (written.ok())
-                                           waiting->resolve(written.value());
-                                         else
-                                           waiting->reject(written.failure().message);
-                                         delete waiting;
-                                       });
+                                       [waiting](Result<std::string> written) { answerOnce(waiting, written); });
                                  });
                                });
 }

@@ -1,9 +1,9 @@
-import type { Locator, Page } from "@playwright/test";
+import type { Page } from "@playwright/test";
 import { execFileSync } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { toneWav } from "./audioFiles";
+import { expectSoundPlays, toneWav } from "./audioFiles";
 import { engineValue, expect, openStarted, postToEngine, startServe, test, withServe, type ServedApp } from "./fixtures";
 import { checkSchemes, screenshot } from "./screenChecks";
 
@@ -317,16 +317,3 @@ function postAsset(app: ServedApp, bytes: Buffer, type: string): Promise<Respons
   });
 }
 
-// The strip's player runs and its position moves; after a refusal for want
-// of a gesture the strip's own button gives it one.
-async function expectSoundPlays(page: Page): Promise<void> {
-  const audio: Locator = page.locator(".audio-strip audio");
-  await expect(page.locator(".audio-strip")).toBeVisible();
-  const enable = page.getByRole("button", { name: "Enable audio" });
-  await expect
-    .poll(async () => (await enable.count()) > 0 || (await audio.evaluate((element: HTMLAudioElement) => !element.paused)))
-    .toBe(true);
-  if ((await enable.count()) > 0) await enable.click();
-  await expect.poll(() => audio.evaluate((element: HTMLAudioElement) => element.currentTime)).toBeGreaterThan(0.5);
-  expect(await audio.evaluate((element: HTMLAudioElement) => element.paused)).toBe(false);
-}

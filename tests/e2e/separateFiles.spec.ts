@@ -1,9 +1,19 @@
-import type { Locator, Page } from "@playwright/test";
+import type { Page } from "@playwright/test";
 import { mkdir, mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
-import { toneWav } from "./audioFiles";
-import { engineValue, expect, openStarted, startServe, test, withServe, type RunningServe, type ServedApp } from "./fixtures";
+import { expectSoundPlays, toneWav } from "./audioFiles";
+import {
+  engineValue,
+  expect,
+  openStarted,
+  startServe,
+  switchStorageWrites,
+  test,
+  withServe,
+  type RunningServe,
+  type ServedApp,
+} from "./fixtures";
 import { checkSchemes, screenshot } from "./screenChecks";
 
 // The importer's Separate files mode as a user meets it: a whole test from
@@ -111,18 +121,6 @@ async function importChecked(page: Page): Promise<void> {
   await idle(page);
 }
 
-// The strip's player runs and its position moves; after a refusal for want
-// of a gesture the strip's own button gives it one.
-async function expectSoundPlays(page: Page): Promise<void> {
-  const audio: Locator = page.locator(".audio-strip audio");
-  await expect(page.locator(".audio-strip")).toBeVisible();
-  const enable = page.getByRole("button", { name: "Enable audio" });
-  await expect
-    .poll(async () => (await enable.count()) > 0 || (await audio.evaluate((element: HTMLAudioElement) => !element.paused)))
-    .toBe(true);
-  if ((await enable.count()) > 0) await enable.click();
-  await expect.poll(() => audio.evaluate((element: HTMLAudioElement) => element.currentTime)).toBeGreaterThan(0.5);
-}
 
 interface StoredTest {
   id: string;
@@ -253,13 +251,6 @@ test.describe("Separate files import", () => {
       await serve.stop();
     });
 
-    // Storage faults are switched by signal; the server says when the switch
-    // has happened.
-    async function switchWrites(fail: boolean): Promise<void> {
-      const said = () => serve.errors().split("\n").filter((line) => line.includes("storage writes now")).at(-1) ?? "";
-      serve.signal(fail ? "SIGUSR1" : "SIGUSR2");
-      await expect.poll(said, { timeout: 15_000 }).toContain(fail ? "now fail" : "now succeed");
-    }
 
     test("details come from a shared package; a failed save keeps the draft and stores nothing; a second import needs the replace box", async ({
       page,
@@ -289,11 +280,11 @@ test.describe("Separate files import", () => {
       await page.getByRole("button", { name: "Import full test" }).click();
       await expect(alertLine(page)).toHaveText("Confirm that you reviewed the files and have the rights to use them.");
 
-      await switchWrites(true);
+      await switchStorageWrites(serve, true);
       await importChecked(page);
       await expect(alertLine(page)).toHaveText(/^Import failed; draft preserved\. SQLITE_IOERR[^:]*: .+/);
       await screenshot(page, testInfo, "separate-files-failed.png", true);
-      await switchWrites(false);
+      await switchStorageWrites(serve, false);
       expect(await engineValue<StoredTest[]>(app, "listLibrary")).toEqual([]);
       await expect(page.getByText("2 files added")).toBeVisible();
       await expect(page.getByRole("textbox", { name: "Book" })).toHaveValue("Quellmoor Borvan 10");
@@ -326,10 +317,10 @@ test.describe("Separate files import", () => {
       };
       await pick(page, [json("listening.json", paper), json("listening_answers.json", { formatVersion: 1, answers: { "1": "Marta" } }), recording("Listening Part 1.mp3")], 3);
       await reviewPreview(page);
-      await switchWrites(true);
+      await switchStorageWrites(serve, true);
       await importChecked(page);
       await expect(alertLine(page)).toHaveText(/^Import failed; draft preserved\. SQLITE_IOERR/);
-      await switchWrites(false);
+      await switchStorageWrites(serve, false);
       expect(await engineValue<StoredTest[]>(app, "listLibrary")).toEqual([]);
       await page.getByText("Advanced · Edit structured test data").click();
       const text = JSON.parse(await fullTestJson(page).inputValue()) as StoredTest;

@@ -288,18 +288,9 @@ TEST(HostBridge, SwitchesFullScreenAndReportsIt) {
 
 // Waits for the save dialog, checks the name it suggests, and saves into
 // `folder` under that name.
-void acceptSaveDialog(const std::filesystem::path& folder, const std::string& suggested) {
-  GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
-  char* offered = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
-  EXPECT_EQ(std::string(offered != nullptr ? offered : ""), suggested);
-  g_free(offered);
-  GFile* target = g_file_new_for_path(folder.c_str());
-  gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), target, nullptr);
-  g_object_unref(target);
-  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested.c_str());
-  std::string chosen = (folder / suggested).string();
-  // The folder is loaded in the background; a response before the chooser
-  // names the file is held back by the dialog and never answered.
+// The chooser loads its folder in the background; a response before it
+// names the chosen path is held back by the dialog and never answered.
+void acceptOnceNamed(GtkWindow* dialog, const std::string& chosen) {
   for (;;) {
     GFile* named = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
     char* path = named != nullptr ? g_file_get_path(named) : nullptr;
@@ -310,6 +301,18 @@ void acceptSaveDialog(const std::filesystem::path& folder, const std::string& su
     g_main_context_iteration(nullptr, TRUE);
   }
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+}
+
+void acceptSaveDialog(const std::filesystem::path& folder, const std::string& suggested) {
+  GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
+  char* offered = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
+  EXPECT_EQ(std::string(offered != nullptr ? offered : ""), suggested);
+  g_free(offered);
+  GFile* target = g_file_new_for_path(folder.c_str());
+  gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), target, nullptr);
+  g_object_unref(target);
+  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested.c_str());
+  acceptOnceNamed(dialog, (folder / suggested).string());
 }
 
 // The web view's own chooser opens to pick files even for a folder input
@@ -328,18 +331,7 @@ TEST(HostBridge, AddsTheFilesOfAFolderChosenInTheFolderChooser) {
   GFile* chosen = g_file_new_for_path(wanted.c_str());
   gtk_file_chooser_set_file(GTK_FILE_CHOOSER(dialog), chosen, nullptr);
   g_object_unref(chosen);
-  // The chooser loads its folder in the background and answers nothing
-  // chosen until the folder shows in it.
-  for (;;) {
-    GFile* named = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
-    char* path = named != nullptr ? g_file_get_path(named) : nullptr;
-    bool ready = path != nullptr && wanted == path;
-    g_free(path);
-    if (named != nullptr) g_object_unref(named);
-    if (ready) break;
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  acceptOnceNamed(dialog, wanted);
   Json rows = Json::parse(evaluate("return await window.__folder;").get<std::string>());
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]["file"]["name"], "Test 5/listening/Part 2.mp3");

@@ -1,4 +1,5 @@
 import { useMemo } from "preact/hooks";
+import { ConfirmBox } from "./ConfirmBox";
 import { PackagePreview } from "./PackagePreview";
 import { ManualReviewNotice, StatusLines } from "./StatusLines";
 import { useBundleImages } from "./useBundleImages";
@@ -36,23 +37,13 @@ export function ImportStep({ mode }: { mode: SeparateFiles }) {
       <ManualReviewNotice warnings={mode.warnings} />
       {mode.preview !== null && <StagedPreview mode={mode} preview={mode.preview} />}
       {mode.preview !== null && mode.existing && (
-        <label class="importer-replace">
-          <input
-            type="checkbox"
-            checked={mode.replaceConfirmed}
-            onChange={(event) => mode.setReplaceConfirmed(event.currentTarget.checked)}
-          />{" "}
+        <ConfirmBox class="importer-replace" checked={mode.replaceConfirmed} onChange={mode.setReplaceConfirmed}>
           Replace existing library test
-        </label>
+        </ConfirmBox>
       )}
-      <label class="importer-rights">
-        <input
-          type="checkbox"
-          checked={mode.rightsConfirmed}
-          onChange={(event) => mode.setRightsConfirmed(event.currentTarget.checked)}
-        />{" "}
+      <ConfirmBox class="importer-rights" checked={mode.rightsConfirmed} onChange={mode.setRightsConfirmed}>
         I checked section classification, questions, answers and media, and hold the rights to these files.
-      </label>
+      </ConfirmBox>
       <div class="importer-actions">
         <button type="button" disabled={mode.busy} onClick={() => void mode.reviewPreview()}>
           Review test preview
