@@ -226,6 +226,30 @@ test.describe("Separate files import", () => {
     }
   });
 
+  test("files dropped on the zone are added; the zone shows the drag until the pointer leaves it", async ({ page }) => {
+    await withServe(async ({ app }) => {
+      await openSeparateFiles(page, app);
+      const zone = page.locator(".whole-test-drop");
+      const dropped = await page.evaluateHandle(() => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File(["Task 1: Describe the chart."], "writing.txt", { type: "text/plain" }));
+        return transfer;
+      });
+      await zone.dispatchEvent("dragenter", { dataTransfer: dropped });
+      await expect(zone).toHaveClass(/dragging/);
+      // Moving onto the zone's own heading is still inside it.
+      await zone.dispatchEvent("dragleave", { dataTransfer: dropped, relatedTarget: await page.$(".whole-test-drop h3") });
+      await expect(zone).toHaveClass(/dragging/);
+      await zone.dispatchEvent("dragleave", { dataTransfer: dropped });
+      await expect(zone).not.toHaveClass(/dragging/);
+      await zone.dispatchEvent("dragover", { dataTransfer: dropped });
+      await zone.dispatchEvent("drop", { dataTransfer: dropped });
+      await expect(zone).not.toHaveClass(/dragging/);
+      await expect(page.getByText("1 file added")).toBeVisible();
+      await expect(card(page, "Writing")).toContainText("writing.txt");
+    });
+  });
+
   test("a ZIP is refused here and stages nothing", async ({ page }) => {
     await withServe(async ({ app }) => {
       await openSeparateFiles(page, app);
