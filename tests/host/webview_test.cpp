@@ -45,6 +45,11 @@ class HostWindowEnvironment : public ::testing::Environment {
   void SetUp() override {
     g_set_application_name("Tavrin");
     ASSERT_TRUE(gtk_init_check()) << "no display: run under xvfb-run";
+    // The file choosers' recent files live in the user's home, shared by every
+    // run on the machine; a test program (no program name, so no command to
+    // record) once left an entry there that the next chooser crashed on. The
+    // tests neither read nor write them.
+    g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
     application_ = gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE);
     ASSERT_TRUE(g_application_register(G_APPLICATION(application_), nullptr, nullptr));
     char folder[] = "/tmp/tavrin-webview-XXXXXX";
@@ -343,6 +348,49 @@ TEST(HostBridge, AddsTheFilesOfAFolderChosenInTheFolderChooser) {
                          rows[0]["file"]["ref"].dump() + "), {method: 'POST'}); return await r.text();");
   EXPECT_EQ(staged, "audio");
   evaluate(kEngineCall + "await call('discardStagedAssets', {});");
+
+  // The web view's own chooser, for "Add more files", opens after it as well.
+  evaluate(
+      "const input = document.createElement('input'); input.type = 'file'; input.multiple = true;"
+      "document.body.append(input); window.__cancelled = new Promise((resolve) =>"
+      "  input.addEventListener('cancel', () => resolve('cancelled'))); input.click();");
+  GtkWindow* files = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
+  EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(files)), GTK_FILE_CHOOSER_ACTION_OPEN);
+  gtk_dialog_response(GTK_DIALOG(files), GTK_RESPONSE_CANCEL);
+  evaluate("document.querySelector('input[type=file]').remove();");
+  std::filesystem::remove_all(folder);
+}
+
+// The same from the importer's own button: in the window "Choose folder"
+// goes to the host, and the panel lists the folder's files by their paths.
+TEST(HostWebView, ChoosesAFolderForTheSeparateFilesImport) {
+  WebKitWebView* view = HostWindowEnvironment::window()->view();
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tavrin-host-import-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "Test 8" / "reading");
+  std::ofstream(folder / "Test 8" / "reading" / "reading.txt") << "1. Where?";
+  std::ofstream(folder / "Test 8" / "listening.txt") << "1. Name";
+  webkit_web_view_load_uri(view, "app://tavrin/import");
+  waitForLoad(view);
+  evaluate(
+      "const button = (name) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === name);"
+      "for (let i = 0; i < 600 && !button('Separate files'); ++i) await new Promise((r) => setTimeout(r, 100));"
+      "button('Separate files').click();"
+      "for (let i = 0; i < 600 && !button('Choose folder'); ++i) await new Promise((r) => setTimeout(r, 100));"
+      "button('Choose folder').click();");
+  GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
+  std::string wanted = (folder / "Test 8").string();
+  GFile* chosen = g_file_new_for_path(wanted.c_str());
+  gtk_file_chooser_set_file(GTK_FILE_CHOOSER(dialog), chosen, nullptr);
+  g_object_unref(chosen);
+  acceptOnceNamed(dialog, wanted);
+  Json shown = evaluate(
+      "for (let i = 0; i < 600 && !document.body.textContent.includes('2 files added'); ++i)"
+      "  await new Promise((r) => setTimeout(r, 100));"
+      "return [...document.querySelectorAll('.whole-test-file-name')].map((name) => name.textContent);");
+  EXPECT_EQ(shown, Json::array({"Test 8/reading/reading.txt", "Test 8/listening.txt"}));
+  webkit_web_view_load_uri(view, "app://tavrin/");
+  waitForLoad(view);
   std::filesystem::remove_all(folder);
 }
 
