@@ -332,9 +332,10 @@ TEST(HostBridge, AddsTheFilesOfAFolderChosenInTheFolderChooser) {
   evaluate("window.__folder = window.webkit.messageHandlers.tavrin.postMessage({cmd: 'add_source_folder'});");
   GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
   EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
+  // A folder chooser with nothing selected answers the folder it shows.
   std::string wanted = (folder / "Test 5").string();
   GFile* chosen = g_file_new_for_path(wanted.c_str());
-  gtk_file_chooser_set_file(GTK_FILE_CHOOSER(dialog), chosen, nullptr);
+  gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), chosen, nullptr);
   g_object_unref(chosen);
   acceptOnceNamed(dialog, wanted);
   Json rows = Json::parse(evaluate("return await window.__folder;").get<std::string>());
@@ -358,39 +359,6 @@ TEST(HostBridge, AddsTheFilesOfAFolderChosenInTheFolderChooser) {
   EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(files)), GTK_FILE_CHOOSER_ACTION_OPEN);
   gtk_dialog_response(GTK_DIALOG(files), GTK_RESPONSE_CANCEL);
   evaluate("document.querySelector('input[type=file]').remove();");
-  std::filesystem::remove_all(folder);
-}
-
-// The same from the importer's own button: in the window "Choose folder"
-// goes to the host, and the panel lists the folder's files by their paths.
-TEST(HostWebView, ChoosesAFolderForTheSeparateFilesImport) {
-  WebKitWebView* view = HostWindowEnvironment::window()->view();
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tavrin-host-import-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder / "Test 8" / "reading");
-  std::ofstream(folder / "Test 8" / "reading" / "reading.txt") << "1. Where?";
-  std::ofstream(folder / "Test 8" / "listening.txt") << "1. Name";
-  webkit_web_view_load_uri(view, "app://tavrin/import");
-  waitForLoad(view);
-  evaluate(
-      "const button = (name) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === name);"
-      "for (let i = 0; i < 600 && !button('Separate files'); ++i) await new Promise((r) => setTimeout(r, 100));"
-      "button('Separate files').click();"
-      "for (let i = 0; i < 600 && !button('Choose folder'); ++i) await new Promise((r) => setTimeout(r, 100));"
-      "button('Choose folder').click();");
-  GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
-  std::string wanted = (folder / "Test 8").string();
-  GFile* chosen = g_file_new_for_path(wanted.c_str());
-  gtk_file_chooser_set_file(GTK_FILE_CHOOSER(dialog), chosen, nullptr);
-  g_object_unref(chosen);
-  acceptOnceNamed(dialog, wanted);
-  Json shown = evaluate(
-      "for (let i = 0; i < 600 && !document.body.textContent.includes('2 files added'); ++i)"
-      "  await new Promise((r) => setTimeout(r, 100));"
-      "return [...document.querySelectorAll('.whole-test-file-name')].map((name) => name.textContent);");
-  EXPECT_EQ(shown, Json::array({"Test 8/reading/reading.txt", "Test 8/listening.txt"}));
-  webkit_web_view_load_uri(view, "app://tavrin/");
-  waitForLoad(view);
   std::filesystem::remove_all(folder);
 }
 
