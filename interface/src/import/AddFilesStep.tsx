@@ -1,3 +1,4 @@
+import { WholeTestStep } from "./WholeTestStep";
 import { useRef, useState } from "preact/hooks";
 import { hostAvailable } from "../shell/host";
 import { wholeTestFileTypes } from "./filePick";
@@ -33,13 +34,7 @@ export function AddFilesStep({ mode }: { mode: SeparateFiles }) {
   };
 
   return (
-    <section class="whole-test-step" aria-labelledby="whole-test-step-files">
-      <h2 id="whole-test-step-files">
-        <span class="whole-test-step-number" aria-hidden="true">
-          1
-        </span>{" "}
-        Add files
-      </h2>
+    <WholeTestStep number={1} id="files" title="Add files">
       <div
         class={dragging ? "whole-test-drop dragging" : "whole-test-drop"}
         onDragOver={onDragOver}
@@ -98,6 +93,6 @@ export function AddFilesStep({ mode }: { mode: SeparateFiles }) {
           </button>
         </div>
       )}
-    </section>
+    </WholeTestStep>
   );
 }

@@ -1,16 +1,11 @@
+import { WholeTestStep } from "./WholeTestStep";
 import type { TestDetails } from "./wholeTestOperations";
 import type { SeparateFiles } from "./useSeparateFiles";
 
 export function DetailsStep({ mode }: { mode: SeparateFiles }) {
   const change = (field: Partial<TestDetails>) => mode.setDetails({ ...mode.details, ...field });
   return (
-    <section class="whole-test-step" aria-labelledby="whole-test-step-details">
-      <h2 id="whole-test-step-details">
-        <span class="whole-test-step-number" aria-hidden="true">
-          3
-        </span>{" "}
-        Test details
-      </h2>
+    <WholeTestStep number={3} id="details" title="Test details">
       <div class="whole-test-details">
         <label class="importer-field">
           Title
@@ -64,6 +59,6 @@ export function DetailsStep({ mode }: { mode: SeparateFiles }) {
           </label>
         )}
       </details>
-    </section>
+    </WholeTestStep>
   );
 }

@@ -1,3 +1,4 @@
+import { WholeTestStep } from "./WholeTestStep";
 import { useMemo } from "preact/hooks";
 import { ConfirmBox } from "./ConfirmBox";
 import { PackagePreview } from "./PackagePreview";
@@ -26,13 +27,7 @@ function StagedPreview({ mode, preview }: { mode: SeparateFiles; preview: TestPa
 
 export function ImportStep({ mode }: { mode: SeparateFiles }) {
   return (
-    <section class="whole-test-step" aria-labelledby="whole-test-step-import">
-      <h2 id="whole-test-step-import">
-        <span class="whole-test-step-number" aria-hidden="true">
-          4
-        </span>{" "}
-        Import
-      </h2>
+    <WholeTestStep number={4} id="import" title="Import">
       <p>Review the detected sections and test details, then import the test into your local Library.</p>
       <ManualReviewNotice warnings={mode.warnings} />
       {mode.preview !== null && <StagedPreview mode={mode} preview={mode.preview} />}
@@ -58,6 +53,6 @@ export function ImportStep({ mode }: { mode: SeparateFiles }) {
           Saved to Library. <a href="/">Open Library →</a>
         </p>
       )}
-    </section>
+    </WholeTestStep>
   );
 }

@@ -1,3 +1,4 @@
+import { WholeTestStep } from "./WholeTestStep";
 import { sectionChoices } from "./testPackage";
 import { StagedFileRow } from "./StagedFileRow";
 import type { FileRow, SeparateFiles } from "./useSeparateFiles";
@@ -24,13 +25,7 @@ function FileRows({ mode, rows, empty }: { mode: SeparateFiles; rows: FileRow[];
 export function ReviewStep({ mode }: { mode: SeparateFiles }) {
   const statusOf = (section: string) => mode.review?.sections.find((one) => one.section === section)?.status ?? "";
   return (
-    <section class="whole-test-step" aria-labelledby="whole-test-step-review">
-      <h2 id="whole-test-step-review">
-        <span class="whole-test-step-number" aria-hidden="true">
-          2
-        </span>{" "}
-        Review detected sections
-      </h2>
+    <WholeTestStep number={2} id="review" title="Review detected sections">
       <p>Check each file. Missing sections are fine; uncertain files need your choice.</p>
       <div class="whole-test-cards">
         {sectionChoices.map((section) => (
@@ -57,6 +52,6 @@ export function ReviewStep({ mode }: { mode: SeparateFiles }) {
           empty="No unclassified files"
         />
       </section>
-    </section>
+    </WholeTestStep>
   );
 }
