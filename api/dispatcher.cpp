@@ -79,6 +79,7 @@ void Dispatcher::registerEngineOperations() {
   registerSingleSectionOperations(*this, engine);
   registerBackupOperations(*this, engine);
   registerBookPdfOperations(*this, engine);
+  registerWholeTestOperations(*this, engine);
 }
 
 Result<std::filesystem::path> Dispatcher::restoreBackup(const std::filesystem::path& file,

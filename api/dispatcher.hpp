@@ -193,5 +193,6 @@ void registerInstanceOperations(Dispatcher& dispatcher, Engine& engine);
 void registerSingleSectionOperations(Dispatcher& dispatcher, Engine& engine);
 void registerBackupOperations(Dispatcher& dispatcher, Engine& engine);
 void registerBookPdfOperations(Dispatcher& dispatcher, Engine& engine);
+void registerWholeTestOperations(Dispatcher& dispatcher, Engine& engine);
 
 }  // namespace tavrin::api

@@ -54,8 +54,13 @@ void registerLibraryOperations(Dispatcher& dispatcher, Engine& engine) {
         return Json(nullptr);
       },
       OperationOptions{.rawBody = true});
-  dispatcher.add("discardStagedAssets", [&library](const Arguments&) -> Result<Json> {
-    library.staging().discard();
+  // `refs`, when sent, drops only those: a pick of files that failed halfway.
+  dispatcher.add("discardStagedAssets", [&library](const Arguments& arguments) -> Result<Json> {
+    if (arguments.optional("refs") == nullptr) {
+      library.staging().discard();
+      return Json(nullptr);
+    }
+    library.staging().discard(TAVRIN_TRY(arguments.textList("refs")));
     return Json(nullptr);
   });
   // A save that cannot even start still drops what was staged for it: the

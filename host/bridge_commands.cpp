@@ -7,7 +7,7 @@ namespace tavrin::host {
 
 namespace {
 
-constexpr std::array<std::pair<BridgeCommand, std::string_view>, 11> kCommands{{
+constexpr std::array<std::pair<BridgeCommand, std::string_view>, 12> kCommands{{
     {BridgeCommand::ConfirmExit, "confirm_exit"},
     {BridgeCommand::SaveDialog, "save_dialog"},
     {BridgeCommand::WriteFile, "write_file"},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<BridgeCommand, std::string_view>, 11> kCommands{{
     {BridgeCommand::ExportBundle, "export_bundle"},
     {BridgeCommand::BackupData, "backup_data"},
     {BridgeCommand::RestoreBackup, "restore_backup"},
+    {BridgeCommand::AddSourceFolder, "add_source_folder"},
 }};
 
 }  // namespace

@@ -24,6 +24,7 @@ enum class BridgeCommand {
   ExportBundle,
   BackupData,
   RestoreBackup,
+  AddSourceFolder,
 };
 
 std::optional<BridgeCommand> bridgeCommandNamed(std::string_view name);

@@ -111,6 +111,29 @@ Result<Unit> Library::saveStagedToLibrary(const Json& value, const std::vector<s
   return storeWithAssets(package, assets);
 }
 
+Result<Unit> Library::saveKeepingStaging(const Json& value, const std::vector<std::string>& refs) {
+  Json package = TAVRIN_TRY(validatePackage(value));
+  TAVRIN_TRY(checkAssetRefs(refs));
+  for (const std::string& ref : refs) {
+    if (staging_.holds(ref) || TAVRIN_TRY(store_.hasAsset(ref))) continue;
+    return Failure::error("Missing staged file: " + ref);
+  }
+  std::map<std::string, store::MediaBlob> taken = staging_.take(refs);
+  std::vector<StagedAsset> assets;
+  for (auto& [ref, blob] : taken) assets.push_back(StagedAsset{ref, std::move(blob)});
+  Result<Unit> saved = storeWithAssets(package, assets);
+  if (saved.ok()) return saved;
+  std::map<std::string, store::MediaBlob> unsaved;
+  for (StagedAsset& asset : assets) unsaved.insert_or_assign(asset.ref, std::move(asset.blob));
+  staging_.restore(std::move(unsaved));
+  return saved;
+}
+
+Result<bool> Library::holdsTest(const std::string& id) {
+  std::optional<Json> record = TAVRIN_TRY(store_.getRecord(std::string(kLibraryPrefix) + id));
+  return record.has_value();
+}
+
 Result<Unit> Library::storeWithAssets(const Json& package, const std::vector<StagedAsset>& assets) {
   // The package must not land before, or be overwritten by, a record write
   // the caller queued earlier.

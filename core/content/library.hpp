@@ -48,6 +48,15 @@ class Library {
   // The same with media staged earlier, named by their references. Whatever
   // the outcome, everything staged is dropped.
   Result<Unit> saveStagedToLibrary(const Json& value, const std::vector<std::string>& refs);
+  // The package with those named media that are staged, in one
+  // transaction. Unlike saveStagedToLibrary, the rest of the staging stays,
+  // and a failed save puts the named media back: an import whose files are
+  // staged as they are added can be retried as it stands. A named medium
+  // that is not staged must be stored already (an earlier save of the same
+  // import took it), else "Missing staged file: <ref>".
+  Result<Unit> saveKeepingStaging(const Json& value, const std::vector<std::string>& refs);
+  // Whether the library holds a test with this id.
+  Result<bool> holdsTest(const std::string& id);
   AssetStaging& staging() { return staging_; }
 
   // Removes the retired built-in entries once. A call made while a run is in

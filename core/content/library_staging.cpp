@@ -23,7 +23,31 @@ std::map<std::string, store::MediaBlob> AssetStaging::takeAll() {
   return std::exchange(staged_, {});
 }
 
+std::map<std::string, store::MediaBlob> AssetStaging::take(const std::vector<std::string>& refs) {
+  std::lock_guard lock(mutex_);
+  std::map<std::string, store::MediaBlob> taken;
+  for (const std::string& ref : refs) {
+    auto held = staged_.find(ref);
+    if (held == staged_.end()) continue;
+    heldBytes_ -= held->second.bytes.size();
+    taken.insert(staged_.extract(held));
+  }
+  return taken;
+}
+
+void AssetStaging::restore(std::map<std::string, store::MediaBlob> taken) {
+  std::lock_guard lock(mutex_);
+  for (auto& [ref, blob] : taken) {
+    auto held = staged_.find(ref);
+    if (held != staged_.end()) heldBytes_ -= held->second.bytes.size();
+    heldBytes_ += blob.bytes.size();
+    staged_.insert_or_assign(ref, std::move(blob));
+  }
+}
+
 void AssetStaging::discard() { (void)takeAll(); }
+
+void AssetStaging::discard(const std::vector<std::string>& refs) { (void)take(refs); }
 
 std::optional<store::MediaBlob> AssetStaging::copyOf(const std::string& ref) {
   std::lock_guard lock(mutex_);

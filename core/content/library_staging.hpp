@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/common/result.hpp"
 #include "core/store/asset_ref.hpp"
@@ -30,7 +31,14 @@ class AssetStaging {
   // Hands over everything held and forgets it: a save uses what it names
   // and the rest is dropped with it, whatever the save's outcome.
   std::map<std::string, store::MediaBlob> takeAll();
+  // Hands over what is held under those of `refs` that are held, leaving
+  // the rest staged.
+  std::map<std::string, store::MediaBlob> take(const std::vector<std::string>& refs);
+  // Holds again what `take` handed over and a save could not store. Never
+  // refused: the bytes were counted when first staged.
+  void restore(std::map<std::string, store::MediaBlob> taken);
   void discard();
+  void discard(const std::vector<std::string>& refs);
   // A copy of what is held under `ref`, for showing a file before it is
   // stored; nothing when nothing is.
   std::optional<store::MediaBlob> copyOf(const std::string& ref);

@@ -19,13 +19,19 @@ Result<bool> isAvailable(content::Library& library, store::LocalStore& store, co
 
 }  // namespace
 
+Result<Unit> checkPackageMedia(content::Library& library, store::LocalStore& store, const Json& package,
+                               const std::vector<std::string>& staged) {
+  for (const std::string& ref : mediaReferences(package)) {
+    if (!store::isAssetRef(ref)) continue;
+    if (!TAVRIN_TRY(isAvailable(library, store, ref, staged))) return Failure::error("Missing local file: " + ref);
+  }
+  return Unit{};
+}
+
 Result<Unit> saveImportedPackage(content::Library& library, store::LocalStore& store, const Json& value,
                                  const std::vector<std::string>& bundleMedia) {
   Json package = TAVRIN_TRY(content::validatePackage(value));
-  for (const std::string& ref : mediaReferences(package)) {
-    if (!store::isAssetRef(ref)) continue;
-    if (!TAVRIN_TRY(isAvailable(library, store, ref, bundleMedia))) return Failure::error("Missing local file: " + ref);
-  }
+  TAVRIN_TRY(checkPackageMedia(library, store, package, bundleMedia));
   if (bundleMedia.empty()) return library.saveToLibrary(package);
   return library.saveStagedToLibrary(package, bundleMedia);
 }

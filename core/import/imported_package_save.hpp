@@ -20,6 +20,12 @@ namespace tavrin::import {
 // <ref>", the text the store gives for a medium it lacks. Checking first
 // keeps the bundle's media staged through such a refusal, so the user can
 // fix the package and save again without reading the bundle again.
+// Every "asset:" reference of a validated package is stored already or is
+// one of `staged` and held in the library's staging; else "Missing local
+// file: <ref>".
+Result<Unit> checkPackageMedia(content::Library& library, store::LocalStore& store, const Json& package,
+                               const std::vector<std::string>& staged);
+
 Result<Unit> saveImportedPackage(content::Library& library, store::LocalStore& store, const Json& value,
                                  const std::vector<std::string>& bundleMedia);
 

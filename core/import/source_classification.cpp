@@ -38,12 +38,12 @@ bool isTruthy(const Json& value) {
   return true;
 }
 
-std::string_view baseName(std::string_view name) {
+}  // namespace
+
+std::string_view sourceBaseName(std::string_view name) {
   std::size_t slash = name.find_last_of("/\\");
   return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
-
-}  // namespace
 
 SectionClassification classifySourceFile(std::string_view name, std::string_view type, const Json& json) {
   if (json.is_object()) {
@@ -60,7 +60,7 @@ SectionClassification classifySourceFile(std::string_view name, std::string_view
     if (versionTwo && sections != json.end() && isTruthy(*sections)) return {"shared", 1, "Complete test metadata"};
   }
 
-  std::string lowered = text::toLower(text::wellFormedUtf8(baseName(name)));
+  std::string lowered = text::toLower(text::wellFormedUtf8(sourceBaseName(name)));
   std::string_view found;
   int count = 0;
   for (std::string_view section : kSections) {

@@ -15,6 +15,9 @@ struct SectionClassification {
   std::string reason;
 };
 
+// The file's name without any folder ("/" or "\\" before it).
+std::string_view sourceBaseName(std::string_view name);
+
 // `name` may carry a folder; `type` is the file's media type; `json` is the
 // parsed content of a JSON file, null for any other file.
 SectionClassification classifySourceFile(std::string_view name, std::string_view type, const Json& json);

@@ -48,4 +48,9 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/media_attachment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/package_preview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/imported_package_save.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_details.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/staged_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_assembly.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/whole_test_import.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/source_folder.cpp
 )

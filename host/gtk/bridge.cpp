@@ -4,6 +4,7 @@
 
 #include "core/engine.hpp"
 #include "core/store/backup_format.hpp"
+#include "core/import/source_folder.hpp"
 #include "host/base64.hpp"
 #include "host/bundle_export.hpp"
 #include "host/exit_flag.hpp"
@@ -47,6 +48,15 @@ std::optional<GBytes*> decodedBytes(const std::string& text) {
   auto* owned = new std::string(std::move(*bytes));
   return g_bytes_new_with_free_func(
       owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+}
+
+// Answers a reply that waited for engine work with its outcome, and lets it go.
+void answerOnce(PendingReply* waiting, const Result<std::string>& outcome) {
+  if (outcome.ok())
+    waiting->resolve(outcome.value());
+  else
+    waiting->reject(outcome.failure().message);
+  delete waiting;
 }
 
 // Hands `task` to the main loop from any thread.
@@ -127,6 +137,8 @@ void Bridge::run(BridgeCommand command, JSCValue* message, PendingReply reply) {
       return backUpData(std::move(reply));
     case BridgeCommand::RestoreBackup:
       return restoreBackup(std::move(reply));
+    case BridgeCommand::AddSourceFolder:
+      return addSourceFolder(std::move(reply));
     case BridgeCommand::Listen:
     case BridgeCommand::Unlisten: {
       std::optional<std::string> event = stringProperty(message, "event");
@@ -175,6 +187,10 @@ void Bridge::choosePath(GtkFileChooserAction action, const char* title, const st
     g_object_unref(file);
   }
 
+  showChooser(chooser, std::move(chosen));
+}
+
+void Bridge::showChooser(GtkFileChooserNative* chooser, std::function<void(std::optional<std::string>)> chosen) {
   using Chosen = std::function<void(std::optional<std::string>)>;
   g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, int response, gpointer data) {
                      auto* done = static_cast<Chosen*>(data);
@@ -192,6 +208,24 @@ void Bridge::choosePath(GtkFileChooserAction action, const char* title, const st
                    }),
                    new Chosen(std::move(chosen)));
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+// The folder's files reach the engine straight from the disk, on its own
+// worker; the page gets only their rows, as JSON text, or null when the user
+// cancels.
+void Bridge::addSourceFolder(PendingReply reply) {
+  if (hooks_.engine == nullptr || !hooks_.runOnEngine) return reply.reject("No engine is open in this window.");
+  auto* waiting = new PendingReply(std::move(reply));
+  choosePath(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Choose Folder", "", g_get_home_dir(),
+             [this, waiting](std::optional<std::string> folder) {
+               answerWithEngineWork(folder, waiting, [](Engine& engine, const std::string& chosen) -> Result<std::string> {
+                 std::vector<import::AddedFile> added =
+                     TAVRIN_TRY(import::addSourceFolder(chosen, engine.library().staging()));
+                 Json rows = Json::array();
+                 for (const import::AddedFile& one : added) rows.push_back(import::toJson(one));
+                 return jsonText(rows);
+               });
+             });
 }
 
 void Bridge::openSaveDialog(const std::string& defaultPath, PendingReply reply) {
@@ -239,13 +273,7 @@ void Bridge::answerWithEngineWork(const std::optional<std::string>& path, Pendin
     return;
   }
   afterEngineWork<std::string>([path = *path, work = std::move(work)](Engine& engine) { return work(engine, path); },
-                               [waiting](Result<std::string> done) {
-                                 if (done.ok())
-                                   waiting->resolve(done.value());
-                                 else
-                                   waiting->reject(done.failure().message);
-                                 delete waiting;
-                               });
+                               [waiting](Result<std::string> done) { answerOnce(waiting, done); });
 }
 
 // A backup never crosses the bridge either: the engine writes it to the

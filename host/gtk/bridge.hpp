@@ -82,6 +82,13 @@ class Bridge {
   void exportBundle(const std::string& id, PendingReply reply);
   void backUpData(PendingReply reply);
   void restoreBackup(PendingReply reply);
+  // The web view's own chooser picks files only, never a folder: the
+  // importer's "Choose folder" asks the host, which opens the platform's
+  // folder chooser and hands the engine the folder's files itself.
+  void addSourceFolder(PendingReply reply);
+  // Shows the chooser; `chosen` gets the chosen path, or nothing when the
+  // user cancels.
+  void showChooser(GtkFileChooserNative* chooser, std::function<void(std::optional<std::string>)> chosen);
   // Runs `work` with the engine on its worker, then `done` with the outcome
   // on the main loop, where everything of GTK and WebKit belongs.
   // Answers a dialog's outcome: null when it was cancelled, else what `work`

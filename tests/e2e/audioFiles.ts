@@ -1,4 +1,4 @@
-import type { Page } from "@playwright/test";
+import { expect, type Locator, type Page } from "@playwright/test";
 
 // A tone of the given length as a 16-bit mono PCM WAV file at 8000 Hz: a
 // recording whose length the test knows exactly.
@@ -42,4 +42,18 @@ export function storeAsset(page: Page, bytes: Buffer, type: string, id?: string)
     },
     { base64: bytes.toString("base64"), type, id },
   );
+}
+
+// The strip's player runs and its position moves; after a refusal for want
+// of a gesture the strip's own button gives it one.
+export async function expectSoundPlays(page: Page): Promise<void> {
+  const audio: Locator = page.locator(".audio-strip audio");
+  await expect(page.locator(".audio-strip")).toBeVisible();
+  const enable = page.getByRole("button", { name: "Enable audio" });
+  await expect
+    .poll(async () => (await enable.count()) > 0 || (await audio.evaluate((element: HTMLAudioElement) => !element.paused)))
+    .toBe(true);
+  if ((await enable.count()) > 0) await enable.click();
+  await expect.poll(() => audio.evaluate((element: HTMLAudioElement) => element.currentTime)).toBeGreaterThan(0.5);
+  expect(await audio.evaluate((element: HTMLAudioElement) => element.paused)).toBe(false);
 }

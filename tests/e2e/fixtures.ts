@@ -109,6 +109,15 @@ export async function startServe(data?: string, extraArguments: string[] = []): 
   };
 }
 
+// Storage faults (with --storage-faults) are switched by signal; the server
+// says when the switch has happened, and nothing is done on the changed
+// storage before that.
+export async function switchStorageWrites(serve: RunningServe, fail: boolean): Promise<void> {
+  const said = () => serve.errors().split("\n").filter((line) => line.includes("storage writes now")).at(-1) ?? "";
+  serve.signal(fail ? "SIGUSR1" : "SIGUSR2");
+  await expect.poll(said, { timeout: 15_000 }).toContain(fail ? "now fail" : "now succeed");
+}
+
 // Runs `body` against a server of its own, on a fresh data folder, and
 // stops it afterwards whatever happens: a test whose library must hold only
 // what it put there.

@@ -1,11 +1,11 @@
-import type { Locator, Page, TestInfo } from "@playwright/test";
+import type { Page } from "@playwright/test";
 import { execFileSync } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { toneWav } from "./audioFiles";
+import { expectSoundPlays, toneWav } from "./audioFiles";
 import { engineValue, expect, openStarted, postToEngine, startServe, test, withServe, type ServedApp } from "./fixtures";
-import { accessibilityFindings, screenshot } from "./screenChecks";
+import { checkSchemes, screenshot } from "./screenChecks";
 
 // The importer as a user meets it: the three modes, and a section built in
 // the Single section mode from the user's files, checked, previewed and saved
@@ -70,18 +70,6 @@ async function saveChecked(page: Page): Promise<void> {
   await page.getByRole("checkbox", { name: /^I checked all question types/ }).check();
   await save.click();
   await expect(page.getByText("Saved to Library.")).toBeVisible();
-}
-
-async function checkSchemes(page: Page, testInfo: TestInfo, name: string): Promise<void> {
-  // The mode's work lives only in the page, so the scheme is switched on the
-  // page itself rather than through a reload that would discard it.
-  for (const contrast of ["bw", "wb", "yb"]) {
-    await page.evaluate((scheme) => (document.documentElement.dataset.contrast = scheme), contrast);
-    await expect(page.locator("html")).toHaveAttribute("data-contrast", contrast);
-    expect(await accessibilityFindings(page)).toEqual([]);
-    await screenshot(page, testInfo, `${name}-${contrast}.png`, true);
-  }
-  await page.evaluate(() => (document.documentElement.dataset.contrast = "bw"));
 }
 
 // A page printed to PDF by the browser: a real PDF with selectable text.
@@ -329,16 +317,3 @@ function postAsset(app: ServedApp, bytes: Buffer, type: string): Promise<Respons
   });
 }
 
-// The strip's player runs and its position moves; after a refusal for want
-// of a gesture the strip's own button gives it one.
-async function expectSoundPlays(page: Page): Promise<void> {
-  const audio: Locator = page.locator(".audio-strip audio");
-  await expect(page.locator(".audio-strip")).toBeVisible();
-  const enable = page.getByRole("button", { name: "Enable audio" });
-  await expect
-    .poll(async () => (await enable.count()) > 0 || (await audio.evaluate((element: HTMLAudioElement) => !element.paused)))
-    .toBe(true);
-  if ((await enable.count()) > 0) await enable.click();
-  await expect.poll(() => audio.evaluate((element: HTMLAudioElement) => element.currentTime)).toBeGreaterThan(0.5);
-  expect(await audio.evaluate((element: HTMLAudioElement) => element.paused)).toBe(false);
-}

@@ -1,17 +1,10 @@
 import type { Page, TestInfo } from "@playwright/test";
-import { expect, startServe, test, type RunningServe } from "./fixtures";
+import { expect, startServe, switchStorageWrites, test, type RunningServe } from "./fixtures";
 import { engine, openTestScreen, startSampleReading } from "./sampleReading";
 
 const failedSave =
   /^Local save failed: SQLITE_IOERR[^:]*: .+\. Keep this window open and export your work\.$/;
 
-// Storage faults are switched by signal; the server says when the switch has
-// happened, and nothing is done on the changed storage before that.
-async function switchWrites(serve: RunningServe, fail: boolean): Promise<void> {
-  const said = () => serve.errors().split("\n").filter((line) => line.includes("storage writes now")).at(-1) ?? "";
-  serve.signal(fail ? "SIGUSR1" : "SIGUSR2");
-  await expect.poll(said, { timeout: 15_000 }).toContain(fail ? "now fail" : "now succeed");
-}
 
 async function screenshot(page: Page, testInfo: TestInfo, name: string): Promise<void> {
   const path = testInfo.outputPath(name);
@@ -46,7 +39,7 @@ test.describe("the save indicator on the test screen", () => {
 
     // Submitting while the disk refuses every write: the session stays
     // running, the screen stays, and the failure is in the header.
-    await switchWrites(serve, true);
+    await switchStorageWrites(serve, true);
     await page.getByRole("button", { name: "Options" }).click();
     await page.getByRole("menuitem", { name: "Submit test" }).click();
     await page.getByRole("dialog", { name: "Submit test" }).getByRole("button", { name: "Submit now" }).click();
@@ -62,18 +55,18 @@ test.describe("the save indicator on the test screen", () => {
     await expect(alert).toHaveText(failedSave);
 
     // Writes work again: the next answer is stored and clears the message.
-    await switchWrites(serve, false);
+    await switchStorageWrites(serve, false);
     await page.getByLabel("Answer for question 1", { exact: true }).selectOption("D");
     await expect(header.getByRole("status")).toHaveText("Saved locally");
     await expect(alert).toHaveCount(0);
 
     // An ordinary answer whose queued write fails shows the same alert.
-    await switchWrites(serve, true);
+    await switchStorageWrites(serve, true);
     await page.getByLabel("Answer for question 2", { exact: true }).selectOption("E");
     await expect(alert).toHaveText(failedSave);
 
     // Submitting again once the disk is back finishes the test.
-    await switchWrites(serve, false);
+    await switchStorageWrites(serve, false);
     await page.getByRole("button", { name: "Options" }).click();
     await page.getByRole("menuitem", { name: "Submit test" }).click();
     await page.getByRole("dialog", { name: "Submit test" }).getByRole("button", { name: "Submit now" }).click();

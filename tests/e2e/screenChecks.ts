@@ -1,5 +1,5 @@
 import AxeBuilder from "@axe-core/playwright";
-import type { Page, TestInfo } from "@playwright/test";
+import { expect, type Page, type TestInfo } from "@playwright/test";
 
 // Serious and critical findings only. The brand mark's colour is fixed by the
 // design and is a logotype, which the contrast rules exempt; everything else
@@ -26,4 +26,17 @@ export async function screenshot(page: Page, testInfo: TestInfo, name: string, f
   const path = testInfo.outputPath(name);
   await page.screenshot({ path, fullPage });
   await testInfo.attach(name, { path, contentType: "image/png" });
+}
+
+// Axe in the three schemes, with a picture of each. A screen whose work
+// lives only in the page (the importer's modes) is switched on the page
+// itself rather than through a reload that would discard it.
+export async function checkSchemes(page: Page, testInfo: TestInfo, name: string): Promise<void> {
+  for (const contrast of ["bw", "wb", "yb"]) {
+    await page.evaluate((scheme) => (document.documentElement.dataset.contrast = scheme), contrast);
+    await expect(page.locator("html")).toHaveAttribute("data-contrast", contrast);
+    expect(await accessibilityFindings(page)).toEqual([]);
+    await screenshot(page, testInfo, `${name}-${contrast}.png`, true);
+  }
+  await page.evaluate(() => (document.documentElement.dataset.contrast = "bw"));
 }

@@ -48,6 +48,11 @@ class HostWindowEnvironment : public ::testing::Environment {
   void SetUp() override {
     g_set_application_name("Tavrin");
     ASSERT_TRUE(gtk_init_check()) << "no display: run under xvfb-run";
+    // The file choosers' recent files live in the user's home, shared by every
+    // run on the machine; a test program (no program name, so no command to
+    // record) once left an entry there that the next chooser crashed on. The
+    // tests neither read nor write them.
+    g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
     application_ = gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE);
     ASSERT_TRUE(g_application_register(G_APPLICATION(application_), nullptr, nullptr));
     char folder[] = "/tmp/tavrin-webview-XXXXXX";
@@ -333,6 +338,49 @@ void acceptSaveDialog(const std::filesystem::path& folder, const std::string& su
     g_object_unref(target);
     gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested.c_str());
   });
+}
+
+// The web view's own chooser opens to pick files even for a folder input
+// (webkitdirectory), so "Choose folder" asks the host: the platform's folder
+// chooser, and the folder's files staged by the engine with their paths.
+TEST(HostBridge, AddsTheFilesOfAFolderChosenInTheFolderChooser) {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tavrin-host-folder-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "Test 5" / "listening");
+  std::ofstream(folder / "Test 5" / "reading.txt") << "1. Where?";
+  std::ofstream(folder / "Test 5" / "listening" / "Part 2.mp3") << "audio";
+  evaluate("window.__folder = window.webkit.messageHandlers.tavrin.postMessage({cmd: 'add_source_folder'});");
+  GtkWindow* dialog = waitForFileChooser();
+  EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
+  // A folder chooser with nothing selected answers the folder it shows.
+  std::filesystem::path wanted = folder / "Test 5";
+  answerOnceChosen(dialog, wanted, [&] {
+    GFile* chosen = g_file_new_for_path(wanted.c_str());
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), chosen, nullptr);
+    g_object_unref(chosen);
+  });
+  Json rows = Json::parse(evaluate("return await window.__folder;").get<std::string>());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["file"]["name"], "Test 5/listening/Part 2.mp3");
+  EXPECT_EQ(rows[0]["file"]["type"], "audio/mpeg");
+  EXPECT_EQ(rows[0]["file"]["part"], 2);
+  EXPECT_EQ(rows[1]["file"]["name"], "Test 5/reading.txt");
+  EXPECT_EQ(rows[1]["file"]["section"], "reading");
+  Json staged = evaluate(kEngineCall + "const r = await fetch('/api/stagedAssetBlob?ref=' + encodeURIComponent(" +
+                         rows[0]["file"]["ref"].dump() + "), {method: 'POST'}); return await r.text();");
+  EXPECT_EQ(staged, "audio");
+  evaluate(kEngineCall + "await call('discardStagedAssets', {});");
+
+  // The web view's own chooser, for "Add more files", opens after it as well.
+  evaluate(
+      "const input = document.createElement('input'); input.type = 'file'; input.multiple = true;"
+      "document.body.append(input); window.__cancelled = new Promise((resolve) =>"
+      "  input.addEventListener('cancel', () => resolve('cancelled'))); input.click();");
+  GtkWindow* files = waitForFileChooser();
+  EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(files)), GTK_FILE_CHOOSER_ACTION_OPEN);
+  gtk_dialog_response(GTK_DIALOG(files), GTK_RESPONSE_CANCEL);
+  evaluate("document.querySelector('input[type=file]').remove();");
+  std::filesystem::remove_all(folder);
 }
 
 TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {

@@ -1,3 +1,4 @@
+import { ConfirmBox } from "./ConfirmBox";
 import { PackagePreview } from "./PackagePreview";
 import { useBundleImages } from "./useBundleImages";
 import type { SingleSection } from "./useSingleSection";
@@ -17,24 +18,14 @@ export function PreviewAndSave({ mode, preview }: { mode: SingleSection; preview
             This test ID already exists. Saving replaces its library questions and media; historical attempts remain
             unchanged.
           </p>
-          <label>
-            <input
-              type="checkbox"
-              checked={mode.replaceConfirmed}
-              onChange={(event) => mode.setReplaceConfirmed(event.currentTarget.checked)}
-            />{" "}
+          <ConfirmBox checked={mode.replaceConfirmed} onChange={mode.setReplaceConfirmed}>
             Replace the existing library test
-          </label>
+          </ConfirmBox>
         </div>
       )}
-      <label class="importer-rights">
-        <input
-          type="checkbox"
-          checked={mode.rightsConfirmed}
-          onChange={(event) => mode.setRightsConfirmed(event.currentTarget.checked)}
-        />{" "}
+      <ConfirmBox class="importer-rights" checked={mode.rightsConfirmed} onChange={mode.setRightsConfirmed}>
         I checked all question types, numbering, passages, media and answer keys. I hold the rights to use these files.
-      </label>
+      </ConfirmBox>
       <div class="importer-actions">
         <button type="button" class="button-primary" disabled={!canSave} onClick={() => void mode.save()}>
           Save to local Library

@@ -1,7 +1,26 @@
-import type { SingleSection } from "./useSingleSection";
+// What the user must check by hand.
+export function ManualReviewNotice({ warnings }: { warnings: readonly string[] }) {
+  if (warnings.length === 0) return null;
+  return (
+    <section class="notice importer-warnings" aria-labelledby="importer-warnings-heading">
+      <h3 id="importer-warnings-heading">Manual review required</h3>
+      <ul>
+        {warnings.map((warning, i) => (
+          <li key={i}>{warning}</li>
+        ))}
+      </ul>
+    </section>
+  );
+}
+
+interface Status {
+  busy: boolean;
+  error: string;
+  warnings: readonly string[];
+}
 
 // What is running, what failed, and what the user must check by hand.
-export function StatusLines({ mode }: { mode: SingleSection }) {
+export function StatusLines({ mode }: { mode: Status }) {
   return (
     <>
       {mode.busy && <p role="status">Processing locally…</p>}
@@ -10,16 +29,7 @@ export function StatusLines({ mode }: { mode: SingleSection }) {
           {mode.error}
         </p>
       )}
-      {mode.warnings.length > 0 && (
-        <section class="notice importer-warnings" aria-labelledby="importer-warnings-heading">
-          <h3 id="importer-warnings-heading">Manual review required</h3>
-          <ul>
-            {mode.warnings.map((warning, i) => (
-              <li key={i}>{warning}</li>
-            ))}
-          </ul>
-        </section>
-      )}
+      <ManualReviewNotice warnings={mode.warnings} />
     </>
   );
 }

@@ -15,6 +15,8 @@ interface HostCommands {
   export_bundle: { args: { id: string }; reply: string | null };
   backup_data: { args: Record<string, never>; reply: string | null };
   restore_backup: { args: Record<string, never>; reply: string | null };
+  // The rows of the chosen folder's files as JSON text, staged by the host.
+  add_source_folder: { args: Record<string, never>; reply: string | null };
 }
 
 export type HostCommand = keyof HostCommands;
