@@ -277,12 +277,17 @@ Json switchFullscreen(bool on) {
       "});"
       // The state is asked again at each change the window reports, and
       // every tenth of a second besides: a report that came before the
-      // listening would otherwise leave the wait without an end.
-      "for (;;) {"
+      // listening would otherwise leave the wait without an end. The switch
+      // is asked for again every second: a window manager still settling
+      // its focus after an earlier dialog may drop the first request.
+      "for (let round = 1;; round++) {"
       "  const state = await bridge.postMessage({cmd: 'is_fullscreen'});"
       "  if (state === " +
       wanted +
       ") break;"
+      "  if (round % 10 === 0) await bridge.postMessage({cmd: 'set_fullscreen', on: " +
+      wanted +
+      "});"
       "  await new Promise((resolve) => {"
       "    window.addEventListener('tavrin-host:window-resized', resolve, {once: true});"
       "    setTimeout(resolve, 100);"
@@ -371,14 +376,26 @@ TEST(HostBridge, AddsTheFilesOfAFolderChosenInTheFolderChooser) {
   EXPECT_EQ(staged, "audio");
   evaluate(kEngineCall + "await call('discardStagedAssets', {});");
 
-  // The web view's own chooser, for "Add more files", opens after it as well.
+  // The web view's own chooser, for "Add more files", opens after it as
+  // well. A file is chosen rather than the dialog cancelled: GTK 4.8 shows a
+  // stray "could not be displayed" dialog for a chooser closed while its
+  // folder is still loading, which the next test would find.
   evaluate(
       "const input = document.createElement('input'); input.type = 'file'; input.multiple = true;"
-      "document.body.append(input); window.__cancelled = new Promise((resolve) =>"
-      "  input.addEventListener('cancel', () => resolve('cancelled'))); input.click();");
+      "document.body.append(input); window.__picked = new Promise((resolve) =>"
+      "  input.addEventListener('change', () => resolve(input.files[0].name))); input.click();");
   GtkWindow* files = waitForFileChooser();
   EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(files)), GTK_FILE_CHOOSER_ACTION_OPEN);
-  gtk_dialog_response(GTK_DIALOG(files), GTK_RESPONSE_CANCEL);
+  std::filesystem::path text = wanted / "reading.txt";
+  answerOnceChosen(
+      files, text,
+      [&] {
+        GFile* file = g_file_new_for_path(text.c_str());
+        gtk_file_chooser_set_file(GTK_FILE_CHOOSER(files), file, nullptr);
+        g_object_unref(file);
+      },
+      true);
+  EXPECT_EQ(evaluate("return await window.__picked;"), "reading.txt");
   evaluate("document.querySelector('input[type=file]').remove();");
   std::filesystem::remove_all(folder);
 }
