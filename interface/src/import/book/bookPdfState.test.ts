@@ -87,7 +87,17 @@ describe("the Book PDF panel's state", () => {
     const identity = { id: "p-2", createdAt: 2000 };
     const after = panel.startOver({ handle: 2, pageCount: 3 }, "other.pdf", identity);
     const fresh = panel.initialBookPdfState(identity);
-    expect(after).toEqual({ ...fresh, document: { handle: 2, pageCount: 3 }, fileName: "other.pdf" });
+    // Every part is new: its id too, so no answer about an old part is drawn on it.
+    const anyId = (parts: panel.BuilderPart[]) => parts.map((part) => ({ ...part, id: "" }));
+    expect({ ...after, listening: anyId(after.listening), reading: anyId(after.reading) }).toEqual({
+      ...fresh,
+      listening: anyId(fresh.listening),
+      reading: anyId(fresh.reading),
+      document: { handle: 2, pageCount: 3 },
+      fileName: "other.pdf",
+    });
+    const ids = [...after.listening, ...after.reading, ...fresh.listening].map((part) => part.id);
+    expect(new Set(ids).size).toBe(ids.length);
     expect(after).toMatchObject({ packageId: "p-2", createdAt: 2000 });
     expect(after).toMatchObject({ book: "", testNumber: "1", module: "Academic", answers: { listening: {}, reading: {} } });
   });

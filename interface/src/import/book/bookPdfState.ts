@@ -35,6 +35,7 @@ export interface BuilderGroup {
 }
 
 export interface BuilderPart {
+  id: string;
   sourcePages: string;
   passageTitle: string;
   passageText: string;
@@ -152,7 +153,15 @@ function emptyRanges<T>(value: () => T): Record<PageRole, T> {
 }
 
 export function newBuilderPart(): BuilderPart {
-  return { sourcePages: "", passageTitle: "", passageText: "", passageVisual: null, groups: [], confirmed: false };
+  return {
+    id: randomId(),
+    sourcePages: "",
+    passageTitle: "",
+    passageText: "",
+    passageVisual: null,
+    groups: [],
+    confirmed: false,
+  };
 }
 
 export function newBuilderGroup(): BuilderGroup {
