@@ -9,7 +9,7 @@ const file = (name: string) => ({ name, size: 10, type: "audio/wav" }) as File;
 function worked(): BookPdfState {
   let state = panel.startOver(document, "book.pdf", { id: "p-1", createdAt: 1000 });
   state = panel.editRangeText(state, "listening", "1-4");
-  state = panel.rangesAssigned(state);
+  state = panel.rangesAssigned(state, state.rangeTexts);
   state = panel.editDetails(state, { book: "Book 5", testNumber: "2", module: "General Training" });
   const group = panel.newBuilderGroup();
   state = panel.editPart(state, "listening", 0, (part) => ({ ...part, sourcePages: "1", groups: [group] }));
@@ -69,6 +69,18 @@ describe("the Book PDF panel's state", () => {
     expect(after.listening[0].sourcePages).toBe("1");
     expect(after.writing.task1).toBe("Describe the chart.");
     expect(after.answers.reading["5"]).toBe("colour | color");
+  });
+
+  it("takes the engine's word on the ranges only while they read as they did when it was asked", () => {
+    const opened = panel.startOver(document, "book.pdf", { id: "p-1", createdAt: 1 });
+    const typed = panel.editRangeText(opened, "listening", "1-4");
+    const asked = typed.rangeTexts;
+    expect(panel.rangesAssigned(typed, asked).rangesConfirmed).toBe(true);
+    expect(panel.rangesRefused(typed, asked, "Error: no").rangesError).toBe("Error: no");
+    // A range typed while the engine was asked: its answer was about other ranges.
+    const retyped = panel.editRangeText(typed, "reading", "5");
+    expect(panel.rangesAssigned(retyped, asked)).toBe(retyped);
+    expect(panel.rangesRefused(retyped, asked, "Error: no")).toBe(retyped);
   });
 
   it("withdraws only the edited part's or section's own confirmation", () => {
