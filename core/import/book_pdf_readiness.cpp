@@ -60,6 +60,7 @@ Json sectionParts(const BookPdfState& state, const std::vector<BuilderPart>& par
     Json groups = Json::array();
     for (const BuilderGroup& group : part.groups) {
       Json entry = Json::object();
+      entry["id"] = group.id;
       entry["ready"] = isGroupReady(group);
       entry["first"] = group.questions.empty() ? Json(nullptr) : Json(group.questions.front().n);
       entry["last"] = group.questions.empty() ? Json(nullptr) : Json(group.questions.back().n);
@@ -67,6 +68,7 @@ Json sectionParts(const BookPdfState& state, const std::vector<BuilderPart>& par
       groups.push_back(std::move(entry));
     }
     Json entry = Json::object();
+    entry["id"] = part.id;
     entry["usablePages"] = pages.usable;
     entry["alert"] = pages.alert ? Json(*pages.alert) : Json(nullptr);
     entry["confirmable"] = isPartConfirmable(part, section, pages);

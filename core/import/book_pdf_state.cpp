@@ -115,6 +115,7 @@ Result<BuilderGroup> readGroup(const Fields& fields) {
 
 Result<BuilderPart> readPart(const Fields& fields) {
   BuilderPart part;
+  TAVRIN_TRY(fields.text("id", part.id));
   TAVRIN_TRY(fields.text("sourcePages", part.sourcePages));
   TAVRIN_TRY(fields.text("passageTitle", part.passageTitle));
   TAVRIN_TRY(fields.text("passageText", part.passageText));

@@ -37,6 +37,7 @@ struct BuilderGroup {
 };
 
 struct BuilderPart {
+  std::string id;
   std::string sourcePages;
   std::string passageTitle;
   std::string passageText;

@@ -271,6 +271,18 @@ export async function printedBook(page: Page): Promise<Buffer> {
   }
 }
 
+// A short book of a few pages, each of the given lines.
+export async function printedSheets(page: Page, sheets: string[][]): Promise<Buffer> {
+  const printer = await page.context().newPage();
+  try {
+    const body = sheets.map((sheet) => `<div style="break-after:page">${lines(sheet)}</div>`).join("");
+    await printer.setContent(`<!doctype html><style>p{margin:2px 0}</style>${body}`);
+    return await printer.pdf({ format: "A4" });
+  } finally {
+    await printer.close();
+  }
+}
+
 // A long book of numbered pages, as thick as a real practice book.
 export async function printedLongBook(page: Page, pages: number): Promise<Buffer> {
   const printer = await page.context().newPage();

@@ -7,6 +7,7 @@ import {
   pdfWithoutPages,
   printedBook,
   printedLongBook,
+  printedSheets,
   readingParts,
   speakingPage,
   speakingText,
@@ -392,6 +393,53 @@ test.describe("Book PDF import", () => {
       await confirm.check();
       const listeningCard = page.getByRole("list", { name: "Section status" }).getByRole("listitem").first();
       await expect(listeningCard).toContainText("audio 4/4 confirmed");
+    });
+  });
+
+  test("a number found twice on the answer pages asks for the PDF, and a range edit withdraws every confirmation", async ({
+    page,
+  }, testInfo) => {
+    await withServe(async ({ app }) => {
+      const book = await printedSheets(page, [
+        ["SPEAKING", "Where do you live?"],
+        ["Answers", "1 library", "1 museum", "2 castle"],
+        ["Notes"],
+      ]);
+      await openBookPdf(page, app);
+      await choosePdf(page, "answers.pdf", book);
+      await expect(page.getByText("answers.pdf · 3 pages")).toBeVisible();
+      await assignRanges(page, { Speaking: "1", "Answer key": "2" });
+      await page.getByRole("button", { name: "Find answer candidates" }).click();
+      await idle(page);
+      await expect(answerCell(page, 1)).toContainText("Source: p2");
+      await expect(answerCell(page, 1)).toContainText("Multiple candidates — check PDF");
+      await expect(answerCell(page, 1).getByRole("button", { name: "Use suggestion" })).toHaveCount(0);
+      await expect(answerCell(page, 3)).toContainText("Source: Needs review");
+      await elementShot(page.locator(".book-answer-grid"), testInfo, "book-pdf-multiple-candidates.png");
+      await answerCell(page, 2).getByRole("button", { name: "Use suggestion" }).click();
+      await expect(page.getByLabel("listening answer 2", { exact: true })).toHaveValue("castle");
+      const confirmAnswers = page.getByRole("checkbox", {
+        name: "Confirm answers: I checked all 40 Listening and 40 Reading answers against the PDF",
+      });
+      await confirmAnswers.check();
+      const speaking = page.getByRole("region", { name: "Speaking", exact: true });
+      await speaking.getByLabel("Speaking Part 1").fill("Where do you live?");
+      const confirmSpeaking = speaking.getByRole("checkbox", { name: "Confirm Speaking against the PDF" });
+      await confirmSpeaking.check();
+
+      // A range typed after the confirmation hides the later steps until the
+      // ranges are confirmed again, and takes back every confirmation and
+      // finding; what was typed stays.
+      await rangeField(page, "Ignore").fill("3");
+      await expect(page.getByRole("heading", { name: "3 · Test details and source text" })).toHaveCount(0);
+      await assignments(page).getByRole("button", { name: "Confirm page ranges" }).click();
+      await expect(page.getByText("Page ranges confirmed. Question and answer content still needs review.")).toBeVisible();
+      await expect(confirmAnswers).not.toBeChecked();
+      await expect(confirmSpeaking).not.toBeChecked();
+      await expect(page.getByLabel("listening answer 2", { exact: true })).toHaveValue("castle");
+      await expect(speaking.getByLabel("Speaking Part 1")).toHaveValue("Where do you live?");
+      await expect(answerCell(page, 1)).toContainText("Source: Needs review");
+      await expect(page.getByText("Multiple candidates — check PDF")).toHaveCount(0);
     });
   });
 

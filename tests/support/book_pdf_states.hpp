@@ -47,6 +47,8 @@ inline Json readyBookState() {
   Json reading = Json::array({builderPart("3", Json::array({builderGroup("tf-ng", 1, 13)}), "Bees dance."),
                               builderPart("4", Json::array({builderGroup("yn-ng", 14, 26)}), "Cities grow."),
                               builderPart("5", Json::array({builderGroup("gap", 27, 40)}), "Rivers bend.")});
+  for (int i = 0; i < 4; ++i) listening[i]["id"] = "listening-" + std::to_string(i + 1);
+  for (int i = 0; i < 3; ++i) reading[i]["id"] = "reading-" + std::to_string(i + 1);
   Json answers = Json::object();
   for (int n = 1; n <= 40; ++n) answers[std::to_string(n)] = "answer " + std::to_string(n);
   Json audio = Json::array();

@@ -58,7 +58,40 @@ TEST(BookPdfReadiness, AReadyPanelShowsFiveReadyCardsAndMaySave) {
   EXPECT_EQ(part["usablePages"], Json::array({1}));
   EXPECT_TRUE(part["alert"].is_null());
   EXPECT_TRUE(part["confirmable"]);
-  EXPECT_EQ(part["groups"][0], Json({{"ready", true}, {"first", 11}, {"last", 20}, {"visualCheckable", nullptr}}));
+  EXPECT_EQ(part["id"], "listening-2");
+  EXPECT_EQ(part["groups"][0],
+            Json({{"id", "g-11"}, {"ready", true}, {"first", 11}, {"last", 20}, {"visualCheckable", nullptr}}));
+}
+
+// The page matches an answer to its parts and groups by id, so an answer
+// about groups since removed or moved is never drawn on another group.
+TEST(BookPdfReadiness, EachPartAndGroupIsAnsweredUnderItsOwnId) {
+  Json state = readyBookState();
+  Json& groups = state["reading"][2]["groups"];
+  groups = Json::array({builderGroup("gap", 27, 33), builderGroup("mcq", 34, 36), builderGroup("gap", 37, 40)});
+  groups[1]["questions"][0]["options"] = "";  // an mcq without options is not ready
+  Json shown = readiness(state);
+  auto groupIds = [](const Json& part) {
+    std::vector<std::string> ids;
+    for (const Json& group : part["groups"]) ids.push_back(group["id"]);
+    return ids;
+  };
+  const Json& before = shown["reading"]["parts"][2];
+  EXPECT_EQ(before["id"], "reading-3");
+  EXPECT_EQ(groupIds(before), (std::vector<std::string>{"g-27", "g-34", "g-37"}));
+  EXPECT_FALSE(before["groups"][1]["ready"]);
+
+  // The unready group moved first and the last removed: its answer moves with it.
+  groups = Json::array({groups[1], groups[0]});
+  Json after = readiness(state)["reading"]["parts"][2];
+  EXPECT_EQ(groupIds(after), (std::vector<std::string>{"g-34", "g-27"}));
+  EXPECT_FALSE(after["groups"][0]["ready"]);
+  EXPECT_TRUE(after["groups"][1]["ready"]);
+  EXPECT_EQ(after["groups"][0]["first"], 34);
+
+  // A state without ids (an older page) is answered with empty ones.
+  state["reading"][2].erase("id");
+  EXPECT_EQ(readiness(state)["reading"]["parts"][2]["id"], "");
 }
 
 TEST(BookPdfReadiness, EachBrokenConditionHoldsBackItsOwnCard) {

@@ -1,4 +1,4 @@
-import type { PartReadiness } from "./bookPdfReadiness";
+import { answerFor, type PartReadiness } from "./bookPdfReadiness";
 import * as panel from "./bookPdfState";
 import type { BuilderGroup, BuilderPart, BuilderSection } from "./bookPdfState";
 import { BuilderGroupEditor } from "./BuilderGroupEditor";
@@ -71,11 +71,11 @@ export function BuilderPartCard({ mode, section, index, part, readiness }: Build
           />
         </>
       )}
-      {part.groups.map((group, g) => (
+      {part.groups.map((group) => (
         <BuilderGroupEditor
           key={group.id}
           group={group}
-          readiness={readiness?.groups[g]}
+          readiness={answerFor(readiness?.groups, group.id)}
           sectionTitle={title}
           usablePages={usablePages}
           onChange={(change) => editGroup(group.id, change)}

@@ -1,3 +1,4 @@
+import { answerFor } from "./bookPdfReadiness";
 import type { BuilderSection } from "./bookPdfState";
 import { BuilderPartCard } from "./BuilderPartCard";
 import type { BookPdf } from "./useBookPdf";
@@ -12,12 +13,12 @@ export function QuestionBuilder({ mode, section }: { mode: BookPdf; section: Bui
       <h3 id={`book-builder-${section}`}>{titles[section]}</h3>
       {parts.map((part, index) => (
         <BuilderPartCard
-          key={index}
+          key={part.id}
           mode={mode}
           section={section}
           index={index}
           part={part}
-          readiness={mode.readiness?.[section].parts[index]}
+          readiness={answerFor(mode.readiness?.[section].parts, part.id)}
         />
       ))}
     </section>

@@ -20,14 +20,17 @@ const edges = [
 
 // A page, or a part of one, kept as an image instead of retyped text.
 export function RegionPicker({ region, pages, label, confirmable, onChange, onPreview }: RegionPickerProps) {
-  const keep = (kept: boolean) => {
-    if (!kept) onChange(null);
+  const keep = (box: HTMLInputElement) => {
+    if (!box.checked) onChange(null);
     else if (pages.length > 0) onChange({ page: pages[0], x: 0, y: 0, width: 100, height: 100, confirmed: false });
+    // With no page to offer nothing changes, and the page would not draw
+    // the box again: the browser's tick would stay.
+    else box.checked = false;
   };
   return (
     <div class="book-region" role="group" aria-label={label}>
       <label>
-        <input type="checkbox" checked={region !== null} onChange={(event) => keep(event.currentTarget.checked)} />{" "}
+        <input type="checkbox" checked={region !== null} onChange={(event) => keep(event.currentTarget)} />{" "}
         {`Keep page/region as visual asset — ${label}`}
       </label>
       {region !== null && (

@@ -4,6 +4,7 @@
 import type { AssignedPages } from "./bookPdfState";
 
 export interface GroupReadiness {
+  id: string;
   ready: boolean;
   first: number | null;
   last: number | null;
@@ -11,6 +12,7 @@ export interface GroupReadiness {
 }
 
 export interface PartReadiness {
+  id: string;
   usablePages: number[];
   alert: string | null;
   confirmable: boolean;
@@ -40,4 +42,15 @@ export interface BookPdfReadiness {
   answers: { ready: boolean; listening: number; reading: number };
   cards: StatusCard[];
   canSave: boolean;
+}
+
+// The engine's answer for one part or group, found by its id: an answer
+// about an earlier state may list groups since removed or moved, and one
+// of those must never be drawn on another group. A part or group the
+// answer does not know yet has none.
+export function answerFor<Entry extends { id: string }>(
+  entries: readonly Entry[] | undefined,
+  id: string,
+): Entry | undefined {
+  return entries?.find((entry) => entry.id === id);
 }

@@ -9,7 +9,7 @@ const file = (name: string) => ({ name, size: 10, type: "audio/wav" }) as File;
 function worked(): BookPdfState {
   let state = panel.startOver(document, "book.pdf", { id: "p-1", createdAt: 1000 });
   state = panel.editRangeText(state, "listening", "1-4");
-  state = panel.rangesAssigned(state);
+  state = panel.rangesAssigned(state, state.rangeTexts);
   state = panel.editDetails(state, { book: "Book 5", testNumber: "2", module: "General Training" });
   const group = panel.newBuilderGroup();
   state = panel.editPart(state, "listening", 0, (part) => ({ ...part, sourcePages: "1", groups: [group] }));
@@ -71,6 +71,18 @@ describe("the Book PDF panel's state", () => {
     expect(after.answers.reading["5"]).toBe("colour | color");
   });
 
+  it("takes the engine's word on the ranges only while they read as they did when it was asked", () => {
+    const opened = panel.startOver(document, "book.pdf", { id: "p-1", createdAt: 1 });
+    const typed = panel.editRangeText(opened, "listening", "1-4");
+    const asked = typed.rangeTexts;
+    expect(panel.rangesAssigned(typed, asked).rangesConfirmed).toBe(true);
+    expect(panel.rangesRefused(typed, asked, "Error: no").rangesError).toBe("Error: no");
+    // A range typed while the engine was asked: its answer was about other ranges.
+    const retyped = panel.editRangeText(typed, "reading", "5");
+    expect(panel.rangesAssigned(retyped, asked)).toBe(retyped);
+    expect(panel.rangesRefused(retyped, asked, "Error: no")).toBe(retyped);
+  });
+
   it("withdraws only the edited part's or section's own confirmation", () => {
     const before = worked();
     const part = panel.editPart(before, "reading", 2, (each) => ({ ...each, passageTitle: "The moon" }));
@@ -87,7 +99,17 @@ describe("the Book PDF panel's state", () => {
     const identity = { id: "p-2", createdAt: 2000 };
     const after = panel.startOver({ handle: 2, pageCount: 3 }, "other.pdf", identity);
     const fresh = panel.initialBookPdfState(identity);
-    expect(after).toEqual({ ...fresh, document: { handle: 2, pageCount: 3 }, fileName: "other.pdf" });
+    // Every part is new: its id too, so no answer about an old part is drawn on it.
+    const anyId = (parts: panel.BuilderPart[]) => parts.map((part) => ({ ...part, id: "" }));
+    expect({ ...after, listening: anyId(after.listening), reading: anyId(after.reading) }).toEqual({
+      ...fresh,
+      listening: anyId(fresh.listening),
+      reading: anyId(fresh.reading),
+      document: { handle: 2, pageCount: 3 },
+      fileName: "other.pdf",
+    });
+    const ids = [...after.listening, ...after.reading, ...fresh.listening].map((part) => part.id);
+    expect(new Set(ids).size).toBe(ids.length);
     expect(after).toMatchObject({ packageId: "p-2", createdAt: 2000 });
     expect(after).toMatchObject({ book: "", testNumber: "1", module: "Academic", answers: { listening: {}, reading: {} } });
   });

@@ -35,6 +35,7 @@ export interface BuilderGroup {
 }
 
 export interface BuilderPart {
+  id: string;
   sourcePages: string;
   passageTitle: string;
   passageText: string;
@@ -152,7 +153,15 @@ function emptyRanges<T>(value: () => T): Record<PageRole, T> {
 }
 
 export function newBuilderPart(): BuilderPart {
-  return { sourcePages: "", passageTitle: "", passageText: "", passageVisual: null, groups: [], confirmed: false };
+  return {
+    id: randomId(),
+    sourcePages: "",
+    passageTitle: "",
+    passageText: "",
+    passageVisual: null,
+    groups: [],
+    confirmed: false,
+  };
 }
 
 export function newBuilderGroup(): BuilderGroup {
@@ -253,11 +262,16 @@ export function editRangeText(state: BookPdfState, role: PageRole, text: string)
   };
 }
 
-export function rangesAssigned(state: BookPdfState): BookPdfState {
+// The engine's word on the range texts it was asked about; a range typed
+// while it was asked makes the answer one about other ranges, and it is
+// dropped: the ranges stay unconfirmed until confirmed as they now read.
+export function rangesAssigned(state: BookPdfState, asked: RangeTexts): BookPdfState {
+  if (state.rangeTexts !== asked) return state;
   return { ...state, rangesConfirmed: true, rangesError: "" };
 }
 
-export function rangesRefused(state: BookPdfState, message: string): BookPdfState {
+export function rangesRefused(state: BookPdfState, asked: RangeTexts, message: string): BookPdfState {
+  if (state.rangeTexts !== asked) return state;
   return { ...state, rangesConfirmed: false, rangesError: message };
 }
 

@@ -80,11 +80,12 @@ export function useBookPdf() {
   const editRangeText = (role: PageRole, text: string) => update(panel.editRangeText, role, text);
 
   const confirmRanges = async () => {
+    const asked = state.rangeTexts;
     try {
-      await operations.assignPageRanges(state.rangeTexts, state.document?.pageCount ?? 0);
-      update(panel.rangesAssigned);
+      await operations.assignPageRanges(asked, state.document?.pageCount ?? 0);
+      update(panel.rangesAssigned, asked);
     } catch (failure) {
-      update(panel.rangesRefused, failureText(failure));
+      update(panel.rangesRefused, asked, failureText(failure));
     }
   };
 
