@@ -2,6 +2,7 @@
 // folder finds either all the data it held before or all the restored data.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "core/store/restore_swap.hpp"
@@ -82,6 +83,23 @@ TEST(RestoreCrash, AKillAtEveryStepOfTheSwapLeavesTheOldOrTheRestoredDataWhole) 
   }
   // The kills fell both before and after the point of no return.
   EXPECT_EQ(outcomes, (std::set<std::string>{"old", "restored"}));
+}
+
+// The record is only ever written whole; one that names a place outside the
+// data folder was not written by a restore, and nothing is moved for it.
+TEST(RestoreCrash, ARecordNamingAPlaceOutsideTheFolderIsRefusedAndMovesNothing) {
+  TempFolder folder;
+  fill(folder.path(), "old");
+  for (const char* text : {"../elsewhere\nreplaced-2026-12-31-180000\n", "restore-staging\n\n", ""}) {
+    SCOPED_TRACE(text);
+    std::ofstream(store::restoreIntentFile(folder.path())) << text;
+    Engine engine(folder.path());
+    ASSERT_FALSE(engine.ownsDataFolder());
+    EXPECT_NE(engine.lockRefusal()->message.find("The record of an unfinished restore"), std::string::npos)
+        << engine.lockRefusal()->message;
+  }
+  std::filesystem::remove(store::restoreIntentFile(folder.path()));
+  EXPECT_EQ(read(folder.path()).note, "old");
 }
 
 }  // namespace
