@@ -29,24 +29,29 @@ std::filesystem::path replacedFolderFor(const std::filesystem::path& dataFolder,
   return folder;
 }
 
-// A rename is on the disk only once the folder holding the name is synced.
-Result<Unit> syncFolder(const std::filesystem::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Failure::error("Cannot open " + folder.string() + ": " + std::strerror(errno));
+Result<Unit> sync(const std::filesystem::path& path, int flags) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) return Failure::error("Cannot open " + path.string() + ": " + std::strerror(errno));
   int synced = ::fsync(fd);
   int error = errno;
   ::close(fd);
-  if (synced != 0) return Failure::error("Cannot sync " + folder.string() + ": " + std::strerror(error));
+  if (synced != 0) return Failure::error("Cannot sync " + path.string() + ": " + std::strerror(error));
   return Unit{};
 }
 
+// A rename is on the disk only once the folder holding the name is synced.
+Result<Unit> syncFolder(const std::filesystem::path& folder) { return sync(folder, O_DIRECTORY); }
+
 // Written whole under another name, synced, then renamed: the record is
 // either absent or complete.
-Result<Unit> writeIntent(const std::filesystem::path& dataFolder, const std::filesystem::path& staging,
+Result<Unit> writeIntent(const std::filesystem::path& dataFolder, const StagedRestore& staged,
                          const std::filesystem::path& replaced) {
   std::filesystem::path record = restoreIntentFile(dataFolder);
   std::filesystem::path partial = record.string() + ".partial";
-  std::string text = staging.filename().string() + "\n" + replaced.filename().string() + "\n";
+  // What the record promises to put in place must be on the disk before it.
+  for (const std::filesystem::path& file : {staged.database, staged.preferences}) TAVRIN_TRY(sync(file, 0));
+  TAVRIN_TRY(syncFolder(staged.folder));
+  std::string text = staged.folder.filename().string() + "\n" + replaced.filename().string() + "\n";
   int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return Failure::error("Cannot write " + partial.string() + ": " + std::strerror(errno));
   bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
@@ -122,7 +127,7 @@ std::filesystem::path restoreIntentFile(const std::filesystem::path& dataFolder)
 Result<std::filesystem::path> putRestoreInPlace(const StagedRestore& staged, const std::filesystem::path& dataFolder,
                                                 std::int64_t wallMilliseconds) {
   std::filesystem::path replaced = replacedFolderFor(dataFolder, wallMilliseconds);
-  if (Result<Unit> recorded = writeIntent(dataFolder, staged.folder, replaced); !recorded.ok())
+  if (Result<Unit> recorded = writeIntent(dataFolder, staged, replaced); !recorded.ok())
     return Failure::error("The backup could not be put in place: " + recorded.failure().message +
                           ". Nothing was restored.");
   std::error_code error;
