@@ -43,6 +43,12 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
     return;
   }
   folderLock_.emplace(std::move(lock).value());
+  // Before the staging folder goes: a restore cut short may still need it.
+  if (Result<Unit> finished = store::finishInterruptedRestore(dataFolder_); !finished.ok()) {
+    lockRefusal_ = finished.failure();
+    folderLock_.reset();
+    return;
+  }
   std::error_code ignored;
   std::filesystem::remove_all(downloadsFolder(), ignored);
   std::filesystem::remove_all(store::restoreStagingFolder(dataFolder_), ignored);

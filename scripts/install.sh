@@ -17,7 +17,7 @@ packages=(
   xvfb xauth openbox dbus-x11 xdotool wmctrl x11-utils imagemagick
   chromium fonts-dejavu-core fonts-liberation
   espeak-ng
-  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream
+  librsvg2-bin dpkg-dev lintian man-db bsdextrautils desktop-file-utils appstream
 )
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   packages+=(nodejs npm)

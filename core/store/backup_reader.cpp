@@ -114,7 +114,7 @@ Result<StagedRestore> stageInto(const std::filesystem::path& file, const std::st
   std::filesystem::create_directory(folder, error);
   if (!error) std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
   if (error) return Failure::error("The restore could not be prepared in " + folder.string() + ": " + error.message());
-  StagedRestore staged{folder, folder / "borvan-local-v2.sqlite", folder / "preferences.sqlite"};
+  StagedRestore staged = stagedRestoreIn(folder);
   std::filesystem::copy_file(file, staged.database, error);
   if (!error)
     std::filesystem::permissions(staged.database,
@@ -139,6 +139,10 @@ Result<Unit> checkBackup(const std::filesystem::path& file, const std::string& s
   Result<SqliteFile> backup = SqliteFile::open(file, SqliteFile::Access::ReadOnly);
   if (!backup.ok()) return notABackup(shownName);
   return checkContents(backup.value(), shownName);
+}
+
+StagedRestore stagedRestoreIn(const std::filesystem::path& folder) {
+  return {folder, folder / "borvan-local-v2.sqlite", folder / "preferences.sqlite"};
 }
 
 std::filesystem::path restoreStagingFolder(const std::filesystem::path& dataFolder) {

@@ -22,6 +22,9 @@ struct StagedRestore {
   std::filesystem::path preferences;
 };
 
+// The staged files' places in a staging folder: named as the data folder's own.
+StagedRestore stagedRestoreIn(const std::filesystem::path& folder);
+
 // Where a restore is staged inside the data folder; emptied whenever an
 // engine opens the folder, so a restore cut short leaves nothing for long.
 std::filesystem::path restoreStagingFolder(const std::filesystem::path& dataFolder);

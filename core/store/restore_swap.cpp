@@ -1,11 +1,20 @@
 #include "core/store/restore_swap.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <fstream>
+#include <string>
 #include <utility>
 
 namespace tavrin::store {
 
 namespace {
+
+constexpr const char* kSuffixes[] = {"", "-wal", "-shm", "-journal"};
 
 std::filesystem::path replacedFolderFor(const std::filesystem::path& dataFolder, std::int64_t wallMilliseconds) {
   std::time_t seconds = static_cast<std::time_t>(wallMilliseconds / 1000);
@@ -18,6 +27,45 @@ std::filesystem::path replacedFolderFor(const std::filesystem::path& dataFolder,
   for (int n = 2; std::filesystem::exists(folder); ++n)
     folder = dataFolder / (std::string(moment) + "-" + std::to_string(n));
   return folder;
+}
+
+Result<Unit> sync(const std::filesystem::path& path, int flags) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) return Failure::error("Cannot open " + path.string() + ": " + std::strerror(errno));
+  int synced = ::fsync(fd);
+  int error = errno;
+  ::close(fd);
+  if (synced != 0) return Failure::error("Cannot sync " + path.string() + ": " + std::strerror(error));
+  return Unit{};
+}
+
+// A rename is on the disk only once the folder holding the name is synced.
+Result<Unit> syncFolder(const std::filesystem::path& folder) { return sync(folder, O_DIRECTORY); }
+
+// Written whole under another name, synced, then renamed: the record is
+// either absent or complete.
+Result<Unit> writeIntent(const std::filesystem::path& dataFolder, const StagedRestore& staged,
+                         const std::filesystem::path& replaced) {
+  std::filesystem::path record = restoreIntentFile(dataFolder);
+  std::filesystem::path partial = record.string() + ".partial";
+  // What the record promises to put in place must be on the disk before it.
+  for (const std::filesystem::path& file : {staged.database, staged.preferences}) TAVRIN_TRY(sync(file, 0));
+  TAVRIN_TRY(syncFolder(staged.folder));
+  std::string text = staged.folder.filename().string() + "\n" + replaced.filename().string() + "\n";
+  int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return Failure::error("Cannot write " + partial.string() + ": " + std::strerror(errno));
+  bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+  int error = errno;
+  ::close(fd);
+  std::error_code renamed;
+  if (written) std::filesystem::rename(partial, record, renamed);
+  if (!written || renamed) {
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+    return Failure::error("Cannot write " + record.string() + ": " +
+                          (renamed ? renamed.message() : std::string(std::strerror(error))));
+  }
+  return syncFolder(dataFolder);
 }
 
 // The renames done so far, undone in reverse when a later one fails.
@@ -42,10 +90,12 @@ class Moves {
   std::vector<std::pair<std::filesystem::path, std::filesystem::path>> done_;
 };
 
+// The order finishInterruptedRestore relies on: every live file is aside
+// before the staged database goes into place.
 Result<Unit> swap(const StagedRestore& staged, const std::filesystem::path& dataFolder,
                   const std::filesystem::path& replaced, Moves& moves) {
   for (const std::filesystem::path& live : {staged.database.filename(), staged.preferences.filename()}) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    for (const char* suffix : kSuffixes) {
       std::filesystem::path name = live.string() + suffix;
       if (std::filesystem::exists(dataFolder / name)) TAVRIN_TRY(moves.move(dataFolder / name, replaced / name));
     }
@@ -54,28 +104,95 @@ Result<Unit> swap(const StagedRestore& staged, const std::filesystem::path& data
   return moves.move(staged.preferences, dataFolder / staged.preferences.filename());
 }
 
+Result<Unit> settle(const std::filesystem::path& dataFolder, const std::filesystem::path& replaced) {
+  TAVRIN_TRY(syncFolder(dataFolder));
+  if (std::filesystem::exists(replaced)) TAVRIN_TRY(syncFolder(replaced));
+  std::error_code error;
+  std::filesystem::remove(restoreIntentFile(dataFolder), error);
+  if (error) return Failure::error("Cannot remove " + restoreIntentFile(dataFolder).string() + ": " + error.message());
+  return syncFolder(dataFolder);
+}
+
+// A name the record may hold: one entry of the data folder, nothing above it.
+bool plainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 }  // namespace
+
+std::filesystem::path restoreIntentFile(const std::filesystem::path& dataFolder) {
+  return dataFolder / "restore-in-progress";
+}
 
 Result<std::filesystem::path> putRestoreInPlace(const StagedRestore& staged, const std::filesystem::path& dataFolder,
                                                 std::int64_t wallMilliseconds) {
   std::filesystem::path replaced = replacedFolderFor(dataFolder, wallMilliseconds);
+  if (Result<Unit> recorded = writeIntent(dataFolder, staged, replaced); !recorded.ok())
+    return Failure::error("The backup could not be put in place: " + recorded.failure().message +
+                          ". Nothing was restored.");
   std::error_code error;
+  std::error_code ignored;
   std::filesystem::create_directory(replaced, error);
   if (!error) std::filesystem::permissions(replaced, std::filesystem::perms::owner_all, error);
-  if (error)
+  if (error) {
+    std::filesystem::remove(replaced, ignored);
+    (void)settle(dataFolder, replaced);
     return Failure::error("The restore could not keep your current data in " + replaced.string() + ": " +
                           error.message() + ". Nothing was restored.");
+  }
   Moves moves;
   Result<Unit> swapped = swap(staged, dataFolder, replaced, moves);
-  std::error_code ignored;
   if (!swapped.ok()) {
     moves.undo();
     std::filesystem::remove(replaced, ignored);
+    (void)settle(dataFolder, replaced);
     return Failure::error("The backup could not be put in place: " + swapped.failure().message +
                           ". Nothing was restored.");
   }
+  // Left in place, the record would be finished at the next start: the
+  // restored data is in place either way.
+  (void)settle(dataFolder, replaced);
   std::filesystem::remove_all(staged.folder, ignored);
   return replaced;
+}
+
+Result<Unit> finishInterruptedRestore(const std::filesystem::path& dataFolder) {
+  std::filesystem::path record = restoreIntentFile(dataFolder);
+  std::error_code ignored;
+  std::filesystem::remove(record.string() + ".partial", ignored);
+  std::ifstream in(record);
+  if (!in) return Unit{};
+  std::string stagingName;
+  std::string replacedName;
+  std::getline(in, stagingName);
+  std::getline(in, replacedName);
+  in.close();
+  if (!plainName(stagingName) || !plainName(replacedName))
+    return Failure::error("The record of an unfinished restore " + record.string() +
+                          " cannot be read; the data kept aside is in the replaced-… folders of " +
+                          dataFolder.string() + ".");
+  const StagedRestore staged = stagedRestoreIn(dataFolder / stagingName);
+  const std::filesystem::path replaced = dataFolder / replacedName;
+  std::error_code error;
+  if (!std::filesystem::exists(staged.database)) {
+    // The restored database is in place: its preferences follow it.
+    if (std::filesystem::exists(staged.preferences))
+      std::filesystem::rename(staged.preferences, dataFolder / staged.preferences.filename(), error);
+  } else {
+    // Nothing restored is in place yet: what was moved aside goes back.
+    for (const std::filesystem::path& live : {staged.database.filename(), staged.preferences.filename()}) {
+      for (const char* suffix : kSuffixes) {
+        std::filesystem::path name = live.string() + suffix;
+        if (!error && std::filesystem::exists(replaced / name) && !std::filesystem::exists(dataFolder / name))
+          std::filesystem::rename(replaced / name, dataFolder / name, error);
+      }
+    }
+    if (!error) std::filesystem::remove(replaced, ignored);
+  }
+  if (error)
+    return Failure::error("An unfinished restore in " + dataFolder.string() + " could not be completed: " +
+                          error.message() + ". Your data is kept in " + replaced.string() + ".");
+  return settle(dataFolder, replaced);
 }
 
 }  // namespace tavrin::store

@@ -1,5 +1,6 @@
 import type { Page, TestInfo } from "@playwright/test";
 import { readdir, readFile } from "node:fs/promises";
+import { join } from "node:path";
 import { storeAsset, toneWav } from "./audioFiles";
 import { chromiumPath, withFakeMicrophone } from "./browserLaunch";
 import { engineValue, expect, openStarted, startServe, test, withServe, type ServedApp } from "./fixtures";
@@ -295,6 +296,14 @@ test.describe("the library", () => {
       await page.getByRole("button", { name: "Help" }).click();
       const help = page.getByRole("dialog", { name: "Local simulator" });
       await expect(help.getByText("Your data folder:")).toContainText(other.data);
+      // A restore is confirmed first; Cancel leaves the library as it is.
+      await help.getByRole("button", { name: "Restore from backup…" }).click();
+      const confirm = help.getByRole("group", { name: "Confirm the restore" });
+      await expect(confirm).toContainText("Restoring replaces all your current data with the backup.");
+      await expect(confirm).toContainText("replaced-");
+      await screenshot(page, testInfo, "library-help-restore-confirm.png");
+      await confirm.getByRole("button", { name: "Cancel" }).click();
+      await expect(confirm).toBeHidden();
       await help.locator("input[type=file]").setInputFiles({
         name: "notes.txt",
         mimeType: "text/plain",
@@ -303,8 +312,18 @@ test.describe("the library", () => {
       await expect(help.getByRole("alert")).toHaveText("Error: notes.txt is not a Tavrin backup. Nothing was restored.");
       expect(await engineValue(other.app, "getRecord", { key: "borvan.session" })).toBeNull();
 
-      await help.locator("input[type=file]").setInputFiles(backup);
-      // The page starts again from the library, on the restored data.
+      await help.getByRole("button", { name: "Restore from backup…" }).click();
+      const choosing = page.waitForEvent("filechooser");
+      await confirm.getByRole("button", { name: "Choose the backup…" }).click();
+      await (await choosing).setFiles(backup);
+      // The page names where the replaced data went, then starts again from
+      // the library, on the restored data.
+      await expect(help.getByRole("status")).toHaveText(
+        /^Backup restored\. Your previous data is kept in .*\/replaced-\d{4}-\d{2}-\d{2}-\d{6}\.$/,
+      );
+      const shown = (await help.getByRole("status").textContent())!;
+      await screenshot(page, testInfo, "library-help-restored.png");
+      await help.getByRole("button", { name: "Open the restored library" }).click();
       await expect(page.getByRole("link", { name: "Resume saved exam →" })).toHaveAttribute("href", "/test");
       const restored = await engineValue<{ state: { phase: string; session: { responses: Record<string, unknown> } } }>(
         other.app,
@@ -314,6 +333,7 @@ test.describe("the library", () => {
       expect(restored.state.session.responses["1"]).toBe("kept in the backup");
       const replaced = (await readdir(other.data)).filter((name) => name.startsWith("replaced-"));
       expect(replaced).toHaveLength(1);
+      expect(shown).toBe("Backup restored. Your previous data is kept in " + join(other.data, replaced[0]) + ".");
     } finally {
       await other.stop();
     }

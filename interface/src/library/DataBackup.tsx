@@ -5,17 +5,25 @@ import { useBusyWork } from "../shell/useBusyWork";
 import { backUpData, readDataFolder, restoreFromBackup } from "./dataBackup";
 
 // The help dialog's part about the data: where it lives, a backup of all of
-// it in one file, and a restore. A restore reopens every screen on the
-// restored data, so the page starts again from the library.
+// it in one file, and a restore. A restore replaces everything, so it is
+// confirmed first; afterwards every screen must start again on the restored
+// data, so the page goes back to the library once the user has read where
+// the replaced data went (or the dialog closes).
 export function DataBackup() {
   const [folder, setFolder] = useState<string | null>(null);
   const [status, setStatus] = useState("");
   const [error, setError] = useState("");
+  const [confirming, setConfirming] = useState(false);
+  const [restored, setRestored] = useState(false);
   const [busy, run] = useBusyWork(setError);
   const picker = useRef<HTMLInputElement>(null);
+  const restoredRef = useRef(false);
 
   useEffect(() => {
     readDataFolder().then(setFolder, (failure: unknown) => setError(failureText(failure)));
+    return () => {
+      if (restoredRef.current) window.location.assign("/");
+    };
   }, []);
 
   const backUp = () =>
@@ -29,14 +37,28 @@ export function DataBackup() {
       setStatus("");
       const replaced = await restoreFromBackup(file);
       if (replaced === null) return;
+      restoredRef.current = true;
+      setRestored(true);
       setStatus("Backup restored. Your previous data is kept in " + replaced + ".");
-      window.location.assign("/");
     });
 
   const chooseRestore = () => {
+    setConfirming(false);
     if (hostAvailable()) void restore();
     else picker.current?.click();
   };
+
+  if (restored)
+    return (
+      <section class="data-backup" aria-label="Your data">
+        <p role="status">{status}</p>
+        <div class="data-backup-actions">
+          <button type="button" onClick={() => window.location.assign("/")}>
+            Open the restored library
+          </button>
+        </div>
+      </section>
+    );
 
   return (
     <section class="data-backup" aria-label="Your data">
@@ -51,7 +73,14 @@ export function DataBackup() {
         <button type="button" disabled={busy !== ""} onClick={backUp}>
           Back up my data…
         </button>
-        <button type="button" disabled={busy !== ""} onClick={chooseRestore}>
+        <button
+          type="button"
+          disabled={busy !== "" || confirming}
+          onClick={() => {
+            setStatus("");
+            setConfirming(true);
+          }}
+        >
           Restore from backup…
         </button>
         <input
@@ -68,6 +97,22 @@ export function DataBackup() {
           }}
         />
       </div>
+      {confirming && (
+        <div class="data-backup-confirm" role="group" aria-label="Confirm the restore">
+          <p>
+            Restoring replaces all your current data with the backup. Your current data is not deleted: it is moved to
+            a new folder named <code>replaced-</code> and the date and time, inside your data folder.
+          </p>
+          <div class="data-backup-actions">
+            <button type="button" onClick={chooseRestore}>
+              Choose the backup…
+            </button>
+            <button type="button" onClick={() => setConfirming(false)}>
+              Cancel
+            </button>
+          </div>
+        </div>
+      )}
       {busy !== "" && <p role="status">{busy}</p>}
       {status !== "" && <p role="status">{status}</p>}
       {error !== "" && <p role="alert">{error}</p>}
