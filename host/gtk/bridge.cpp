@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "core/engine.hpp"
-#include "core/store/backup_format.hpp"
 #include "core/import/source_folder.hpp"
+#include "core/store/backup_format.hpp"
 #include "host/base64.hpp"
 #include "host/bundle_export.hpp"
 #include "host/exit_flag.hpp"
@@ -218,13 +218,14 @@ void Bridge::addSourceFolder(PendingReply reply) {
   auto* waiting = new PendingReply(std::move(reply));
   choosePath(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Choose Folder", "", g_get_home_dir(),
              [this, waiting](std::optional<std::string> folder) {
-               answerWithEngineWork(folder, waiting, [](Engine& engine, const std::string& chosen) -> Result<std::string> {
-                 std::vector<import::AddedFile> added =
-                     TAVRIN_TRY(import::addSourceFolder(chosen, engine.library().staging()));
-                 Json rows = Json::array();
-                 for (const import::AddedFile& one : added) rows.push_back(import::toJson(one));
-                 return jsonText(rows);
-               });
+               answerWithEngineWork(folder, waiting,
+                                    [](Engine& engine, const std::string& chosen) -> Result<std::string> {
+                                      std::vector<import::AddedFile> added =
+                                          TAVRIN_TRY(import::addSourceFolder(chosen, engine.library().staging()));
+                                      Json rows = Json::array();
+                                      for (const import::AddedFile& one : added) rows.push_back(import::toJson(one));
+                                      return jsonText(rows);
+                                    });
              });
 }
 
