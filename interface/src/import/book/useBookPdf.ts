@@ -5,12 +5,17 @@ import { useLatest } from "../../shell/useLatest";
 import * as operations from "./bookPdfOperations";
 import type { RenderPurpose } from "./bookPdfOperations";
 import * as panel from "./bookPdfState";
-import type { BookPdfState, BuilderSection, PageRegion, PageRole } from "./bookPdfState";
+import type { BookPdfState, BuilderQuestion, BuilderSection, PageRegion, PageRole } from "./bookPdfState";
 import { useBookPdfReadiness } from "./useBookPdfReadiness";
 
 // The largest file the product accepts; a larger one is refused before any
 // byte of it is read, so the message is the page's own.
 const largestPdf = 314_572_800;
+
+// An answer that keeps the numbers changes nothing; applying it would only
+// withdraw the part's confirmation.
+const sameNumbers = (a: readonly BuilderQuestion[], b: readonly BuilderQuestion[]) =>
+  a.length === b.length && a.every((question, i) => question.n === b[i].n);
 
 function releaseAudio(state: BookPdfState): void {
   for (const slot of state.audioSlots) if (slot !== null) URL.revokeObjectURL(slot.url);
@@ -102,6 +107,11 @@ export function useBookPdf() {
       update(panel.textExtracted, extracted);
     });
 
+  // The engine decides the range from the questions it is sent, so its
+  // answer is applied only while the group still holds exactly those; a
+  // prompt typed or another range edit applied during the round trip sends
+  // the group's questions as they now stand again, so nothing typed is lost
+  // and each edit acts on the range the one before it left.
   const editQuestionRange = async (
     section: BuilderSection,
     index: number,
@@ -109,12 +119,21 @@ export function useBookPdf() {
     edge: "first" | "last",
     value: number,
   ) => {
-    const group = state[section][index].groups.find((each) => each.id === groupId);
-    if (group === undefined) return;
+    const groupIn = (now: BookPdfState) => now[section][index]?.groups.find((each) => each.id === groupId);
+    let sent = groupIn(state)?.questions;
     try {
-      const questions = await operations.editQuestionRange(group.questions, edge, value);
-      if (questions.length === group.questions.length && questions.every((q, i) => q.n === group.questions[i].n)) return;
-      update(panel.editPart, section, index, (part) => panel.editGroup(part, groupId, { questions }));
+      while (sent !== undefined) {
+        const asked = sent;
+        const questions = await operations.editQuestionRange(asked, edge, value);
+        sent = await new Promise<BuilderQuestion[] | undefined>((resolve) =>
+          setState((now) => {
+            const current = groupIn(now)?.questions;
+            resolve(current === asked ? undefined : current);
+            if (current !== asked || sameNumbers(questions, asked)) return now;
+            return panel.editPart(now, section, index, (part) => panel.editGroup(part, groupId, { questions }));
+          }),
+        );
+      }
     } catch (failure) {
       showFailure(failure);
     }
