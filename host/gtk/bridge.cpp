@@ -166,6 +166,12 @@ void Bridge::chooseSavePath(const std::string& defaultPath, std::function<void(s
       g_free(parent);
     }
   }
+  // Never the working folder, which for a window started from a terminal is
+  // wherever that terminal stood.
+  if (folder.empty()) {
+    const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+    folder = documents != nullptr && g_file_test(documents, G_FILE_TEST_IS_DIR) ? documents : g_get_home_dir();
+  }
   choosePath(GTK_FILE_CHOOSER_ACTION_SAVE, "Save File", name, folder, std::move(chosen));
 }
 

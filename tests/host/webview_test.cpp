@@ -84,6 +84,19 @@ class HostWindowEnvironment : public ::testing::Environment {
     engine_.reset();
     g_object_unref(application_);
     std::filesystem::remove_all(dataFolder_);
+    for (const auto& folder : scratch_) std::filesystem::remove_all(folder);
+  }
+
+  // A folder of the run's own for one test's files. It outlives the test: a
+  // GTK 4.8 file chooser still watching a folder deleted under it may show a
+  // stray "The folder contents could not be displayed" dialog, which a later
+  // test would find; the run's folders go once every window has closed.
+  static std::filesystem::path scratchFolder(const std::string& name) {
+    std::filesystem::path folder = instance->dataFolder_;
+    folder += "-" + name;
+    std::filesystem::create_directories(folder);
+    instance->scratch_.push_back(folder);
+    return folder;
   }
 
   static inline int exitRequests = 0;
@@ -93,6 +106,7 @@ class HostWindowEnvironment : public ::testing::Environment {
  private:
   GtkApplication* application_ = nullptr;
   std::filesystem::path dataFolder_;
+  std::vector<std::filesystem::path> scratch_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<api::Dispatcher> dispatcher_;
   std::unique_ptr<AppScheme> scheme_;
@@ -306,6 +320,32 @@ GtkWindow* waitForFileChooser() {
   return waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_FILE_CHOOSER_DIALOG(w)); });
 }
 
+std::string messageText(GtkWindow* dialog) {
+  char* text = nullptr;
+  g_object_get(dialog, "text", &text, nullptr);
+  std::string copy = text != nullptr ? text : "";
+  g_free(text);
+  return copy;
+}
+
+// GTK 4.8 reports a folder load it cancelled itself (a choice made while the
+// chooser's first folder is still loading) as a modal "The folder contents
+// could not be displayed" dialog, and the choice is lost with the load.
+// Closing that dialog, as a user would, lets the choice be made again.
+bool closedCancelledLoadError() {
+  GListModel* toplevels = gtk_window_get_toplevels();
+  for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+    auto* window = GTK_WINDOW(g_list_model_get_item(toplevels, i));
+    g_object_unref(window);
+    if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
+        messageText(window) == "The folder contents could not be displayed") {
+      gtk_window_destroy(window);
+      return true;
+    }
+  }
+  return false;
+}
+
 // The folder is loaded in the background; a response before the chooser
 // names the file is held back by the dialog and never answered. `choose`
 // makes the choice; with `again` it is made again while the chooser names
@@ -323,7 +363,7 @@ void answerOnceChosen(GtkWindow* dialog, const std::filesystem::path& chosen, co
     g_free(path);
     if (named != nullptr) g_object_unref(named);
     if (ready) break;
-    if (another) choose();
+    if (another || closedCancelledLoadError()) choose();
     // Not blocking: a chooser that has settled on another file sends no event.
     if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(10'000);
   }
@@ -349,8 +389,7 @@ void acceptSaveDialog(const std::filesystem::path& folder, const std::string& su
 // (webkitdirectory), so "Choose folder" asks the host: the platform's folder
 // chooser, and the folder's files staged by the engine with their paths.
 TEST(HostBridge, AddsTheFilesOfAFolderChosenInTheFolderChooser) {
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tavrin-host-folder-" + std::to_string(getpid()));
+  std::filesystem::path folder = HostWindowEnvironment::scratchFolder("folder-pick");
   std::filesystem::create_directories(folder / "Test 5" / "listening");
   std::ofstream(folder / "Test 5" / "reading.txt") << "1. Where?";
   std::ofstream(folder / "Test 5" / "listening" / "Part 2.mp3") << "audio";
@@ -397,13 +436,10 @@ TEST(HostBridge, AddsTheFilesOfAFolderChosenInTheFolderChooser) {
       true);
   EXPECT_EQ(evaluate("return await window.__picked;"), "reading.txt");
   evaluate("document.querySelector('input[type=file]').remove();");
-  std::filesystem::remove_all(folder);
 }
 
 TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tavrin-host-test-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  std::filesystem::path folder = HostWindowEnvironment::scratchFolder("save-grant");
   std::string chosen = (folder / "essay.txt").string();
 
   EXPECT_EQ(bridgeOutcome("{cmd: 'write_file', path: " + Json(chosen).dump() + ", base64: 'AQ=='}"),
@@ -433,16 +469,13 @@ TEST(HostBridge, WritesOnlyWhereTheSaveDialogGranted) {
             "rejected: Writing is allowed only to a file chosen in the save dialog: " + other);
   EXPECT_FALSE(std::filesystem::exists(other));
   std::filesystem::remove(granted);
-  std::filesystem::remove_all(folder);
 }
 
 // A library test exported from the window: the engine writes the bundle to
 // the path chosen in the save dialog, which offers the bundle's own name, and
 // the file reads back as the same test with the same media.
 TEST(HostBridge, ExportsALibraryTestThroughTheSaveDialog) {
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tavrin-bundle-test-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  std::filesystem::path folder = HostWindowEnvironment::scratchFolder("bundle-export");
   evaluate(kEngineCall +
            "const demo = await (await fetch('/demo/metadata.json')).json();"
            "await call('saveToLibrary', {value: demo});");
@@ -483,7 +516,6 @@ TEST(HostBridge, ExportsALibraryTestThroughTheSaveDialog) {
             "filename*=UTF-8''Original%20Demo-Test-1.borvan.zip");
   EXPECT_EQ(download["size"], bytes.size());
   EXPECT_EQ(download["start"], "PK");
-  std::filesystem::remove_all(folder);
 }
 
 // Waits for the open dialog and answers it with `file`.
@@ -504,9 +536,7 @@ void acceptOpenDialog(const std::filesystem::path& file) {
 // name, and its restore through the open dialog; the engine reads and writes
 // the files itself, and the page's calls reach the restored stores at once.
 TEST(HostBridge, BacksUpAndRestoresThroughTheNativeDialogs) {
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tavrin-backup-test-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  std::filesystem::path folder = HostWindowEnvironment::scratchFolder("backup");
   evaluate(kEngineCall + "await call('putRecord', {key: 'window.note', value: 'in the backup'});");
   evaluate("window.__backingUp = window.webkit.messageHandlers.tavrin.postMessage({cmd: 'backup_data'});");
   std::string offered = store::backupFileName(
@@ -534,18 +564,16 @@ TEST(HostBridge, BacksUpAndRestoresThroughTheNativeDialogs) {
   ASSERT_TRUE(replaced.is_string()) << replaced.dump();
   EXPECT_TRUE(std::filesystem::path(replaced.get<std::string>()).filename().string().starts_with("replaced-"));
   EXPECT_EQ(evaluate(kEngineCall + "return await call('getRecord', {key: 'window.note'});"), "in the backup");
-  std::filesystem::remove_all(folder);
 }
 
 TEST(HostBridge, ShowsAlertsAsAModalMessage) {
   evaluate("window.alert('Download failed: Error: File could not be loaded.');");
-  GtkWindow* dialog = waitForToplevel([](GtkWindow* w) { return static_cast<bool>(GTK_IS_MESSAGE_DIALOG(w)); });
+  // Found by its text: a stray dialog of GTK's must not pass for the alert.
+  GtkWindow* dialog = waitForToplevel([](GtkWindow* w) {
+    return GTK_IS_MESSAGE_DIALOG(w) && messageText(w) == "Download failed: Error: File could not be loaded.";
+  });
   EXPECT_TRUE(gtk_window_get_modal(dialog));
   EXPECT_EQ(gtk_window_get_transient_for(dialog), HostWindowEnvironment::window()->window());
-  char* text = nullptr;
-  g_object_get(dialog, "text", &text, nullptr);
-  EXPECT_STREQ(text, "Download failed: Error: File could not be loaded.");
-  g_free(text);
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
 }
 
@@ -711,9 +739,7 @@ TEST(HostWebView, RecordsAnAnswerFromTheMicrophoneBlockByBlock) {
 // through the platform's save dialog, under the name made from the title.
 TEST(HostWebView, ExportsSubmittedEssaysThroughTheSaveDialog) {
   WebKitWebView* view = HostWindowEnvironment::window()->view();
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tavrin-export-test-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  std::filesystem::path folder = HostWindowEnvironment::scratchFolder("writing-export");
   evaluate(kEngineCall +
            "const demo = await (await fetch('/demo/metadata.json')).json();"
            "await call('hydrateWorkSession', {});"
@@ -749,9 +775,8 @@ TEST(HostWebView, ExportsSubmittedEssaysThroughTheSaveDialog) {
   EXPECT_EQ(saved.filename(), "Academic_Writing.md");
   std::ifstream file(saved);
   std::string text(std::istreambuf_iterator<char>(file), {});
-  EXPECT_EQ(text, "## Task 1\nCars crowd the centre.\nWords: 4\n\n## Task 2\nBan them.\nWords: 2");
+  EXPECT_EQ(text, "## Task 1\nCars crowd the centre.\nWords: 4\n\n## Task 2\nBan them.\nWords: 2") << saved;
   std::filesystem::remove(saved);
-  std::filesystem::remove_all(folder);
   webkit_web_view_load_uri(view, "app://tavrin/");
   waitForLoad(view);
 }
