@@ -1,8 +1,7 @@
 #include "core/import/pdf_page_image.hpp"
 
-#include <poppler-image.h>
-#include <poppler-page-renderer.h>
-#include <poppler-page.h>
+#include <cairo.h>
+#include <poppler.h>
 
 #include <cmath>
 #include <memory>
@@ -15,45 +14,32 @@ namespace {
 
 constexpr const char* kRenderFailure = "Could not render PDF page.";
 
-// The page's size in points as it is shown: a page turned a quarter by its
-// own rotation is as wide as it is high unturned.
-struct ShownSize {
-  double width = 0;
-  double height = 0;
-};
-
-ShownSize shownSize(const poppler::page& page) {
-  poppler::rectf box = page.page_rect(poppler::crop_box);
-  ShownSize size{box.width(), box.height()};
-  poppler::page::orientation_enum turn = page.orientation();
-  if (turn == poppler::page::landscape || turn == poppler::page::seascape) std::swap(size.width, size.height);
-  return size;
-}
-
 // Rounded up, as the scaled page is; the small allowance keeps an exact
 // product (612 points at 950 pixels) from gaining a pixel by a rounding error.
 int pixelsFor(double points, double scale) { return static_cast<int>(std::ceil(points * scale - 1e-6)); }
 
-// Draws the pixels `slice` of the page scaled so its width is `width` pixels.
-Result<std::string> renderSlice(const poppler::page& page, double scale, const PixelRect& slice) {
-  poppler::page_renderer renderer;
-  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-  renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-  renderer.set_paper_color(0xffffffff);
-  // Packed RGB: the reader's 32-bit format costs a conversion of every
-  // pixel, as long as drawing a whole page of text.
-  renderer.set_image_format(poppler::image::format_rgb24);
-  double resolution = 72.0 * scale;
-  poppler::image image =
-      renderer.render_page(&page, resolution, resolution, slice.x, slice.y, slice.width, slice.height);
-  if (!image.is_valid() || image.width() != slice.width || image.height() != slice.height) {
-    return Failure::error(kRenderFailure);
-  }
-  return encodePng(RasterImage{image.width(), image.height(), image.bytes_per_row(), image.const_data()});
+// Draws the pixels `slice` of the page scaled by `scale`, on white paper.
+Result<std::string> renderSlice(_PopplerPage* page, double scale, const PixelRect& slice, PngCompression compression) {
+  using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, slice.width, slice.height), cairo_surface_destroy);
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return Failure::error(kRenderFailure);
+  cairo_t* context = cairo_create(surface.get());
+  cairo_set_source_rgb(context, 1, 1, 1);
+  cairo_paint(context);
+  cairo_translate(context, -slice.x, -slice.y);
+  cairo_scale(context, scale, scale);
+  poppler_page_render(page, context);
+  bool drawn = cairo_status(context) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(context);
+  if (!drawn) return Failure::error(kRenderFailure);
+  cairo_surface_flush(surface.get());
+  return encodePng(RasterImage{slice.width, slice.height, cairo_image_surface_get_stride(surface.get()),
+                               reinterpret_cast<const char*>(cairo_image_surface_get_data(surface.get()))},
+                   compression);
 }
 
 struct ScaledPage {
-  std::unique_ptr<poppler::page> page;
+  DrawingPage page{nullptr, nullptr};
   double scale = 0;
   int width = 0;
   int height = 0;
@@ -61,12 +47,16 @@ struct ScaledPage {
 
 Result<ScaledPage> scaledPage(const PdfDocument& document, int number, int width) {
   ScaledPage scaled;
-  scaled.page = TAVRIN_TRY(document.openPage(number));
-  ShownSize size = shownSize(*scaled.page);
-  if (!(size.width > 0) || !(size.height > 0)) return Failure::error(kRenderFailure);
-  scaled.scale = width / size.width;
+  scaled.page = TAVRIN_TRY(document.openDrawingPage(number));
+  // The size as shown: a page turned a quarter by its own rotation is as
+  // wide as it is high unturned, and drawn turned.
+  double shownWidth = 0;
+  double shownHeight = 0;
+  poppler_page_get_size(scaled.page.get(), &shownWidth, &shownHeight);
+  if (!(shownWidth > 0) || !(shownHeight > 0)) return Failure::error(kRenderFailure);
+  scaled.scale = width / shownWidth;
   scaled.width = width;
-  scaled.height = pixelsFor(size.height, scaled.scale);
+  scaled.height = pixelsFor(shownHeight, scaled.scale);
   // A page of absurd proportions would ask for an image no screen shows.
   if (scaled.height < 1 || scaled.height > 4 * width) return Failure::error(kRenderFailure);
   return scaled;
@@ -76,7 +66,9 @@ Result<ScaledPage> scaledPage(const PdfDocument& document, int number, int width
 
 Result<std::string> renderPagePng(const PdfDocument& document, int page, int width) {
   ScaledPage scaled = TAVRIN_TRY(scaledPage(document, page, width));
-  return renderSlice(*scaled.page, scaled.scale, PixelRect{0, 0, scaled.width, scaled.height});
+  // Shown, never kept: stored unsqueezed (see PngCompression).
+  return renderSlice(scaled.page.get(), scaled.scale, PixelRect{0, 0, scaled.width, scaled.height},
+                     PngCompression::None);
 }
 
 Result<std::string> cropRegionPng(const PdfDocument& document, const PageRegion& region) {
@@ -86,7 +78,7 @@ Result<std::string> cropRegionPng(const PdfDocument& document, const PageRegion&
   // Only the crop is drawn: the same pixels as cutting it from the whole
   // page, without holding a 2400-pixel page in memory.
   PixelRect crop = TAVRIN_TRY(cropRect(region, scaled.width, scaled.height));
-  return renderSlice(*scaled.page, scaled.scale, crop);
+  return renderSlice(scaled.page.get(), scaled.scale, crop, PngCompression::Fast);
 }
 
 }  // namespace tavrin::import

@@ -61,7 +61,8 @@ std::string utf8Text(const poppler::ustring& text) {
 
 }  // namespace
 
-PdfDocument::PdfDocument(std::unique_ptr<poppler::document> document) : document_(std::move(document)) {}
+PdfDocument::PdfDocument(std::unique_ptr<poppler::document> document, std::string_view bytes)
+    : document_(std::move(document)), drawing_(std::make_shared<DrawingReader>(bytes)) {}
 PdfDocument::~PdfDocument() = default;
 PdfDocument::PdfDocument(PdfDocument&&) noexcept = default;
 PdfDocument& PdfDocument::operator=(PdfDocument&&) noexcept = default;
@@ -77,7 +78,7 @@ Result<PdfDocument> PdfDocument::open(std::string_view bytes) {
   if (document->is_locked()) {
     return Failure::error("The PDF is protected by a password. Remove the protection and import it again.");
   }
-  return PdfDocument(std::move(document));
+  return PdfDocument(std::move(document), bytes);
 }
 
 int PdfDocument::pageCount() const { return document_->pages(); }
@@ -91,6 +92,11 @@ Result<std::unique_ptr<poppler::page>> PdfDocument::openPage(int page) const {
         withReason("The PDF could not be read: page " + std::to_string(page) + " is damaged", messages.text()));
   }
   return opened;
+}
+
+Result<DrawingPage> PdfDocument::openDrawingPage(int page) const {
+  if (page < 1 || page > pageCount()) return Failure::error("The PDF has no page " + std::to_string(page) + ".");
+  return drawing_->openPage(page);
 }
 
 Result<std::string> PdfDocument::pageText(int page) const {

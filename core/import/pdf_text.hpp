@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/common/result.hpp"
+#include "core/import/pdf_drawing.hpp"
 
 namespace poppler {
 class document;
@@ -33,10 +34,15 @@ class PdfDocument {
   // Page `page` (1-based) opened for the renderer; fails as pageText does
   // for a page the PDF lacks or cannot read.
   Result<std::unique_ptr<poppler::page>> openPage(int page) const;
+  // Page `page` (1-based) opened for drawing, by the document's drawing
+  // reader (see DrawingReader).
+  Result<DrawingPage> openDrawingPage(int page) const;
 
  private:
-  explicit PdfDocument(std::unique_ptr<poppler::document> document);
+  PdfDocument(std::unique_ptr<poppler::document> document, std::string_view bytes);
   std::unique_ptr<poppler::document> document_;
+  // Shared so that moving the document keeps the one the drawing reader opened.
+  std::shared_ptr<DrawingReader> drawing_;
 };
 
 // Every page's text in page order, pages joined by one empty line.

@@ -7,8 +7,9 @@
 
 namespace tavrin::import {
 
-// Pixels as the page renderer leaves them: rows of R, G, B bytes, each row
-// starting `stride` bytes after the one before.
+// Pixels as the page renderer leaves them (cairo's RGB24): a 32-bit word a
+// pixel in the machine's byte order, 0xXXRRGGBB with the top byte unused,
+// each row starting `stride` bytes after the one before.
 struct RasterImage {
   int width = 0;
   int height = 0;
@@ -16,10 +17,21 @@ struct RasterImage {
   const char* pixels = nullptr;
 };
 
-// An RGB PNG of the image. Written for speed over size: the lowest
-// compression level and the one cheap row filter, since a page is encoded
-// each time it is shown and a full-effort encoder spends ten times longer.
-// Fails with "Could not render PDF page." when the encoder yields nothing.
-Result<std::string> encodePng(const RasterImage& image);
+// How hard the encoder squeezes. Both are written for speed over size: no
+// row filters, which cost more time than they save on a page of text.
+enum class PngCompression {
+  // Stored as it is (about 1.1 MB for a page of text at 950 pixels): for a
+  // rendering shown once and thrown away, which crosses no network, since
+  // even the fastest deflate takes longer than drawing the page.
+  None,
+  // The lowest deflate level (about a tenth of the size, three times the
+  // time): for images that are kept; a full-effort encoder spends ten times
+  // longer.
+  Fast,
+};
+
+// A PNG of the image: gray when every pixel is, RGB otherwise. Fails with
+// "Could not render PDF page." when the encoder yields nothing.
+Result<std::string> encodePng(const RasterImage& image, PngCompression compression);
 
 }  // namespace tavrin::import

@@ -8,6 +8,9 @@ target_link_libraries(tavrin_core PUBLIC PkgConfig::PCRE2)
 pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 target_link_libraries(tavrin_core PUBLIC PkgConfig::POPPLER_CPP PkgConfig::PUGIXML)
+# Poppler draws the book's pages through cairo (see pdf_drawing.hpp).
+pkg_check_modules(POPPLER_GLIB REQUIRED IMPORTED_TARGET poppler-glib cairo)
+target_link_libraries(tavrin_core PRIVATE PkgConfig::POPPLER_GLIB)
 # Libpng encodes the book pages the panel shows and the crops it keeps.
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 target_link_libraries(tavrin_core PUBLIC PkgConfig::LIBPNG)
@@ -27,6 +30,7 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/accepted_answers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/new_package.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_drawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_encoding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page_region.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_page_image.cpp
