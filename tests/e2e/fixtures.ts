@@ -261,3 +261,23 @@ export const test = base.extend<
 });
 
 export { expect };
+
+// A server of each test's own, for the tests of the enclosing describe
+// block, whose storage writes a test can make fail (switchStorageWrites); the
+// page leaves it before it stops.
+export function serveWithStorageFaults(): { readonly current: RunningServe } {
+  let running: RunningServe | undefined;
+  test.beforeEach(async () => {
+    running = await startServe(undefined, ["--storage-faults"]);
+  });
+  test.afterEach(async ({ page }) => {
+    await page.goto("about:blank");
+    await running?.stop();
+  });
+  return {
+    get current() {
+      if (running === undefined) throw new Error("The server starts before each test.");
+      return running;
+    },
+  };
+}

@@ -1,5 +1,5 @@
 import type { Page, TestInfo } from "@playwright/test";
-import { expect, startServe, switchStorageWrites, test, type RunningServe } from "./fixtures";
+import { expect, serveWithStorageFaults, switchStorageWrites, test } from "./fixtures";
 import { engine, openTestScreen, startSampleReading } from "./sampleReading";
 
 const failedSave =
@@ -14,23 +14,14 @@ async function screenshot(page: Page, testInfo: TestInfo, name: string): Promise
 
 test.describe("the save indicator on the test screen", () => {
   test.use({ viewport: { width: 1280, height: 800 } });
-  let serve: RunningServe;
-
-  test.beforeEach(async () => {
-    serve = await startServe(undefined, ["--storage-faults"]);
-  });
-
-  test.afterEach(async ({ page }) => {
-    await page.goto("about:blank");
-    await serve.stop();
-  });
+  const serve = serveWithStorageFaults();
 
   test("a write that really fails shows as an alert until a later write succeeds; a failed submission keeps the test", async ({
     page,
   }, testInfo) => {
     test.setTimeout(120_000);
-    await startSampleReading(page, serve.app);
-    await openTestScreen(page, serve.app);
+    await startSampleReading(page, serve.current.app);
+    await openTestScreen(page, serve.current.app);
     const header = page.locator("header.test-header");
     const alert = header.getByRole("alert");
     await expect(header.getByRole("status")).toHaveText("Saved locally");
@@ -39,7 +30,7 @@ test.describe("the save indicator on the test screen", () => {
 
     // Submitting while the disk refuses every write: the session stays
     // running, the screen stays, and the failure is in the header.
-    await switchStorageWrites(serve, true);
+    await switchStorageWrites(serve.current, true);
     await page.getByRole("button", { name: "Options" }).click();
     await page.getByRole("menuitem", { name: "Submit test" }).click();
     await page.getByRole("dialog", { name: "Submit test" }).getByRole("button", { name: "Submit now" }).click();
@@ -55,21 +46,21 @@ test.describe("the save indicator on the test screen", () => {
     await expect(alert).toHaveText(failedSave);
 
     // Writes work again: the next answer is stored and clears the message.
-    await switchStorageWrites(serve, false);
+    await switchStorageWrites(serve.current, false);
     await page.getByLabel("Answer for question 1", { exact: true }).selectOption("D");
     await expect(header.getByRole("status")).toHaveText("Saved locally");
     await expect(alert).toHaveCount(0);
 
     // An ordinary answer whose queued write fails shows the same alert.
-    await switchStorageWrites(serve, true);
+    await switchStorageWrites(serve.current, true);
     await page.getByLabel("Answer for question 2", { exact: true }).selectOption("E");
     await expect(alert).toHaveText(failedSave);
 
     // Submitting again once the disk is back finishes the test.
-    await switchStorageWrites(serve, false);
+    await switchStorageWrites(serve.current, false);
     await page.getByRole("button", { name: "Options" }).click();
     await page.getByRole("menuitem", { name: "Submit test" }).click();
     await page.getByRole("dialog", { name: "Submit test" }).getByRole("button", { name: "Submit now" }).click();
-    await expect(page).toHaveURL(serve.app.origin + "/results");
+    await expect(page).toHaveURL(serve.current.app.origin + "/results");
   });
 });

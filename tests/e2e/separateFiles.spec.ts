@@ -7,11 +7,10 @@ import {
   engineValue,
   expect,
   openStarted,
-  startServe,
+  serveWithStorageFaults,
   switchStorageWrites,
   test,
   withServe,
-  type RunningServe,
   type ServedApp,
 } from "./fixtures";
 import { checkSchemes, screenshot } from "./screenChecks";
@@ -266,21 +265,14 @@ test.describe("Separate files import", () => {
   });
 
   test.describe("with storage faults", () => {
-    let serve: RunningServe;
-    test.beforeEach(async () => {
-      serve = await startServe(undefined, ["--storage-faults"]);
-    });
-    test.afterEach(async ({ page }) => {
-      await page.goto("about:blank");
-      await serve.stop();
-    });
+    const serve = serveWithStorageFaults();
 
 
     test("details come from a shared package; a failed save keeps the draft and stores nothing; a second import needs the replace box", async ({
       page,
     }, testInfo) => {
       test.setTimeout(180_000);
-      const app = serve.app;
+      const app = serve.current.app;
       await openSeparateFiles(page, app);
       await pick(page, [json("metadata.json", completePackage("Quellmoor Borvan 9")), png("Writing Task 1 chart.png")], 2);
       await expect(page.getByRole("textbox", { name: "Title" })).toHaveValue("Rivers");
@@ -304,11 +296,11 @@ test.describe("Separate files import", () => {
       await page.getByRole("button", { name: "Import full test" }).click();
       await expect(alertLine(page)).toHaveText("Confirm that you reviewed the files and have the rights to use them.");
 
-      await switchStorageWrites(serve, true);
+      await switchStorageWrites(serve.current, true);
       await importChecked(page);
       await expect(alertLine(page)).toHaveText(/^Import failed; draft preserved\. SQLITE_IOERR[^:]*: .+/);
       await screenshot(page, testInfo, "separate-files-failed.png", true);
-      await switchStorageWrites(serve, false);
+      await switchStorageWrites(serve.current, false);
       expect(await engineValue<StoredTest[]>(app, "listLibrary")).toEqual([]);
       await expect(page.getByText("2 files added")).toBeVisible();
       await expect(page.getByRole("textbox", { name: "Book" })).toHaveValue("Quellmoor Borvan 10");
@@ -330,7 +322,7 @@ test.describe("Separate files import", () => {
 
     test("a storage fault during the save leaves neither the test nor its media", async ({ page }) => {
       test.setTimeout(120_000);
-      const app = serve.app;
+      const app = serve.current.app;
       await openSeparateFiles(page, app);
       const paper = {
         formatVersion: 1,
@@ -341,10 +333,10 @@ test.describe("Separate files import", () => {
       };
       await pick(page, [json("listening.json", paper), json("listening_answers.json", { formatVersion: 1, answers: { "1": "Marta" } }), recording("Listening Part 1.mp3")], 3);
       await reviewPreview(page);
-      await switchStorageWrites(serve, true);
+      await switchStorageWrites(serve.current, true);
       await importChecked(page);
       await expect(alertLine(page)).toHaveText(/^Import failed; draft preserved\. SQLITE_IOERR/);
-      await switchStorageWrites(serve, false);
+      await switchStorageWrites(serve.current, false);
       expect(await engineValue<StoredTest[]>(app, "listLibrary")).toEqual([]);
       await page.getByText("Advanced · Edit structured test data").click();
       const text = JSON.parse(await fullTestJson(page).inputValue()) as StoredTest;
