@@ -93,6 +93,9 @@ describe("the Book PDF panel's state", () => {
     const answer = panel.editAnswer(before, "listening", 7, "library card");
     expect(confirmations(answer)).toEqual({ ...confirmations(before), answers: false });
     expect(answer.answers).toEqual({ listening: { "7": "library card" }, reading: { "5": "colour | color" } });
+    // Only a part, a range or added audio clear the saved state.
+    const speaking = panel.editSpeaking(before, { cueCard: "Describe a river." });
+    expect([writing.saved, answer.saved, speaking.saved]).toEqual([true, true, true]);
   });
 
   it("starts over completely when another PDF is chosen", () => {

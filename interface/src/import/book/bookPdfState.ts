@@ -326,17 +326,19 @@ export function editDetails(
   return { ...state, ...change };
 }
 
+// The saved state is cleared by a part, a range or added audio only: an
+// answer, Writing or Speaking edited after the save does not offer the same
+// test for saving again (the library would refuse it as a duplicate).
 export function editAnswer(state: BookPdfState, section: BuilderSection, n: number, text: string): BookPdfState {
   return {
     ...state,
     answers: { ...state.answers, [section]: { ...state.answers[section], [String(n)]: text } },
     answersConfirmed: false,
-    saved: false,
   };
 }
 
 export function editWriting(state: BookPdfState, change: Partial<Omit<WritingEditor, "confirmed">>): BookPdfState {
-  return { ...state, writing: { ...state.writing, ...change, confirmed: false }, saved: false };
+  return { ...state, writing: { ...state.writing, ...change, confirmed: false } };
 }
 
 export function confirmWriting(state: BookPdfState, confirmed: boolean): BookPdfState {
@@ -348,7 +350,7 @@ export function confirmSpeaking(state: BookPdfState, confirmed: boolean): BookPd
 }
 
 export function editSpeaking(state: BookPdfState, change: Partial<Omit<SpeakingEditor, "confirmed">>): BookPdfState {
-  return { ...state, speaking: { ...state.speaking, ...change, confirmed: false }, saved: false };
+  return { ...state, speaking: { ...state.speaking, ...change, confirmed: false } };
 }
 
 // The slots after files were placed (the engine says where each goes), one
