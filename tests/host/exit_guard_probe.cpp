@@ -94,9 +94,12 @@ Json evaluate(WebKitWebView* view, const std::string& body) {
   return Json::parse(outcome.json);
 }
 
-// Waits until the session guard shows its screen; the exit guard was
-// installed before it started, and one bridge round trip after that makes
-// sure its exit listener has reached the host.
+// Waits until the session guard shows its screen and the library has
+// loaded; the exit guard was installed before it started, and one bridge
+// round trip after that makes sure its exit listener has reached the host.
+// The library's reading waits for the write queue like every ordered call,
+// so a queue held while it was still on its way would hold back the probe's
+// own write behind it, and the close with it.
 void waitUntilReady(WebKitWebView* view) {
   for (int attempt = 0; attempt < 600; ++attempt) {
     Json state = evaluate(
@@ -104,6 +107,7 @@ void waitUntilReady(WebKitWebView* view) {
         "if (!location.href.startsWith('app://tavrin/') || document.readyState !== 'complete') return 'loading';"
         "const alert = document.querySelector('[role=alert]');"
         "if (alert) return alert.textContent;"
+        "if (document.body.innerText.includes('Loading local library')) return 'loading';"
         "return document.querySelector('nav[aria-label=Screens]') ? 'ready' : 'loading';");
     if (state == "ready") {
       evaluate(view, "return await window.webkit.messageHandlers.tavrin.postMessage({cmd: 'is_fullscreen'});");
