@@ -400,7 +400,11 @@ test.describe("sitting the sample Reading paper", () => {
     await page.goto(app.origin + "/test");
     await expect(page).toHaveURL(app.origin + "/results");
 
+    // The results screen follows the engine: a reset made elsewhere sends it
+    // home by itself. Only then is /test opened, so that navigation does not
+    // cut across its own.
     await engine(page, "exam.reset");
+    await expect(page).toHaveURL(app.origin + "/");
     await page.goto(app.origin + "/test");
     await expect(page).toHaveURL(app.origin + "/");
   });
