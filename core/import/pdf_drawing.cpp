@@ -2,8 +2,6 @@
 
 #include <poppler.h>
 
-#include <string>
-
 namespace tavrin::import {
 
 namespace {
@@ -27,9 +25,10 @@ Result<DrawingPage> DrawingReader::openPage(int page) {
     document_ = poppler_document_new_from_bytes(bytes, nullptr, nullptr);
     g_bytes_unref(bytes);
   }
-  if (document_ == nullptr) return Failure::error(kRenderFailure);
-  if (page < 1 || page > poppler_document_get_n_pages(document_))
-    return Failure::error("The PDF has no page " + std::to_string(page) + ".");
+  // The page is one the text reader has: only a reader that parsed the
+  // bytes otherwise can lack it.
+  if (document_ == nullptr || page < 1 || page > poppler_document_get_n_pages(document_))
+    return Failure::error(kRenderFailure);
   PopplerPage* opened = poppler_document_get_page(document_, page - 1);
   if (opened == nullptr) return Failure::error(kRenderFailure);
   return DrawingPage(opened, releasePage);

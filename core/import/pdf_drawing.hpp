@@ -26,8 +26,8 @@ class DrawingReader {
   DrawingReader(const DrawingReader&) = delete;
   DrawingReader& operator=(const DrawingReader&) = delete;
 
-  // Page `page` (1-based) of a document the text reader opened; safe to
-  // call from any thread.
+  // Page `page` (1-based), one the text reader has; safe to call from any
+  // thread.
   Result<DrawingPage> openPage(int page);
 
  private:

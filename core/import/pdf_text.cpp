@@ -59,6 +59,8 @@ std::string utf8Text(const poppler::ustring& text) {
   return out;
 }
 
+Failure missingPage(int page) { return Failure::error("The PDF has no page " + std::to_string(page) + "."); }
+
 }  // namespace
 
 PdfDocument::PdfDocument(std::unique_ptr<poppler::document> document, std::string_view bytes)
@@ -84,7 +86,7 @@ Result<PdfDocument> PdfDocument::open(std::string_view bytes) {
 int PdfDocument::pageCount() const { return document_->pages(); }
 
 Result<std::unique_ptr<poppler::page>> PdfDocument::openPage(int page) const {
-  if (page < 1 || page > pageCount()) return Failure::error("The PDF has no page " + std::to_string(page) + ".");
+  if (page < 1 || page > pageCount()) return missingPage(page);
   ReaderMessages messages;
   std::unique_ptr<poppler::page> opened(document_->create_page(page - 1));
   if (opened == nullptr) {
@@ -95,7 +97,7 @@ Result<std::unique_ptr<poppler::page>> PdfDocument::openPage(int page) const {
 }
 
 Result<DrawingPage> PdfDocument::openDrawingPage(int page) const {
-  if (page < 1 || page > pageCount()) return Failure::error("The PDF has no page " + std::to_string(page) + ".");
+  if (page < 1 || page > pageCount()) return missingPage(page);
   return drawing_->openPage(page);
 }
 

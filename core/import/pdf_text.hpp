@@ -31,15 +31,15 @@ class PdfDocument {
   // columns keeps each number beside its answer). Words of a line are joined
   // by one blank and every line ends with "\n"; a page without text gives "".
   Result<std::string> pageText(int page) const;
-  // Page `page` (1-based) opened for the renderer; fails as pageText does
-  // for a page the PDF lacks or cannot read.
-  Result<std::unique_ptr<poppler::page>> openPage(int page) const;
   // Page `page` (1-based) opened for drawing, by the document's drawing
-  // reader (see DrawingReader).
+  // reader (see DrawingReader); fails as pageText does for a page the PDF
+  // lacks.
   Result<DrawingPage> openDrawingPage(int page) const;
 
  private:
   PdfDocument(std::unique_ptr<poppler::document> document, std::string_view bytes);
+  // Fails for a page the PDF lacks or cannot read.
+  Result<std::unique_ptr<poppler::page>> openPage(int page) const;
   std::unique_ptr<poppler::document> document_;
   // Shared so that moving the document keeps the one the drawing reader opened.
   std::shared_ptr<DrawingReader> drawing_;
