@@ -16,6 +16,7 @@
 
 #include "api/arguments.hpp"
 #include "api/file_body.hpp"
+#include "api/live_stream.hpp"
 #include "core/common/json.hpp"
 #include "core/common/result.hpp"
 
@@ -51,6 +52,10 @@ struct Response {
   // When set, the answer's body is this file instead of `body`: the front
   // streams it, so a bundle of hundreds of MB is never held in memory.
   std::shared_ptr<FileBody> file = nullptr;
+  // When set, the answer is this stream instead of `body`: the front sends
+  // the status and headers at once, then each piece the stream gives, with
+  // no declared length, until it ends (docs/live-link.md).
+  std::shared_ptr<LiveStream> stream = nullptr;
 };
 
 using Operation = std::function<Result<Json>(const Arguments&)>;
