@@ -338,14 +338,16 @@ TEST(HostWebView, StreamsAnAnswerPieceByPieceUntilThePageGoes) {
       "headers": {"type": "application/x-ndjson", "cache": "no-store", "sniffing": "nosniff"},
       "ended": false, "error": null})"));
   std::string sent = "\n";
-  for (std::string piece : {R"({"piece":1})"
-                            "\n",
-                            R"({"piece":2,"text":"second"})"
-                            "\n"}) {
+  // The last piece is larger than a pipe holds: it goes out in parts as the
+  // page reads them.
+  for (std::string piece : {std::string(R"({"piece":1})") + "\n", std::string(R"({"piece":2,"text":"second"})") + "\n",
+                            R"({"piece":3,"text":")" + std::string(300'000, 'x') + "\"}\n"}) {
     stream->give(piece);
     sent += piece;
     Json seen = pageLinkWhen("window.__link.text === " + Json(sent).dump());
-    EXPECT_EQ(seen["text"], sent);
+    // Compared whole, reported by length: the last piece is long.
+    EXPECT_TRUE(seen["text"] == sent) << "the page has " << seen["text"].get<std::string>().size() << " of "
+                                      << sent.size() << " bytes";
     EXPECT_EQ(seen["ended"], false);
   }
   EXPECT_FALSE(stream->hungUp());
