@@ -1,12 +1,22 @@
 #include "core/store/write_queue.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace tavrin::store {
 
+namespace {
+
+constexpr std::uint64_t kEveryKeptFailure = std::numeric_limits<std::uint64_t>::max();
+
+}  // namespace
+
 struct WriteQueue::Ticket {
+  // None for a turn to write the kept failures again (a flush's, a drain's).
   Write write;
-  std::string replaceKey;  // empty: never replaced
+  // None for work run in turn, whose failure is only its caller's.
+  std::string key;
+  bool replaceable = false;
   // A held write does not start before this time unless hurried.
   std::chrono::steady_clock::time_point due;
   bool counted = true;  // counted in `pending`; a held write is not while it waits
@@ -14,9 +24,11 @@ struct WriteQueue::Ticket {
   std::optional<Failure> failure;
 };
 
-WriteQueue::WriteQueue() : writer_([this] { run(); }) {}
+WriteQueue::WriteQueue(std::chrono::milliseconds retryInterval)
+    : retryInterval_(retryInterval), writer_([this] { run(); }) {}
 
 WriteQueue::~WriteQueue() {
+  drain();
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -25,7 +37,31 @@ WriteQueue::~WriteQueue() {
   writer_.join();
 }
 
-std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueue(Write write) { return enqueueReplacing({}, std::move(write)); }
+std::shared_ptr<WriteQueue::Ticket> WriteQueue::push(std::shared_ptr<Ticket> ticket) {
+  queue_.push_back(ticket);
+  last_ = ticket;
+  if (ticket->counted) ++underWay_;
+  if (!ticket->key.empty()) supersede(ticket->key);
+  // Any write is "the next write" for the failures kept before it.
+  if (ticket->write) {
+    retryRequested_ = true;
+    retryUpTo_ = nextVersion_;
+  }
+  refreshState();
+  return ticket;
+}
+
+std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueue(const std::string& key, Write write) {
+  auto ticket = std::make_shared<Ticket>();
+  ticket->write = std::move(write);
+  ticket->key = key;
+  {
+    std::lock_guard lock(mutex_);
+    push(ticket);
+  }
+  changed_.notify_all();
+  return ticket;
+}
 
 std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueueReplacing(const std::string& key, Write write) {
   return enqueueHeld(key, std::move(write), std::chrono::milliseconds(0));
@@ -38,8 +74,9 @@ std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueueHeld(const std::string& k
   auto ticket = std::make_shared<Ticket>();
   {
     std::lock_guard lock(mutex_);
-    // A ticket still in the queue has not started: the writer takes it out first.
-    if (!key.empty() && !queue_.empty() && queue_.back()->replaceKey == key) {
+    // A ticket still in the queue has not started: the writer takes it out
+    // first. The kept failure of its key was superseded when it was queued.
+    if (!queue_.empty() && queue_.back()->replaceable && queue_.back()->key == key) {
       std::shared_ptr<Ticket>& waiting = queue_.back();
       waiting->write = std::move(write);
       // A stream of held copies keeps the first one's time; a copy without a
@@ -47,18 +84,18 @@ std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueueHeld(const std::string& k
       waiting->due = std::min(waiting->due, due);
       if (!held && !waiting->counted) {
         waiting->counted = true;
-        ++state_.pending;
+        ++underWay_;
+        refreshState();
       }
       changed_.notify_all();
       return waiting;
     }
     ticket->write = std::move(write);
-    ticket->replaceKey = key;
+    ticket->key = key;
+    ticket->replaceable = true;
     ticket->due = due;
     ticket->counted = !held;
-    queue_.push_back(ticket);
-    last_ = ticket;
-    if (ticket->counted) ++state_.pending;
+    push(ticket);
   }
   changed_.notify_all();
   return ticket;
@@ -74,39 +111,89 @@ Result<Unit> WriteQueue::wait(const std::shared_ptr<Ticket>& ticket) {
   return Unit{};
 }
 
-std::shared_ptr<WriteQueue::Ticket> WriteQueue::lastQueued() const {
-  std::lock_guard lock(mutex_);
-  return last_;
+Result<Unit> WriteQueue::runInTurn(Write work) {
+  auto ticket = std::make_shared<Ticket>();
+  ticket->write = std::move(work);
+  {
+    std::lock_guard lock(mutex_);
+    push(ticket);
+  }
+  changed_.notify_all();
+  return wait(ticket);
+}
+
+void WriteQueue::storedInTurn(const std::string& key) {
+  {
+    std::lock_guard lock(mutex_);
+    forget(key);
+    refreshState();
+  }
+  changed_.notify_all();
 }
 
 void WriteQueue::waitForEarlierWrites() {
+  std::shared_ptr<Ticket> last;
+  {
+    std::lock_guard lock(mutex_);
+    last = last_;
+  }
   // Writes finish in queue order, so the last one queued finishing means every
   // earlier one has too.
-  if (auto last = lastQueued()) (void)wait(last);
+  if (last) (void)wait(last);
 }
 
 Result<Unit> WriteQueue::flush() {
-  if (auto last = lastQueued()) return wait(last);
+  auto turn = std::make_shared<Ticket>();
+  turn->counted = false;
+  {
+    std::lock_guard lock(mutex_);
+    push(turn);
+  }
+  changed_.notify_all();
+  (void)wait(turn);
+  std::lock_guard lock(mutex_);
+  for (const KeptFailure& kept : kept_)
+    if (kept.retry || kept.awaitingNewer) return kept.failure;
   return Unit{};
+}
+
+void WriteQueue::drain() {
+  auto turn = std::make_shared<Ticket>();
+  turn->counted = false;
+  {
+    std::lock_guard lock(mutex_);
+    push(turn);
+  }
+  changed_.notify_all();
+  (void)wait(turn);
+  {
+    std::lock_guard lock(mutex_);
+    keeping_ = false;
+    for (KeptFailure& kept : kept_) kept.retry.reset();
+    refreshState();
+  }
+  changed_.notify_all();
+}
+
+void WriteQueue::reportOutcome(const std::string& key, const Result<Unit>& outcome, Write retry) {
+  {
+    std::lock_guard lock(mutex_);
+    // Asked for before the report's own failure is kept: that value was
+    // written just now, and only the older failures are due again.
+    retryRequested_ = true;
+    retryUpTo_ = nextVersion_;
+    if (outcome.ok())
+      forget(key);
+    else
+      keep(key, outcome.failure(), retry ? std::make_shared<const Write>(std::move(retry)) : nullptr, false);
+    refreshState();
+  }
+  changed_.notify_all();
 }
 
 SaveState WriteQueue::state() const {
   std::lock_guard lock(mutex_);
   return state_;
-}
-
-void WriteQueue::refreshError() { state_.error = queueError_ ? queueError_ : journalError_; }
-
-void WriteQueue::reportJournalOutcome(const Result<Unit>& outcome) {
-  {
-    std::lock_guard lock(mutex_);
-    std::optional<std::string> error;
-    if (!outcome.ok()) error = saveFailedMessage(outcome.failure());
-    if (error == journalError_) return;
-    journalError_ = std::move(error);
-    refreshError();
-  }
-  changed_.notify_all();
 }
 
 void WriteQueue::releaseWaiters() {
@@ -126,7 +213,8 @@ SaveState WriteQueue::waitForChange(const SaveState& after, std::chrono::millise
 WriteQueue::PendingScope::PendingScope(WriteQueue& queue) : queue_(queue) {
   {
     std::lock_guard lock(queue_.mutex_);
-    ++queue_.state_.pending;
+    ++queue_.underWay_;
+    queue_.refreshState();
   }
   queue_.changed_.notify_all();
 }
@@ -134,9 +222,54 @@ WriteQueue::PendingScope::PendingScope(WriteQueue& queue) : queue_(queue) {
 WriteQueue::PendingScope::~PendingScope() {
   {
     std::lock_guard lock(queue_.mutex_);
-    --queue_.state_.pending;
+    --queue_.underWay_;
+    queue_.refreshState();
   }
   queue_.changed_.notify_all();
+}
+
+WriteQueue::KeptFailure* WriteQueue::keptFor(const std::string& key) {
+  auto found = std::find_if(kept_.begin(), kept_.end(), [&](const KeptFailure& kept) { return kept.key == key; });
+  return found == kept_.end() ? nullptr : &*found;
+}
+
+bool WriteQueue::hasRetries() const {
+  return std::any_of(kept_.begin(), kept_.end(), [](const KeptFailure& kept) { return kept.retry != nullptr; });
+}
+
+void WriteQueue::keep(const std::string& key, const Failure& failure, std::shared_ptr<const Write> retry,
+                      bool awaitingNewer) {
+  bool retriesStood = hasRetries();
+  KeptFailure* kept = keptFor(key);
+  if (!kept) kept = &kept_.emplace_back(KeptFailure{key});
+  kept->version = ++nextVersion_;
+  kept->retry = keeping_ ? std::move(retry) : nullptr;
+  kept->awaitingNewer = awaitingNewer;
+  kept->failure = failure;
+  // The timer starts with the first failure that can be written again.
+  if (!retriesStood && kept->retry) nextRetry_ = std::chrono::steady_clock::now() + retryInterval_;
+}
+
+void WriteQueue::forget(const std::string& key) {
+  std::erase_if(kept_, [&](const KeptFailure& kept) { return kept.key == key; });
+}
+
+void WriteQueue::supersede(const std::string& key) {
+  KeptFailure* kept = keptFor(key);
+  if (!kept) return;
+  kept->version = ++nextVersion_;
+  kept->retry.reset();
+  kept->awaitingNewer = true;
+}
+
+void WriteQueue::refreshState() {
+  state_.pending = underWay_ + static_cast<int>(std::count_if(kept_.begin(), kept_.end(), [](const KeptFailure& kept) {
+                     return kept.retry != nullptr;
+                   }));
+  if (kept_.empty())
+    state_.error.reset();
+  else
+    state_.error = saveFailedMessage(kept_.front().failure);
 }
 
 bool WriteQueue::headMayWait() const {
@@ -144,35 +277,104 @@ bool WriteQueue::headMayWait() const {
          std::chrono::steady_clock::now() < queue_.front()->due;
 }
 
-void WriteQueue::run() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // stopping, and nothing is left to write
-    while (headMayWait()) changed_.wait_until(lock, queue_.front()->due);
-    std::shared_ptr<Ticket> ticket = queue_.front();
-    queue_.pop_front();
-    if (!ticket->counted) {
-      ticket->counted = true;
-      ++state_.pending;
-      changed_.notify_all();
-    }
+bool WriteQueue::retryDue() {
+  if (!hasRetries()) {
+    retryRequested_ = false;
+    return false;
+  }
+  return retryRequested_ || std::chrono::steady_clock::now() >= nextRetry_;
+}
 
+std::optional<std::chrono::steady_clock::time_point> WriteQueue::nextWake() const {
+  std::optional<std::chrono::steady_clock::time_point> wake;
+  if (!queue_.empty()) wake = queue_.front()->due;  // a held write that may still wait
+  if (hasRetries()) wake = wake ? std::min(*wake, nextRetry_) : nextRetry_;
+  return wake;
+}
+
+void WriteQueue::retryKeptFailures(Lock& lock, std::uint64_t upTo) {
+  retryRequested_ = false;
+  // Taken in their order; the list may change while a retry runs unlocked.
+  std::vector<std::pair<std::string, std::uint64_t>> due;
+  for (const KeptFailure& kept : kept_)
+    if (kept.retry && kept.version <= upTo) due.emplace_back(kept.key, kept.version);
+  for (const auto& [key, version] : due) {
+    KeptFailure* kept = keptFor(key);
+    if (!kept || kept->version != version || !kept->retry) continue;
+    std::shared_ptr<const Write> retry = kept->retry;
     lock.unlock();
-    Result<Unit> outcome = ticket->write();
+    Result<Unit> outcome = (*retry)();
     lock.lock();
-
-    if (outcome.ok()) {
-      queueError_.reset();
-    } else {
-      queueError_ = saveFailedMessage(outcome.failure());
-      ticket->failure = outcome.failure();
-    }
-    refreshError();
-    ticket->write = nullptr;  // releases the value it captured
-    ticket->finished = true;
-    --state_.pending;
+    // A newer value of the key was written, reported or queued meanwhile: its
+    // outcome decides, and this one no longer counts.
+    kept = keptFor(key);
+    if (!kept || kept->version != version) continue;
+    if (outcome.ok())
+      forget(key);
+    else
+      kept->failure = outcome.failure();
+    refreshState();
     changed_.notify_all();
+  }
+  if (upTo == kEveryKeptFailure) nextRetry_ = std::chrono::steady_clock::now() + retryInterval_;
+}
+
+void WriteQueue::runHead(Lock& lock) {
+  std::shared_ptr<Ticket> ticket = queue_.front();
+  queue_.pop_front();
+  if (!ticket->write) {
+    retryKeptFailures(lock, kEveryKeptFailure);
+    ticket->finished = true;
+    changed_.notify_all();
+    return;
+  }
+  if (!ticket->counted) {
+    ticket->counted = true;
+    ++underWay_;
+    refreshState();
+    changed_.notify_all();
+  }
+
+  Write write = std::move(ticket->write);
+  lock.unlock();
+  Result<Unit> outcome = write();
+  lock.lock();
+
+  if (!ticket->key.empty()) {
+    if (outcome.ok()) {
+      forget(ticket->key);
+    } else {
+      // A newer value already queued will be written anyway: this one is not.
+      bool newerQueued = std::any_of(queue_.begin(), queue_.end(),
+                                     [&](const std::shared_ptr<Ticket>& queued) { return queued->key == ticket->key; });
+      keep(ticket->key, outcome.failure(), newerQueued ? nullptr : std::make_shared<const Write>(std::move(write)),
+           newerQueued);
+    }
+  }
+  if (!outcome.ok()) ticket->failure = outcome.failure();
+  ticket->finished = true;
+  --underWay_;
+  refreshState();
+  changed_.notify_all();
+}
+
+void WriteQueue::run() {
+  Lock lock(mutex_);
+  for (;;) {
+    if (retryDue()) {
+      bool timed = std::chrono::steady_clock::now() >= nextRetry_;
+      retryKeptFailures(lock, timed ? kEveryKeptFailure : retryUpTo_);
+      continue;
+    }
+    if (!queue_.empty() && !headMayWait()) {
+      runHead(lock);
+      continue;
+    }
+    if (queue_.empty() && stopping_) return;
+    if (std::optional<std::chrono::steady_clock::time_point> wake = nextWake())
+      changed_.wait_until(lock, *wake);
+    else
+      changed_.wait(lock);
   }
 }
 

@@ -14,13 +14,14 @@ constexpr const char* kIoFailed =
 
 using RecordStore = StoreFixture;
 
-TEST_F(RecordStore, AFailedWriteShowsInTheSaveStateAndTheNextSuccessClearsIt) {
+TEST_F(RecordStore, AFailedWriteShowsInTheSaveStateUntilTheRecordIsWritten) {
   EXPECT_TRUE(call("putRecord", {{"key", "k"}, {"value", 1}}).ok());
 
   faults_->failWrites = true;
   Answer failed = call("putRecord", {{"key", "k"}, {"value", 2}});
   EXPECT_EQ(failed.error(), "SQLITE_IOERR: disk I/O error");
-  EXPECT_EQ(value("saveState"), Json({{"pending", 0}, {"error", kIoFailed}}));
+  // The failed value is kept to be written again: it is still pending.
+  EXPECT_EQ(value("saveState"), Json({{"pending", 1}, {"error", kIoFailed}}));
   EXPECT_EQ(call("flushWrites").error(), "SQLITE_IOERR: disk I/O error");
 
   faults_->failWrites = false;
@@ -190,19 +191,20 @@ TEST_F(RecordStore, JournalEntriesSurviveARestartUntilRemoved) {
   EXPECT_EQ(value("readJournal", {{"name", "never"}}), nullptr);
 }
 
-TEST_F(RecordStore, AFailedJournalWriteShowsInTheSaveStateUntilAJournalWriteSucceeds) {
+TEST_F(RecordStore, AFailedJournalWriteShowsInTheSaveStateUntilTheEntryIsWritten) {
   value("putJournal", {{"name", "work.session"}, {"value", 0}});
   faults_->failWrites = true;
   EXPECT_EQ(call("putJournal", {{"name", "work.session"}, {"value", 1}}).error(), "SQLITE_IOERR: disk I/O error");
   EXPECT_EQ(call("removeJournal", {{"name", "work.session"}}).error(), "SQLITE_IOERR: disk I/O error");
-  EXPECT_EQ(value("saveState"), Json({{"pending", 0}, {"error", kIoFailed}}));
+  // One entry, whose latest change (the removal) waits to be made again.
+  EXPECT_EQ(value("saveState"), Json({{"pending", 1}, {"error", kIoFailed}}));
+  EXPECT_EQ(call("flushWrites").error(), "SQLITE_IOERR: disk I/O error");
 
   faults_->failWrites = false;
-  // A database write that succeeds says nothing of the journal.
-  EXPECT_TRUE(call("putRecord", {{"key", "k"}, {"value", 1}}).ok());
-  EXPECT_EQ(value("saveState"), Json({{"pending", 0}, {"error", kIoFailed}}));
-  EXPECT_TRUE(call("putJournal", {{"name", "work.session"}, {"value", 2}}).ok());
+  EXPECT_TRUE(value("flushWrites").is_null());
   EXPECT_EQ(value("saveState"), Json({{"pending", 0}}));
+  EXPECT_EQ(value("readJournal", {{"name", "work.session"}}), nullptr);
+  EXPECT_TRUE(call("putJournal", {{"name", "work.session"}, {"value", 2}}).ok());
   EXPECT_EQ(value("readJournal", {{"name", "work.session"}}), 2);
 }
 
@@ -296,7 +298,7 @@ TEST_F(RecordStore, WaitSaveStateAnswersOnAChangeWithoutHoldingUpOtherCalls) {
   Answer changed = waiting.get();
   ASSERT_TRUE(changed.ok());
   EXPECT_NE(changed.value, Json({{"pending", 0}}));
-  EXPECT_EQ(value("waitSaveState", {{"after", {{"pending", 0}}}}), Json({{"pending", 0}, {"error", kIoFailed}}));
+  EXPECT_EQ(value("waitSaveState", {{"after", {{"pending", 0}}}}), Json({{"pending", 1}, {"error", kIoFailed}}));
 }
 
 }  // namespace

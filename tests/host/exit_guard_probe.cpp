@@ -140,7 +140,7 @@ struct Probe {
   // releaser lets it go, and notes whether the exit had been confirmed by then.
   void holdTheQueue(Engine& engine) {
     auto released = std::make_shared<std::shared_future<void>>(releaseHeldWrite.get_future().share());
-    engine.writeQueue().enqueue([this, released]() -> Result<Unit> {
+    engine.writeQueue().enqueue("record:slow-disk", [this, released]() -> Result<Unit> {
       released->wait();
       exitReadyWhenReleased = host::EXIT_READY.load();
       note("held write released");
