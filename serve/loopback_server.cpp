@@ -66,11 +66,22 @@ void sendAsIs(httplib::Response& out, std::string body, const std::string& conte
   });
 }
 
+// A stream runs on the connection's own thread for as long as the client
+// reads it; a piece that cannot be written ends it.
+void streamLive(httplib::Response& out, std::shared_ptr<api::LiveStream> stream, const std::string& contentType) {
+  out.set_chunked_content_provider(contentType, [stream = std::move(stream)](size_t, httplib::DataSink& sink) {
+    stream->run([&sink](std::string piece) { return sink.is_writable() && sink.write(piece.data(), piece.size()); });
+    sink.done();
+    return true;
+  });
+}
+
 // The body is moved, not copied: it can be a media file of 300 MB.
 void answer(httplib::Response& out, api::Response response) {
   out.status = response.status;
   out.set_header("Cache-Control", "no-store");
   for (const auto& [name, value] : response.headers) out.set_header(name, value);
+  if (response.stream) return streamLive(out, std::move(response.stream), response.contentType);
   if (response.file) return streamFile(out, std::move(response.file), response.contentType);
   sendAsIs(out, std::move(response.body), response.contentType);
 }

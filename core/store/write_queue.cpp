@@ -59,7 +59,7 @@ std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueue(const std::string& key, 
     std::lock_guard lock(mutex_);
     push(ticket);
   }
-  changed_.notify_all();
+  announce();
   return ticket;
 }
 
@@ -87,7 +87,7 @@ std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueueHeld(const std::string& k
         ++underWay_;
         refreshState();
       }
-      changed_.notify_all();
+      announce();
       return waiting;
     }
     ticket->write = std::move(write);
@@ -97,7 +97,7 @@ std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueueHeld(const std::string& k
     ticket->counted = !held;
     push(ticket);
   }
-  changed_.notify_all();
+  announce();
   return ticket;
 }
 
@@ -118,7 +118,7 @@ Result<Unit> WriteQueue::runInTurn(Write work) {
     std::lock_guard lock(mutex_);
     push(ticket);
   }
-  changed_.notify_all();
+  announce();
   return wait(ticket);
 }
 
@@ -128,7 +128,7 @@ void WriteQueue::storedInTurn(const std::string& key) {
     forget(key);
     refreshState();
   }
-  changed_.notify_all();
+  announce();
 }
 
 void WriteQueue::waitForEarlierWrites() {
@@ -172,7 +172,7 @@ void WriteQueue::drain() {
     for (KeptFailure& kept : kept_) kept.retry.reset();
     refreshState();
   }
-  changed_.notify_all();
+  announce();
 }
 
 void WriteQueue::reportOutcome(const std::string& key, const Result<Unit>& outcome, Write retry) {
@@ -188,7 +188,14 @@ void WriteQueue::reportOutcome(const std::string& key, const Result<Unit>& outco
       keep(key, outcome.failure(), retry ? std::make_shared<const Write>(std::move(retry)) : nullptr, false);
     refreshState();
   }
+  announce();
+}
+
+void WriteQueue::countChangesOn(ChangeSignal& signal) { signal_ = &signal; }
+
+void WriteQueue::announce() {
   changed_.notify_all();
+  if (ChangeSignal* signal = signal_) signal->notify();
 }
 
 SaveState WriteQueue::state() const {
@@ -216,7 +223,7 @@ WriteQueue::PendingScope::PendingScope(WriteQueue& queue) : queue_(queue) {
     ++queue_.underWay_;
     queue_.refreshState();
   }
-  queue_.changed_.notify_all();
+  queue_.announce();
 }
 
 WriteQueue::PendingScope::~PendingScope() {
@@ -225,7 +232,7 @@ WriteQueue::PendingScope::~PendingScope() {
     --queue_.underWay_;
     queue_.refreshState();
   }
-  queue_.changed_.notify_all();
+  queue_.announce();
 }
 
 WriteQueue::KeptFailure* WriteQueue::keptFor(const std::string& key) {
@@ -314,7 +321,7 @@ void WriteQueue::retryKeptFailures(Lock& lock, std::uint64_t upTo) {
     else
       kept->failure = outcome.failure();
     refreshState();
-    changed_.notify_all();
+    announce();
   }
   if (upTo == kEveryKeptFailure) nextRetry_ = std::chrono::steady_clock::now() + retryInterval_;
 }
@@ -332,7 +339,7 @@ void WriteQueue::runHead(Lock& lock) {
     ticket->counted = true;
     ++underWay_;
     refreshState();
-    changed_.notify_all();
+    announce();
   }
 
   Write write = std::move(ticket->write);
@@ -355,7 +362,7 @@ void WriteQueue::runHead(Lock& lock) {
   ticket->finished = true;
   --underWay_;
   refreshState();
-  changed_.notify_all();
+  announce();
 }
 
 void WriteQueue::run() {

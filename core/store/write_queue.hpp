@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/common/change_signal.hpp"
 #include "core/common/result.hpp"
 #include "core/store/save_state.hpp"
 
@@ -96,6 +98,10 @@ class WriteQueue {
   // a `retry` that is already running (the journal numbers its writes).
   void reportOutcome(const std::string& key, const Result<Unit>& outcome, Write retry);
 
+  // Every later change of the save state is also counted on `signal` (the
+  // pages' live links), which must outlive the queue.
+  void countChangesOn(ChangeSignal& signal);
+
   SaveState state() const;
   // Answers as soon as the state differs from `after`, or with the current
   // state once `timeout` has passed or the queue is shutting down.
@@ -147,6 +153,9 @@ class WriteQueue {
   void supersede(const std::string& key);
   // `pending` and `error` from the writes under way and the kept failures.
   void refreshState();
+  // Wakes everyone who follows the state: the queue's own waiters (the
+  // writer among them) and the pages' live links.
+  void announce();
 
   const std::chrono::milliseconds retryInterval_;
   mutable std::mutex mutex_;
@@ -169,6 +178,7 @@ class WriteQueue {
   bool waitersReleased_ = false;
   // Callers waiting for a ticket; while any does, no held write waits.
   int waitingCallers_ = 0;
+  std::atomic<ChangeSignal*> signal_ = nullptr;
   std::thread writer_;
 };
 
