@@ -313,9 +313,17 @@ void WriteQueue::retryKeptFailures(Lock& lock, std::uint64_t upTo) {
     Result<Unit> outcome = (*retry)();
     lock.lock();
     // A newer value of the key was written, reported or queued meanwhile: its
-    // outcome decides, and this one no longer counts.
+    // outcome decides. Only a success still counts, against a newer write
+    // that is merely queued: the failure is over, and that write is pending.
     kept = keptFor(key);
-    if (!kept || kept->version != version) continue;
+    if (!kept) continue;
+    if (kept->version != version) {
+      if (!outcome.ok() || !kept->awaitingNewer) continue;
+      forget(key);
+      refreshState();
+      announce();
+      continue;
+    }
     if (outcome.ok())
       forget(key);
     else

@@ -4,7 +4,8 @@
 //   exit_guard_probe lands  a write is held in the queue when the window is
 //                           closed; the process may end only after it landed
 //   exit_guard_probe fails  the last write fails: the close leaves the window
-//                           open; once a later write succeeds, a second close ends it
+//                           open; once the disk is back, a later write stores
+//                           it as well, and a second close ends the process
 //   exit_guard_probe read KEY   prints the record under KEY, as a restart finds it
 //
 // The data folder comes from XDG_DATA_HOME, as for the application. The
@@ -173,7 +174,7 @@ struct Probe {
       return;  // the page's confirm_exit ends the run
     }
     faults->failWrites = true;
-    queueWrite(view, "probe.failed", "never stored");
+    queueWrite(view, "probe.failed", "stored once the disk recovered");
     gtk_window_close(window->window());
     // The page's flushWrites fails once the write has failed; a round trip
     // through the same ordered queue comes back after that answer.
