@@ -69,7 +69,7 @@ void LocalStore::putRecordTextHeld(const std::string& key, std::string text, std
 }
 
 Result<Unit> LocalStore::putRecord(const std::string& key, const Json& value) {
-  return queue_.wait(queueRecordWrite(key, jsonText(value)));
+  return queue_.writeAndWait(queueKey(key), [this, key, text = jsonText(value)] { return writeRecordText(key, text); });
 }
 
 void LocalStore::putRecordInBackground(const std::string& key, const Json& value) {

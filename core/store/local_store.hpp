@@ -26,8 +26,11 @@ class LocalStore {
       : database_(database), queue_(queue), journal_(journal), recordings_(recordings) {}
 
   // Queued; completes when the value is stored, fails when the write fails.
+  // The failure is the caller's: the value is not written again
+  // (WriteQueue::writeAndWait).
   Result<Unit> putRecord(const std::string& key, const Json& value);
-  // Queued; a failure shows only in the save state.
+  // Queued; a failure shows only in the save state, and the value is kept and
+  // written again until it is stored.
   void putRecordInBackground(const std::string& key, const Json& value);
   // The same for a value already serialised by the caller, who needs its
   // text for the journal too. A newer copy replaces one of the same record

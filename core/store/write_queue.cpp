@@ -17,6 +17,7 @@ struct WriteQueue::Ticket {
   // None for work run in turn, whose failure is only its caller's.
   std::string key;
   bool replaceable = false;
+  bool answered = false;  // writeAndWait: a failure is the caller's, not kept
   // A held write does not start before this time unless hurried.
   std::chrono::steady_clock::time_point due;
   bool counted = true;  // counted in `pending`; a held write is not while it waits
@@ -41,7 +42,9 @@ std::shared_ptr<WriteQueue::Ticket> WriteQueue::push(std::shared_ptr<Ticket> tic
   queue_.push_back(ticket);
   last_ = ticket;
   if (ticket->counted) ++underWay_;
-  if (!ticket->key.empty()) supersede(ticket->key);
+  // An awaited write may fail without replacing anything: it supersedes
+  // nothing until it has succeeded.
+  if (!ticket->key.empty() && !ticket->answered) supersede(ticket->key);
   // Any write is "the next write" for the failures kept before it.
   if (ticket->write) {
     retryRequested_ = true;
@@ -111,6 +114,19 @@ Result<Unit> WriteQueue::wait(const std::shared_ptr<Ticket>& ticket) {
   return Unit{};
 }
 
+Result<Unit> WriteQueue::writeAndWait(const std::string& key, Write write) {
+  auto ticket = std::make_shared<Ticket>();
+  ticket->write = std::move(write);
+  ticket->key = key;
+  ticket->answered = true;
+  {
+    std::lock_guard lock(mutex_);
+    push(ticket);
+  }
+  announce();
+  return wait(ticket);
+}
+
 Result<Unit> WriteQueue::runInTurn(Write work) {
   auto ticket = std::make_shared<Ticket>();
   ticket->write = std::move(work);
@@ -153,7 +169,7 @@ Result<Unit> WriteQueue::flush() {
   (void)wait(turn);
   std::lock_guard lock(mutex_);
   for (const KeptFailure& kept : kept_)
-    if (kept.retry || kept.awaitingNewer) return kept.failure;
+    if (kept.retry || kept.awaitingNewer || kept.answered) return kept.failure;
   return Unit{};
 }
 
@@ -252,6 +268,7 @@ void WriteQueue::keep(const std::string& key, const Failure& failure, std::share
   kept->version = ++nextVersion_;
   kept->retry = keeping_ ? std::move(retry) : nullptr;
   kept->awaitingNewer = awaitingNewer;
+  kept->answered = false;
   kept->failure = failure;
   // The timer starts with the first failure that can be written again.
   if (!retriesStood && kept->retry) nextRetry_ = std::chrono::steady_clock::now() + retryInterval_;
@@ -259,6 +276,21 @@ void WriteQueue::keep(const std::string& key, const Failure& failure, std::share
 
 void WriteQueue::forget(const std::string& key) {
   std::erase_if(kept_, [&](const KeptFailure& kept) { return kept.key == key; });
+}
+
+void WriteQueue::wroteSomething() {
+  std::erase_if(kept_, [](const KeptFailure& kept) { return kept.answered; });
+}
+
+void WriteQueue::answer(const std::string& key, const Failure& failure) {
+  if (KeptFailure* kept = keptFor(key)) {
+    kept->failure = failure;
+    return;
+  }
+  KeptFailure& added = kept_.emplace_back(KeptFailure{key});
+  added.version = ++nextVersion_;
+  added.answered = true;
+  added.failure = failure;
 }
 
 void WriteQueue::supersede(const std::string& key) {
@@ -324,10 +356,12 @@ void WriteQueue::retryKeptFailures(Lock& lock, std::uint64_t upTo) {
       announce();
       continue;
     }
-    if (outcome.ok())
+    if (outcome.ok()) {
       forget(key);
-    else
+      wroteSomething();
+    } else {
       kept->failure = outcome.failure();
+    }
     refreshState();
     announce();
   }
@@ -355,13 +389,18 @@ void WriteQueue::runHead(Lock& lock) {
   Result<Unit> outcome = write();
   lock.lock();
 
+  if (outcome.ok()) wroteSomething();
   if (!ticket->key.empty()) {
     if (outcome.ok()) {
       forget(ticket->key);
+    } else if (ticket->answered) {
+      answer(ticket->key, outcome.failure());
     } else {
-      // A newer value already queued will be written anyway: this one is not.
-      bool newerQueued = std::any_of(queue_.begin(), queue_.end(),
-                                     [&](const std::shared_ptr<Ticket>& queued) { return queued->key == ticket->key; });
+      // A newer value already queued will be written anyway: this one is
+      // not. An awaited one does not count, as it may fail without a trace.
+      bool newerQueued = std::any_of(queue_.begin(), queue_.end(), [&](const std::shared_ptr<Ticket>& queued) {
+        return queued->key == ticket->key && !queued->answered;
+      });
       keep(ticket->key, outcome.failure(), newerQueued ? nullptr : std::make_shared<const Write>(std::move(write)),
            newerQueued);
     }

@@ -63,6 +63,13 @@ class WriteQueue {
   std::shared_ptr<Ticket> enqueueHeld(const std::string& key, Write write, std::chrono::milliseconds hold);
   // Waits for that write and gives its outcome.
   Result<Unit> wait(const std::shared_ptr<Ticket>& ticket);
+  // Queues a write of `key` and waits for it. Its failure is the caller's
+  // answer, and the operation that made it failed as a whole (a library save,
+  // a submission), so it is not kept: written later it would make a failed
+  // operation take effect after the fact. It shows in the save state, and
+  // fails a flush, until a later write succeeds; a value of the key kept
+  // from an earlier failure stays kept, as nothing has replaced it.
+  Result<Unit> writeAndWait(const std::string& key, Write write);
   // Runs `work` on the writer thread in its turn and answers its outcome.
   // Nothing of it is kept: it is work whose caller holds what it tried to
   // store and is told at once (a transaction over records and media), and it
@@ -131,6 +138,8 @@ class WriteQueue {
     // (`awaitingNewer`), or when nothing could ever store the value.
     std::shared_ptr<const Write> retry;
     bool awaitingNewer = false;
+    // An awaited write's failure (writeAndWait): nothing is owed for it.
+    bool answered = false;
     Failure failure;
   };
 
@@ -149,6 +158,10 @@ class WriteQueue {
   KeptFailure* keptFor(const std::string& key);
   void keep(const std::string& key, const Failure& failure, std::shared_ptr<const Write> retry, bool awaitingNewer);
   void forget(const std::string& key);
+  // A write succeeded: the awaited failures, for which nothing is owed, go.
+  void wroteSomething();
+  // An awaited write of `key` failed (writeAndWait).
+  void answer(const std::string& key, const Failure& failure);
   // A newer value of `key` is queued: its kept one must not be written again.
   void supersede(const std::string& key);
   // `pending` and `error` from the writes under way and the kept failures.

@@ -14,27 +14,36 @@ constexpr const char* kIoFailed =
 
 using RecordStore = StoreFixture;
 
-TEST_F(RecordStore, AFailedWriteShowsInTheSaveStateUntilTheRecordIsWritten) {
+// An awaited write's failure is its caller's answer: nothing is kept for it,
+// and the next success clears its message.
+TEST_F(RecordStore, AFailedWriteShowsInTheSaveStateAndTheNextSuccessClearsIt) {
   EXPECT_TRUE(call("putRecord", {{"key", "k"}, {"value", 1}}).ok());
 
   faults_->failWrites = true;
   Answer failed = call("putRecord", {{"key", "k"}, {"value", 2}});
   EXPECT_EQ(failed.error(), "SQLITE_IOERR: disk I/O error");
-  // The failed value is kept to be written again: it is still pending.
-  EXPECT_EQ(value("saveState"), Json({{"pending", 1}, {"error", kIoFailed}}));
+  EXPECT_EQ(value("saveState"), Json({{"pending", 0}, {"error", kIoFailed}}));
   EXPECT_EQ(call("flushWrites").error(), "SQLITE_IOERR: disk I/O error");
 
   faults_->failWrites = false;
-  EXPECT_TRUE(call("putRecord", {{"key", "k"}, {"value", 3}}).ok());
-  EXPECT_EQ(value("getRecord", {{"key", "k"}}), 3);
+  EXPECT_TRUE(call("putRecord", {{"key", "other"}, {"value", 3}}).ok());
+  EXPECT_EQ(value("getRecord", {{"key", "k"}}), 1);
   EXPECT_EQ(value("saveState"), Json({{"pending", 0}}));
   EXPECT_TRUE(call("flushWrites").ok());
 }
 
 TEST_F(RecordStore, BackgroundWritesFailOnlyInTheSaveStateAndLaterWritesStillRun) {
   faults_->failWrites = true;
-  EXPECT_TRUE(call("putRecordInBackground", {{"key", "a"}, {"value", "lost"}}).ok());
+  EXPECT_TRUE(call("putRecordInBackground", {{"key", "a"}, {"value", "kept"}}).ok());
   EXPECT_EQ(value("getRecord", {{"key", "a"}}), nullptr);  // waits for the failed write, ignores its failure
+  EXPECT_EQ(value("saveState"), Json({{"pending", 1}, {"error", kIoFailed}}));
+  // Once writes work, the next write, of another record, stores the kept value first.
+  faults_->failWrites = false;
+  EXPECT_TRUE(call("putRecord", {{"key", "b"}, {"value", 1}}).ok());
+  EXPECT_EQ(value("getRecord", {{"key", "a"}}), "kept");
+  faults_->failWrites = true;
+  EXPECT_TRUE(call("putRecordInBackground", {{"key", "a"}, {"value", "superseded"}}).ok());
+  EXPECT_EQ(value("getRecord", {{"key", "a"}}), "kept");
   EXPECT_EQ(value("saveState")["error"], kIoFailed);
   faults_->failWrites = false;
   for (int i = 0; i < 50; ++i) call("putRecordInBackground", {{"key", "a"}, {"value", i}});
@@ -298,7 +307,7 @@ TEST_F(RecordStore, WaitSaveStateAnswersOnAChangeWithoutHoldingUpOtherCalls) {
   Answer changed = waiting.get();
   ASSERT_TRUE(changed.ok());
   EXPECT_NE(changed.value, Json({{"pending", 0}}));
-  EXPECT_EQ(value("waitSaveState", {{"after", {{"pending", 0}}}}), Json({{"pending", 1}, {"error", kIoFailed}}));
+  EXPECT_EQ(value("waitSaveState", {{"after", {{"pending", 0}}}}), Json({{"pending", 0}, {"error", kIoFailed}}));
 }
 
 }  // namespace

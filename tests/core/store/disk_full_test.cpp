@@ -84,8 +84,9 @@ class DiskFull : public ::testing::Test {
 
   // The same story whichever way the disk fills up: what was stored stays,
   // the failure shows in the save state, later writes still run, and once
-  // there is room again every value that failed is written as well; only
-  // then is the message gone.
+  // there is room again the next write stores the background write that
+  // failed as well; only then is the message gone. The awaited write's
+  // failure was its caller's answer and is not written again.
   void runScenario(const std::filesystem::path& dataFolder, std::shared_ptr<store::StorageFaults> faults,
                    const DiskSteps& disk) {
     Json essay = {{"essay", std::string(3000, 'e')}};
@@ -104,22 +105,23 @@ class DiskFull : public ::testing::Test {
       disk.fill();
       Answer failed = call("putRecord", {{"key", "history:1"}, {"value", notes}});
       EXPECT_EQ(failed.error(), "SQLITE_FULL: database or disk is full");
-      // The failed value waits to be written again: it is still pending.
-      EXPECT_EQ(call("saveState", Json::object()).value, Json({{"pending", 1}, {"error", kFull}}));
+      EXPECT_EQ(call("saveState", Json::object()).value, Json({{"pending", 0}, {"error", kFull}}));
       // The queue keeps going: a later write runs (and, with the disk still full, fails too).
       EXPECT_TRUE(call("putRecordInBackground", {{"key", "history:2"}, {"value", std::string(100000, 'x')}}).ok());
       EXPECT_EQ(call("flushWrites", Json::object()).error(), "SQLITE_FULL: database or disk is full");
+      // The background write was acknowledged: it waits to be written again.
+      EXPECT_EQ(call("saveState", Json::object()).value, Json({{"pending", 1}, {"error", kFull}}));
 
       disk.freeAll();
       EXPECT_TRUE(call("putRecord", {{"key", "history:3"}, {"value", 3}}).ok());
       EXPECT_EQ(call("saveState", Json::object()).value, Json({{"pending", 0}}));
       EXPECT_EQ(call("getRecord", {{"key", "work.session"}}).value, essay);
-      EXPECT_EQ(call("getRecord", {{"key", "history:1"}}).value, notes);
+      EXPECT_EQ(call("getRecord", {{"key", "history:1"}}).value, nullptr);
     }
-    // Nothing stored before the failure is lost, nor what failed, after a restart too.
+    // Nothing stored before the failure is lost, nor what was acknowledged, after a restart too.
     Engine engine(dataFolder);
     EXPECT_EQ(engine.store().getRecord("work.session").value(), essay);
-    EXPECT_EQ(engine.store().getRecord("history:1").value(), notes);
+    EXPECT_EQ(engine.store().getRecord("history:1").value(), std::nullopt);
     EXPECT_EQ(engine.store().getRecord("history:2").value(), Json(std::string(100000, 'x')));
     EXPECT_EQ(engine.store().getRecord("history:3").value(), Json(3));
     EXPECT_EQ(engine.store().getAssetBlob("asset:m1").value().bytes, std::string(50000, 'm'));

@@ -375,6 +375,30 @@ TEST(KeptFailures, ANewerValueQueuedWhileTheRetryRunsIsWrittenAfterIt) {
   EXPECT_EQ(describe(queue.state()), describe(kClean));
 }
 
+// An awaited write's failure is its caller's: nothing is written again for
+// it, it shows until any write succeeds, and a value of its key kept from a
+// background write stays kept.
+TEST(KeptFailures, AnAwaitedFailureIsAnsweredNotKept) {
+  for (bool keptBefore : {false, true}) {
+    SCOPED_TRACE(keptBefore ? "a background value of the key was kept before" : "nothing was kept before");
+    FlakyDisk disk;
+    WriteQueue queue(kNoTimer);
+    disk.refuse("library");
+    if (keptBefore) queue.enqueue("library", disk.writing("library", "background"));
+    EXPECT_FALSE(queue.writeAndWait("library", disk.writing("library", "awaited")).ok());
+    EXPECT_EQ(describe(queue.state()), describe(keptBefore ? kFailed : SaveState{0, kFull}));
+    EXPECT_EQ(queue.flush().failure().message, "database or disk is full");
+
+    disk.accept("library");
+    ASSERT_TRUE(queue.wait(queue.enqueue("other", disk.writing("other", "1"))).ok());
+    EXPECT_EQ(describe(queue.state()), describe(kClean));
+    EXPECT_TRUE(queue.flush().ok());
+    const std::vector<std::string> landed =
+        keptBefore ? std::vector<std::string>{"library=background", "other=1"} : std::vector<std::string>{"other=1"};
+    EXPECT_EQ(disk.landed(), landed);
+  }
+}
+
 TEST(KeptFailures, WorkRunInTurnIsNeverKept) {
   WriteQueue queue(kNoTimer);
   int runs = 0;
