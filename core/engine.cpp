@@ -68,7 +68,7 @@ void Engine::openStores() {
       *database_, *queue_, [this] { return static_cast<double>(time_.wallMilliseconds()); });
   store_ = std::make_unique<store::LocalStore>(*database_, *queue_, *journal_, *recordings_);
   clock_ = std::make_unique<store::ExamClock>(time_);
-  library_ = std::make_unique<content::Library>(*store_, *queue_, *journal_);
+  library_ = std::make_unique<content::Library>(*store_, *journal_);
   work_ = std::make_unique<productive::WorkStore>(*store_, *journal_, *recordings_,
                                                   productive::WorkStore::Clocks{*clock_, time_},
                                                   [this] { return library_->cleanLegacyLibrary(); });
@@ -107,11 +107,12 @@ Result<std::filesystem::path> Engine::restoreBackup(const std::filesystem::path&
   return replaced;
 }
 
-// Queued writes refer to the record store, which goes before the queue does;
-// they must all have landed before any member is taken down. Then the members
-// go in the reverse of their making.
+// Queued writes and kept failures refer to the record store and the journal,
+// which go before the queue does: the queue drains, trying each kept failure
+// once more, before any member is taken down. Then the members go in the
+// reverse of their making.
 void Engine::closeStores() {
-  if (queue_) queue_->waitForEarlierWrites();
+  if (queue_) queue_->drain();
   history_.reset();
   mock_.reset();
   exam_.reset();

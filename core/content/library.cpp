@@ -135,9 +135,8 @@ Result<bool> Library::holdsTest(const std::string& id) {
 }
 
 Result<Unit> Library::storeWithAssets(const Json& package, const std::vector<StagedAsset>& assets) {
-  // The package must not land before, or be overwritten by, a record write
-  // the caller queued earlier.
-  queue_.waitForEarlierWrites();
+  // In the queue's turn: the package cannot land before, or be overwritten
+  // by, a record write the caller queued earlier.
   TAVRIN_TRY(store_.transaction([&](store::StoreTransaction& changes) -> Result<Unit> {
     for (const StagedAsset& asset : assets) TAVRIN_TRY(changes.putAsset(store::assetId(asset.ref), asset.blob));
     return changes.putRecord(libraryKey(package), package);
@@ -147,7 +146,7 @@ Result<Unit> Library::storeWithAssets(const Json& package, const std::vector<Sta
 }
 
 Result<Unit> Library::cleanLegacyLibrary() {
-  return cleanup_.run([this] { return runLegacyLibraryCleanup(store_, queue_, journal_); });
+  return cleanup_.run([this] { return runLegacyLibraryCleanup(store_, journal_); });
 }
 
 std::uint64_t Library::cleanupRunsStarted() const { return cleanup_.runsStarted(); }

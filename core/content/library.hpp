@@ -14,7 +14,6 @@
 #include "core/store/asset_ref.hpp"
 #include "core/store/journal.hpp"
 #include "core/store/local_store.hpp"
-#include "core/store/write_queue.hpp"
 
 namespace tavrin::content {
 
@@ -30,8 +29,7 @@ struct StagedAsset {
 // shipped. One per engine, so every caller of the clean-up shares its runs.
 class Library {
  public:
-  Library(store::LocalStore& store, store::WriteQueue& queue, store::Journal& journal)
-      : store_(store), queue_(queue), journal_(journal) {}
+  Library(store::LocalStore& store, store::Journal& journal) : store_(store), journal_(journal) {}
 
   // Every stored package in ascending key order, each validated; one invalid
   // package fails the whole listing with its error.
@@ -43,7 +41,8 @@ class Library {
   // save state.
   Result<Unit> saveToLibrary(const Json& value);
   // The package and all its media in one transaction after the queued
-  // writes, or nothing at all; outside the queue and its save state.
+  // writes, or nothing at all; its failure is the caller's answer and stays
+  // out of the save state.
   Result<Unit> saveToLibraryWithAssets(const Json& value, const std::vector<StagedAsset>& assets);
   // The same with media staged earlier, named by their references. Whatever
   // the outcome, everything staged is dropped.
@@ -78,7 +77,6 @@ class Library {
   void rememberValidated(const std::string& key, const std::string& text);
 
   store::LocalStore& store_;
-  store::WriteQueue& queue_;
   store::Journal& journal_;
   AssetStaging staging_;
 

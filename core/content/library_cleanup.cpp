@@ -72,8 +72,8 @@ Result<Unit> removeStaleSession(StoreTransaction& changes, store::Journal& journ
 
 }  // namespace
 
-Result<Unit> runLegacyLibraryCleanup(store::LocalStore& store, store::WriteQueue& queue, store::Journal& journal) {
-  queue.waitForEarlierWrites();
+Result<Unit> runLegacyLibraryCleanup(store::LocalStore& store, store::Journal& journal) {
+  // The transaction runs in the queue's turn, after the queued writes.
   const std::string marker(kLegacyCleanupMarker);
   return store.transaction([&](StoreTransaction& changes) -> Result<Unit> {
     if (TAVRIN_TRY(changes.hasRecord(marker))) return Unit{};

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +17,11 @@ namespace tavrin::store {
 // A synchronous copy of each running-session record, kept in the preference
 // store under "borvan.journal." + name. It covers a crash between a change
 // and its queued database write. Without it an acknowledged change can be
-// lost in a crash, so every failure reaches the save state (until the next
-// journal write succeeds) and is answered to the caller as well.
+// lost in a crash, and an entry left at an older value wins over the
+// database's newer copy at the next start, so every failure is answered to
+// the caller and reported to the write queue, which keeps the entry's latest
+// failed value and has it written again (WriteQueue::reportOutcome) until it
+// is stored.
 class Journal {
  public:
   // A store that could not be opened shows in the save state from the start,
@@ -36,10 +42,28 @@ class Journal {
   static std::string key(std::string_view name) { return "borvan.journal." + std::string(name); }
 
  private:
-  Result<Unit> reported(Result<Unit> outcome);
+  // Writes `text` under `entry`, or removes the entry when there is
+  // none, and reports the outcome.
+  Result<Unit> write(const std::string& entry, std::optional<std::string_view> text);
+  // A kept failure written again from the queue's thread: nothing when a
+  // newer write of the entry has been made since.
+  Result<Unit> rewrite(const std::string& entry, std::uint64_t number, const std::optional<std::string>& text);
+  Result<Unit> apply(const std::string& entry, std::optional<std::string_view> text);
+  // A failure that says the store itself could not be opened or read. Called
+  // with the mutex held.
+  void reportStoreFailure(const Failure& failure);
+  void storeWorks();
 
   PreferenceStore& preferences_;
   WriteQueue& queue_;
+  // Held around every write and rewrite, so a kept value is never written
+  // after a newer one of the same entry.
+  std::mutex mutex_;
+  // The number of the last write of each entry whose failure is kept; an
+  // entry absent here has nothing kept.
+  std::map<std::string, std::uint64_t, std::less<>> lastFailed_;
+  std::uint64_t writes_ = 0;
+  bool storeFailed_ = false;
 };
 
 }  // namespace tavrin::store

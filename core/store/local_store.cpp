@@ -50,8 +50,9 @@ Result<Unit> LocalStore::writeRecordText(const std::string& key, const std::stri
 
 std::shared_ptr<WriteQueue::Ticket> LocalStore::queueRecordWrite(const std::string& key, std::string text,
                                                                  bool replacing) {
-  return queue_.enqueueReplacing(replacing ? "record:" + key : std::string(),
-                                 [this, key, text = std::move(text)] { return writeRecordText(key, text); });
+  WriteQueue::Write write = [this, key, text = std::move(text)] { return writeRecordText(key, text); };
+  if (replacing) return queue_.enqueueReplacing(queueKey(key), std::move(write));
+  return queue_.enqueue(queueKey(key), std::move(write));
 }
 
 void LocalStore::putRecordTextHeld(const std::string& key, std::string text, std::chrono::milliseconds hold,
@@ -59,7 +60,7 @@ void LocalStore::putRecordTextHeld(const std::string& key, std::string text, std
   // The same replacement key as putRecordTextInBackground: either kind of
   // copy replaces the other while it waits.
   queue_.enqueueHeld(
-      "record:" + key,
+      queueKey(key),
       [this, key, text = std::move(text), first = std::move(first)] {
         first();
         return writeRecordText(key, text);
@@ -68,7 +69,7 @@ void LocalStore::putRecordTextHeld(const std::string& key, std::string text, std
 }
 
 Result<Unit> LocalStore::putRecord(const std::string& key, const Json& value) {
-  return queue_.wait(queueRecordWrite(key, jsonText(value)));
+  return queue_.writeAndWait(queueKey(key), [this, key, text = jsonText(value)] { return writeRecordText(key, text); });
 }
 
 void LocalStore::putRecordInBackground(const std::string& key, const Json& value) {

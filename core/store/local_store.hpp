@@ -26,8 +26,11 @@ class LocalStore {
       : database_(database), queue_(queue), journal_(journal), recordings_(recordings) {}
 
   // Queued; completes when the value is stored, fails when the write fails.
+  // The failure is the caller's: the value is not written again
+  // (WriteQueue::writeAndWait).
   Result<Unit> putRecord(const std::string& key, const Json& value);
-  // Queued; a failure shows only in the save state.
+  // Queued; a failure shows only in the save state, and the value is kept and
+  // written again until it is stored.
   void putRecordInBackground(const std::string& key, const Json& value);
   // The same for a value already serialised by the caller, who needs its
   // text for the journal too. A newer copy replaces one of the same record
@@ -63,10 +66,12 @@ class LocalStore {
   // Deletes every media entry no record or journal entry refers to.
   Result<int> sweepUnreferencedAssets();
 
-  // Runs `body` in one read-write transaction over records and media, outside
-  // the queue: committed when the body succeeds, rolled back when it or the
-  // commit fails, so either every change lands or none does. Callers that
-  // must follow the queued writes wait for the queue first.
+  // Runs `body` in one read-write transaction over records and media, in its
+  // turn on the queue's thread (WriteQueue::runInTurn): committed when the
+  // body succeeds, rolled back when it or the commit fails, so either every
+  // change lands or none does. It follows every write queued before it, and a
+  // record it stores ends that record's kept failure, which must never be
+  // written over it later. Its own failure is only its caller's.
   template <typename Body>
   auto transaction(Body&& body) -> decltype(body(std::declval<StoreTransaction&>()));
 
@@ -78,6 +83,8 @@ class LocalStore {
     std::vector<std::optional<std::string>> journalled;
   };
 
+  // The write queue's key for the record `key`.
+  static std::string queueKey(const std::string& key) { return "record:" + key; }
   std::shared_ptr<WriteQueue::Ticket> queueRecordWrite(const std::string& key, std::string text,
                                                        bool replacing = false);
   Result<Unit> writeRecordText(const std::string& key, const std::string& text);
@@ -91,11 +98,26 @@ class LocalStore {
 
 template <typename Body>
 auto LocalStore::transaction(Body&& body) -> decltype(body(std::declval<StoreTransaction&>())) {
-  Connection* db = TAVRIN_TRY(database_.connection());
-  return db->transaction(Durability::Normal, [&] {
-    StoreTransaction changes(*db);
-    return body(changes);
+  using Outcome = decltype(body(std::declval<StoreTransaction&>()));
+  std::optional<Outcome> outcome;
+  (void)queue_.runInTurn([&]() -> Result<Unit> {
+    Result<Connection*> db = database_.connection();
+    if (!db.ok()) {
+      outcome.emplace(db.failure());
+      return db.failure();
+    }
+    std::vector<std::string> written;
+    outcome.emplace(db.value()->transaction(Durability::Normal, [&] {
+      StoreTransaction changes(*db.value());
+      Outcome result = body(changes);
+      written = changes.writtenKeys();
+      return result;
+    }));
+    if (!outcome->ok()) return outcome->failure();
+    for (const std::string& key : written) queue_.storedInTurn(queueKey(key));
+    return Unit{};
   });
+  return std::move(*outcome);
 }
 
 }  // namespace tavrin::store

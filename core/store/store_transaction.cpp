@@ -21,12 +21,16 @@ Result<bool> StoreTransaction::hasRecord(const std::string& key) {
 
 Result<Unit> StoreTransaction::putRecord(const std::string& key, const Json& value) {
   Query query = TAVRIN_TRY(db_.query("INSERT OR REPLACE INTO records (key, value) VALUES (?1, ?2)"));
-  return query.bind(1, key).bind(2, jsonText(value)).run();
+  TAVRIN_TRY(query.bind(1, key).bind(2, jsonText(value)).run());
+  written_.push_back(key);
+  return Unit{};
 }
 
 Result<Unit> StoreTransaction::deleteRecord(const std::string& key) {
   Query query = TAVRIN_TRY(db_.query("DELETE FROM records WHERE key = ?1"));
-  return query.bind(1, key).run();
+  TAVRIN_TRY(query.bind(1, key).run());
+  written_.push_back(key);
+  return Unit{};
 }
 
 Result<Unit> StoreTransaction::putAsset(std::string_view id, const MediaBlob& blob) {

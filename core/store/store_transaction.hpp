@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/common/json.hpp"
 #include "core/common/result.hpp"
@@ -26,8 +27,12 @@ class StoreTransaction {
   // Stores the media under its identifier (the text after "asset:").
   Result<Unit> putAsset(std::string_view id, const MediaBlob& blob);
 
+  // The records written or deleted so far, in that order.
+  const std::vector<std::string>& writtenKeys() const { return written_; }
+
  private:
   Connection& db_;
+  std::vector<std::string> written_;
 };
 
 }  // namespace tavrin::store

@@ -176,8 +176,7 @@ std::string fixWebmDuration(std::string data, double milliseconds) {
   int64_t delta = static_cast<int64_t>(newInfo.size()) - static_cast<int64_t>(info.end() - info.start);
 
   std::string result = data.substr(0, info.start);
-  if (layout->seekHead &&
-      !shiftSeekPositions(result, *layout->seekHead, info.start - layout->segment.dataStart, delta))
+  if (layout->seekHead && !shiftSeekPositions(result, *layout->seekHead, info.start - layout->segment.dataStart, delta))
     return data;
   result += newInfo;
   result.append(data, info.end());

@@ -110,7 +110,7 @@ TEST_F(LegacyCleanup, ConcurrentCallersShareOneRunAndItsOutcome) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   // A queued write that holds the queue, so the run waits in its first step.
-  auto holder = engine_->writeQueue().enqueue([released]() -> Result<Unit> {
+  auto holder = engine_->writeQueue().enqueue("record:test-hold", [released]() -> Result<Unit> {
     released.wait();
     return Unit{};
   });

@@ -14,6 +14,8 @@ constexpr const char* kIoFailed =
 
 using RecordStore = StoreFixture;
 
+// An awaited write's failure is its caller's answer: nothing is kept for it,
+// and the next success clears its message.
 TEST_F(RecordStore, AFailedWriteShowsInTheSaveStateAndTheNextSuccessClearsIt) {
   EXPECT_TRUE(call("putRecord", {{"key", "k"}, {"value", 1}}).ok());
 
@@ -24,16 +26,24 @@ TEST_F(RecordStore, AFailedWriteShowsInTheSaveStateAndTheNextSuccessClearsIt) {
   EXPECT_EQ(call("flushWrites").error(), "SQLITE_IOERR: disk I/O error");
 
   faults_->failWrites = false;
-  EXPECT_TRUE(call("putRecord", {{"key", "k"}, {"value", 3}}).ok());
-  EXPECT_EQ(value("getRecord", {{"key", "k"}}), 3);
+  EXPECT_TRUE(call("putRecord", {{"key", "other"}, {"value", 3}}).ok());
+  EXPECT_EQ(value("getRecord", {{"key", "k"}}), 1);
   EXPECT_EQ(value("saveState"), Json({{"pending", 0}}));
   EXPECT_TRUE(call("flushWrites").ok());
 }
 
 TEST_F(RecordStore, BackgroundWritesFailOnlyInTheSaveStateAndLaterWritesStillRun) {
   faults_->failWrites = true;
-  EXPECT_TRUE(call("putRecordInBackground", {{"key", "a"}, {"value", "lost"}}).ok());
+  EXPECT_TRUE(call("putRecordInBackground", {{"key", "a"}, {"value", "kept"}}).ok());
   EXPECT_EQ(value("getRecord", {{"key", "a"}}), nullptr);  // waits for the failed write, ignores its failure
+  EXPECT_EQ(value("saveState"), Json({{"pending", 1}, {"error", kIoFailed}}));
+  // Once writes work, the next write, of another record, stores the kept value first.
+  faults_->failWrites = false;
+  EXPECT_TRUE(call("putRecord", {{"key", "b"}, {"value", 1}}).ok());
+  EXPECT_EQ(value("getRecord", {{"key", "a"}}), "kept");
+  faults_->failWrites = true;
+  EXPECT_TRUE(call("putRecordInBackground", {{"key", "a"}, {"value", "superseded"}}).ok());
+  EXPECT_EQ(value("getRecord", {{"key", "a"}}), "kept");
   EXPECT_EQ(value("saveState")["error"], kIoFailed);
   faults_->failWrites = false;
   for (int i = 0; i < 50; ++i) call("putRecordInBackground", {{"key", "a"}, {"value", i}});
@@ -190,19 +200,20 @@ TEST_F(RecordStore, JournalEntriesSurviveARestartUntilRemoved) {
   EXPECT_EQ(value("readJournal", {{"name", "never"}}), nullptr);
 }
 
-TEST_F(RecordStore, AFailedJournalWriteShowsInTheSaveStateUntilAJournalWriteSucceeds) {
+TEST_F(RecordStore, AFailedJournalWriteShowsInTheSaveStateUntilTheEntryIsWritten) {
   value("putJournal", {{"name", "work.session"}, {"value", 0}});
   faults_->failWrites = true;
   EXPECT_EQ(call("putJournal", {{"name", "work.session"}, {"value", 1}}).error(), "SQLITE_IOERR: disk I/O error");
   EXPECT_EQ(call("removeJournal", {{"name", "work.session"}}).error(), "SQLITE_IOERR: disk I/O error");
-  EXPECT_EQ(value("saveState"), Json({{"pending", 0}, {"error", kIoFailed}}));
+  // One entry, whose latest change (the removal) waits to be made again.
+  EXPECT_EQ(value("saveState"), Json({{"pending", 1}, {"error", kIoFailed}}));
+  EXPECT_EQ(call("flushWrites").error(), "SQLITE_IOERR: disk I/O error");
 
   faults_->failWrites = false;
-  // A database write that succeeds says nothing of the journal.
-  EXPECT_TRUE(call("putRecord", {{"key", "k"}, {"value", 1}}).ok());
-  EXPECT_EQ(value("saveState"), Json({{"pending", 0}, {"error", kIoFailed}}));
-  EXPECT_TRUE(call("putJournal", {{"name", "work.session"}, {"value", 2}}).ok());
+  EXPECT_TRUE(value("flushWrites").is_null());
   EXPECT_EQ(value("saveState"), Json({{"pending", 0}}));
+  EXPECT_EQ(value("readJournal", {{"name", "work.session"}}), nullptr);
+  EXPECT_TRUE(call("putJournal", {{"name", "work.session"}, {"value", 2}}).ok());
   EXPECT_EQ(value("readJournal", {{"name", "work.session"}}), 2);
 }
 

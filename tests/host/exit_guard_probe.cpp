@@ -5,7 +5,8 @@
 //                           closed; the process may end only after it landed,
 //                           and a stream the page holds open is hung up then
 //   exit_guard_probe fails  the last write fails: the close leaves the window
-//                           open; once a later write succeeds, a second close ends it
+//                           open; once the disk is back, a later write stores
+//                           it as well, and a second close ends the process
 //   exit_guard_probe read KEY   prints the record under KEY, as a restart finds it
 //
 // The data folder comes from XDG_DATA_HOME, as for the application. The
@@ -142,7 +143,7 @@ struct Probe {
   // releaser lets it go, and notes whether the exit had been confirmed by then.
   void holdTheQueue(Engine& engine) {
     auto released = std::make_shared<std::shared_future<void>>(releaseHeldWrite.get_future().share());
-    engine.writeQueue().enqueue([this, released]() -> Result<Unit> {
+    engine.writeQueue().enqueue("record:slow-disk", [this, released]() -> Result<Unit> {
       released->wait();
       exitReadyWhenReleased = host::EXIT_READY.load();
       note("held write released");
@@ -191,7 +192,7 @@ struct Probe {
       return;  // the page's confirm_exit ends the run
     }
     faults->failWrites = true;
-    queueWrite(view, "probe.failed", "never stored");
+    queueWrite(view, "probe.failed", "stored once the disk recovered");
     gtk_window_close(window->window());
     // The page's flushWrites fails once the write has failed; a round trip
     // through the same ordered queue comes back after that answer.

@@ -3,8 +3,9 @@
 #   - a write queued just before the window's close is in the database after
 #     the process ended with status 0, and the exit was confirmed only after
 #     the write had landed; a stream the page still read was hung up on the way out;
-#   - a failing last write keeps the window open; after a later write
-#     succeeds, the next close ends the process with status 0.
+#   - a failing last write keeps the window open; once the disk is back a
+#     later write stores it as well, and the next close ends the process with
+#     status 0.
 # Usage: run-exit-guard.sh <path to exit_guard_probe> <work folder>
 set -euo pipefail
 
@@ -65,7 +66,8 @@ order="$(sequence "$work/fails.log" "interface ready" "close-request refused" "e
 expected="interface ready;close-request refused;event app-exit-requested delivered;window stayed open after the failed write;"
 expected+="close-request refused;event app-exit-requested delivered;command confirm_exit ok;exit 0;"
 [ "$order" = "$expected" ] || fail "a failed last write did not keep the window open: $order"
-[ "$("$probe" read probe.failed)" = '{"value":null}' ] || fail "the failed write was stored"
+[ "$("$probe" read probe.failed)" = '{"value":{"text":"stored once the disk recovered"}}' ] ||
+  fail "the failed write was not stored once the disk recovered"
 [ "$("$probe" read probe.recovered)" = '{"value":{"text":"stored after the disk recovered"}}' ] || fail "the later write is missing"
 
 echo "PASS: exit guard"

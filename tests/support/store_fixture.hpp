@@ -128,7 +128,7 @@ class StoreFixture : public ::testing::Test {
     std::shared_future<void> released = release.get_future().share();
     auto holding = std::make_shared<std::promise<void>>();
     std::future<void> held = holding->get_future();
-    engine_->writeQueue().enqueue([holding, released]() -> Result<Unit> {
+    engine_->writeQueue().enqueue("record:test-hold", [holding, released]() -> Result<Unit> {
       holding->set_value();
       released.wait();
       return Unit{};

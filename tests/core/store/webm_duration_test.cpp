@@ -109,7 +109,8 @@ TEST(WebmDuration, AKnownSegmentSizeAndSeekPositionsFollowTheGrowth) {
   // The Tracks entry of the SeekHead points at Tracks again.
   size_t tracksAt = fixed.find(tracks);
   size_t lastPosition = fixed.rfind(std::string("\x53\xAC\x82", 3));
-  uint64_t position = (static_cast<uint8_t>(fixed[lastPosition + 3]) << 8) | static_cast<uint8_t>(fixed[lastPosition + 4]);
+  uint64_t position =
+      (static_cast<uint8_t>(fixed[lastPosition + 3]) << 8) | static_cast<uint8_t>(fixed[lastPosition + 4]);
   EXPECT_EQ(segmentData + position, tracksAt);
   EXPECT_GT(growth, 0u);
 }
