@@ -36,9 +36,8 @@ double timedPost(int port, const std::string& operation, const std::string& body
   auto start = Clock::now();
   tavrin::testing::RawConnection connection(port);
   connection.send("POST /api/" + operation + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                  "\r\nAuthorization: Bearer " + kToken +
-                  "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
-                  body);
+                  "\r\nAuthorization: Bearer " + kToken + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                  std::to_string(body.size()) + "\r\n\r\n" + body);
   std::string answer = connection.receive(std::chrono::seconds(10));
   double ms = millisecondsSince(start);
   if (tavrin::testing::statusOf(answer) != expectedStatus)
