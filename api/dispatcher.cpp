@@ -131,8 +131,12 @@ void Dispatcher::addBytes(std::string name, BytesOperation operation, OperationO
   auto run = [operation = std::move(operation)](const Arguments& arguments,
                                                 std::chrono::milliseconds) -> Result<Response> {
     Bytes bytes = TAVRIN_TRY(operation(arguments));
-    return Response{200, std::move(bytes.contentType), std::move(bytes.body), std::move(bytes.headers),
-                    std::move(bytes.file)};
+    return Response{200,
+                    std::move(bytes.contentType),
+                    std::move(bytes.body),
+                    std::move(bytes.headers),
+                    std::move(bytes.file),
+                    std::move(bytes.stream)};
   };
   insert(std::move(name), Entry{std::move(run), options});
 }

@@ -69,12 +69,14 @@ using SerializedOperation = std::function<Result<JsonText>(const Arguments&)>;
 using SerializedLongPoll = std::function<Result<JsonText>(const Arguments&, std::chrono::milliseconds wait)>;
 
 // File bytes answered as the raw response body with their media type, kept
-// in memory (`body`) or in a file (`file`).
+// in memory (`body`) or in a file (`file`), or given a piece at a time by a
+// stream (`stream`, see Response).
 struct Bytes {
   std::string body;
   std::string contentType;
   Headers headers = {};
   std::shared_ptr<FileBody> file = nullptr;
+  std::shared_ptr<LiveStream> stream = nullptr;
 };
 using BytesOperation = std::function<Result<Bytes>(const Arguments&)>;
 
