@@ -38,11 +38,7 @@ tavrin::store::RecordingSession wavHeader(const std::string& id) {
 }
 
 tavrin::store::RecordingChunk block(const std::string& id, int sequence) {
-  return {id,
-          sequence,
-          1700000000000.0 + 500 * sequence,
-          0.5,
-          0.5 * (sequence + 1),
+  return {id, sequence, 1700000000000.0 + 500 * sequence, 0.5, 0.5 * (sequence + 1),
           std::string(24000, static_cast<char>(sequence & 0xff))};
 }
 
