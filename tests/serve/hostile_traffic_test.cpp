@@ -39,6 +39,20 @@ constexpr const char* kToken = "hostile-token-0123456789abcdef";
 constexpr time_t kAnswerSeconds = 10;
 const Json kKept = {{"answers", {"library card", "B"}}};
 
+// AddressSanitizer keeps freed memory resident for a while to catch its
+// reuse, so under it the resident size says nothing of what the server holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeCounts = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentSizeCounts = false;
+#else
+constexpr bool kResidentSizeCounts = true;
+#endif
+#else
+constexpr bool kResidentSizeCounts = true;
+#endif
+
 // This process's resident memory, from the kernel's own count.
 std::size_t residentBytes() {
   std::ifstream status("/proc/self/status");
@@ -388,7 +402,7 @@ TEST_F(HostileTraffic, AFloodOfConnectionsWithoutTheTokenHoldsOffNeitherPagesNor
   RecordProperty("memory_grown_mb", std::to_string(grown / 1048576.0));
   std::cout << "flood: " << pageTimes.size() << " probes, slowest page " << slowestPage << " ms, slowest exam.answer "
             << slowestAnswer << " ms, memory grown " << grown / 1048576.0 << " MB\n";
-  EXPECT_LT(grown, std::size_t(64) << 20);
+  if (kResidentSizeCounts) EXPECT_LT(grown, std::size_t(64) << 20);
   expectStillServing();
 }
 
