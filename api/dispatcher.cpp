@@ -62,6 +62,9 @@ Dispatcher::Dispatcher(Engine& engine) : engine_(&engine) {
     return;
   }
   registerEngineOperations();
+  // Once: a link reads whichever stores are open, and ends when a restore
+  // closes them.
+  registerLinkOperations(*this, engine);
 }
 
 // Run again after a restore: each subsystem's operations hold references to
@@ -131,12 +134,8 @@ void Dispatcher::addBytes(std::string name, BytesOperation operation, OperationO
   auto run = [operation = std::move(operation)](const Arguments& arguments,
                                                 std::chrono::milliseconds) -> Result<Response> {
     Bytes bytes = TAVRIN_TRY(operation(arguments));
-    return Response{200,
-                    std::move(bytes.contentType),
-                    std::move(bytes.body),
-                    std::move(bytes.headers),
-                    std::move(bytes.file),
-                    std::move(bytes.stream)};
+    return Response{200, std::move(bytes.contentType), std::move(bytes.body), std::move(bytes.headers),
+                    std::move(bytes.file)};
   };
   insert(std::move(name), Entry{std::move(run), options});
 }
@@ -180,7 +179,32 @@ Response Dispatcher::bodyTooLarge(std::string_view operation) const {
                                      megabytes(bodyLimit(operation)) + " MB."));
 }
 
+void Dispatcher::addStream(std::string name, StreamOperation operation) {
+  auto run = [operation = std::move(operation)](const Arguments& arguments,
+                                                std::chrono::milliseconds) -> Result<Response> {
+    Response response{200, "application/x-ndjson", {}};
+    response.stream = TAVRIN_TRY(operation(arguments));
+    return response;
+  };
+  insert(std::move(name), Entry{std::move(run), OperationOptions{.serialised = false}});
+}
+
+// Every answer names the engine's run, so a page notices a restart from any
+// answer, not only from its live link. A call that names another run is not
+// run at all: it was meant for an engine whose state the page has not taken
+// again from this one (a change typed before a restart, sent after it).
 Response Dispatcher::handle(const Request& request) {
+  if (engine_ == nullptr) return handleCall(request);
+  const std::string& run = engine_->runId();
+  auto expected = request.query.find(std::string(kExpectedRunParameter));
+  Response response = expected != request.query.end() && expected->second != run
+                          ? failure(409, Failure::error(std::string(kRestartedMessage)))
+                          : handleCall(request);
+  response.headers.emplace_back(kRunHeader, run);
+  return response;
+}
+
+Response Dispatcher::handleCall(const Request& request) {
   std::optional<OperationOptions> options = optionsOf(request.operation);
   if (!options) {
     if (refusal_) return failure(409, *refusal_);

@@ -69,16 +69,26 @@ using SerializedOperation = std::function<Result<JsonText>(const Arguments&)>;
 using SerializedLongPoll = std::function<Result<JsonText>(const Arguments&, std::chrono::milliseconds wait)>;
 
 // File bytes answered as the raw response body with their media type, kept
-// in memory (`body`) or in a file (`file`), or given a piece at a time by a
-// stream (`stream`, see Response).
+// in memory (`body`) or in a file (`file`).
 struct Bytes {
   std::string body;
   std::string contentType;
   Headers headers = {};
   std::shared_ptr<FileBody> file = nullptr;
-  std::shared_ptr<LiveStream> stream = nullptr;
 };
 using BytesOperation = std::function<Result<Bytes>(const Arguments&)>;
+
+// An operation whose answer is a stream without an end (a page's live link).
+using StreamOperation = std::function<Result<std::shared_ptr<LiveStream>>(const Arguments&)>;
+
+// The header of every answer that names the engine's run, and the query
+// parameter in which a page names the run it expects to reach.
+inline constexpr std::string_view kRunHeader = "Tavrin-Run";
+inline constexpr std::string_view kExpectedRunParameter = "engineRun";
+// The answer to a call that expected an engine run this one is not: the
+// engine restarted under the page, which must take its state again first.
+inline constexpr std::string_view kRestartedMessage =
+    "The engine was restarted; the page takes its state again before it sends this.";
 
 // An operation that waits until what it watches changes, or until `wait` has
 // passed, and then answers the current state. A zero wait answers at once.
@@ -136,6 +146,9 @@ class Dispatcher {
   // The same two for operations that answer JSON text they already have.
   void addSerialized(std::string name, SerializedOperation operation);
   void addSerializedLongPoll(std::string name, SerializedLongPoll operation);
+  // A stream runs beside the ordered calls; its front runs it on a thread of
+  // its own for as long as the client listens.
+  void addStream(std::string name, StreamOperation operation);
   // Answers one call. An operation may move the request's body out.
   Response handle(const Request& request);
   // False for an operation that waits for something to happen (a long-poll):
@@ -148,6 +161,10 @@ class Dispatcher {
   Response bodyTooLarge(std::string_view operation) const;
 
   static Response failure(int status, const Failure& failure);
+
+  // Held shared while something outside a call reads the stores (a live
+  // link between its answers), so a restore never closes them under it.
+  std::shared_lock<std::shared_mutex> holdStores() const { return std::shared_lock(inUse_); }
 
   // Restores the backup `file` into the engine's folder with the engine to
   // itself: the ordered calls wait, waiting long-polls are answered, and the
@@ -163,6 +180,7 @@ class Dispatcher {
     bool longPoll = false;
   };
   void insert(std::string name, Entry entry);
+  Response handleCall(const Request& request);
   void registerEngineOperations();
   std::optional<OperationOptions> optionsOf(std::string_view operation) const;
 
@@ -197,6 +215,7 @@ void registerBundleOperations(Dispatcher& dispatcher, Engine& engine);
 void registerMockOperations(Dispatcher& dispatcher, Engine& engine);
 void registerLibraryScreenOperations(Dispatcher& dispatcher, Engine& engine);
 void registerInstanceOperations(Dispatcher& dispatcher, Engine& engine);
+void registerLinkOperations(Dispatcher& dispatcher, Engine& engine);
 void registerSingleSectionOperations(Dispatcher& dispatcher, Engine& engine);
 void registerBackupOperations(Dispatcher& dispatcher, Engine& engine);
 void registerBookPdfOperations(Dispatcher& dispatcher, Engine& engine);

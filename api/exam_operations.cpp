@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "api/dispatcher.hpp"
+#include "api/exam_state_answer.hpp"
 #include "core/content/key_schema.hpp"
 #include "core/content/paper_schema.hpp"
 #include "core/content/schema_reader.hpp"
@@ -17,6 +18,16 @@
 #include "core/store/stored_faults.hpp"
 
 namespace tavrin::api {
+
+// The state as screens read it: the stored report as it stands, and beside
+// it what the rules make of it for display (`reportDisplay`), worked out on
+// the way out so that a last result stored by an older version shows too.
+Json examStateAnswer(const objective::ExamStore::Snapshot& snapshot) {
+  Json out = toJson(snapshot);
+  Json& state = out["state"];
+  state["reportDisplay"] = objective::reportDisplay(state["report"]);
+  return out;
+}
 
 namespace {
 
@@ -35,15 +46,7 @@ Result<Json> validDocument(const Arguments& arguments, std::string_view name,
   return std::move(result.value);
 }
 
-// The state as screens read it: the stored report as it stands, and beside
-// it what the rules make of it for display (`reportDisplay`), worked out on
-// the way out so that a last result stored by an older version shows too.
-Json answer(const ExamStore::Snapshot& snapshot) {
-  Json out = toJson(snapshot);
-  Json& state = out["state"];
-  state["reportDisplay"] = objective::reportDisplay(state["report"]);
-  return out;
-}
+Json answer(const ExamStore::Snapshot& snapshot) { return examStateAnswer(snapshot); }
 
 void registerSessionOperations(Dispatcher& dispatcher, ExamStore& exam) {
   dispatcher.add("exam.start", [&exam](const Arguments& arguments) -> Result<Json> {

@@ -4,6 +4,7 @@
 #include "core/import/library_export.hpp"
 #include "core/store/backup_reader.hpp"
 #include "core/store/backup_writer.hpp"
+#include "core/store/random_id.hpp"
 #include "core/store/restore_swap.hpp"
 
 namespace tavrin {
@@ -30,7 +31,8 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
       settings_(settings),
       time_(settings.time ? *settings.time : store::systemTimeSource()),
       shippedFiles_(std::move(settings.shippedFiles)),
-      pageLock_(kPageLeaseMilliseconds) {
+      runId_(store::randomUuid()),
+      pageLock_(kPageLeaseMilliseconds, changes_) {
   // The folder holds everything the candidate wrote and said: a folder that
   // is not ours to use is refused before any file is made in it.
   if (Result<Unit> prepared = prepareDataFolder(dataFolder_); !prepared.ok()) {
@@ -75,6 +77,9 @@ void Engine::openStores() {
       settings_.frequentSaveHold);
   mock_ = std::make_unique<library::MockRuns>(*store_, *clock_, *exam_, *work_);
   history_ = std::make_unique<library::History>(*store_);
+  queue_->countChangesOn(changes_);
+  work_->published().countChangesOn(changes_);
+  exam_->published().countChangesOn(changes_);
 }
 
 Result<Unit> Engine::exportBundle(const std::string& id, const std::filesystem::path& destination) {

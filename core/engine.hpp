@@ -65,6 +65,11 @@ class Engine {
   const std::optional<Failure>& lockRefusal() const { return lockRefusal_; }
   // Which page of the interface holds the instance lock.
   store::InstanceLockHolder& pageLock() { return pageLock_; }
+  // Counts every change a page follows (sessions, save state, page lock).
+  ChangeSignal& changes() { return changes_; }
+  // New each time an engine starts, so a page can tell that the engine it
+  // talks to is not the one that acknowledged its earlier changes.
+  const std::string& runId() const { return runId_; }
   static std::filesystem::path databaseFile(const std::filesystem::path& dataFolder);
   static std::filesystem::path preferenceFile(const std::filesystem::path& dataFolder);
 
@@ -109,6 +114,7 @@ class Engine {
   // Answers every pending and later long-poll at once; the first step of
   // shutting a front down.
   void releaseWaiters() {
+    changes_.release();
     if (!ownsDataFolder()) return;
     queue_->releaseWaiters();
     work_->published().releaseWaiters();
@@ -127,6 +133,8 @@ class Engine {
   // them are closed.
   std::optional<store::InstanceLock> folderLock_;
   std::optional<Failure> lockRefusal_;
+  std::string runId_;
+  ChangeSignal changes_;
   store::InstanceLockHolder pageLock_;
   // Declared in the order of construction; destruction runs backwards, so the
   // queue drains its last writes while the database is still open.

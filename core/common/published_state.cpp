@@ -3,13 +3,21 @@
 namespace tavrin {
 
 void PublishedState::publish(Json state, std::shared_ptr<const std::string> text) {
+  ChangeSignal* signal = nullptr;
   {
     std::lock_guard lock(mutex_);
+    signal = signal_;
     latest_.state = std::move(state);
     latest_.text = std::move(text);
     ++latest_.version;
   }
   changed_.notify_all();
+  if (signal != nullptr) signal->notify();
+}
+
+void PublishedState::countChangesOn(ChangeSignal& signal) {
+  std::lock_guard lock(mutex_);
+  signal_ = &signal;
 }
 
 PublishedState::Snapshot PublishedState::current() const {

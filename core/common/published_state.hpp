@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/common/change_signal.hpp"
 #include "core/common/json.hpp"
 
 namespace tavrin {
@@ -34,12 +35,16 @@ class PublishedState {
   Snapshot waitNewer(std::uint64_t after, std::chrono::milliseconds timeout);
   // Makes every wait, now and later, answer at once (the front is closing).
   void releaseWaiters();
+  // Every later publication is also counted on `signal` (the pages' live
+  // links), which must outlive this state.
+  void countChangesOn(ChangeSignal& signal);
 
  private:
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   Snapshot latest_;
   bool released_ = false;
+  ChangeSignal* signal_ = nullptr;
 };
 
 Json toJson(const PublishedState::Snapshot& snapshot);

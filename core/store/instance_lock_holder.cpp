@@ -8,10 +8,17 @@ Result<Unit> InstanceLockHolder::acquire(const std::string& owner, const std::st
   std::lock_guard lock(mutex_);
   bool free = owner_.empty() || now >= expiresAt_;
   if (!free && owner != owner_) return Failure::error(kAlreadyOpenMessage);
+  bool changed = owner != owner_ || page != page_ || free;
   owner_ = owner;
   page_ = page;
   expiresAt_ = now + leaseMilliseconds_;
+  if (changed) signal_.notify();
   return Unit{};
+}
+
+bool InstanceLockHolder::holds(const std::string& owner, const std::string& page, int64_t now) {
+  std::lock_guard lock(mutex_);
+  return !owner_.empty() && owner == owner_ && page == page_ && now < expiresAt_;
 }
 
 void InstanceLockHolder::release(const std::string& owner, const std::string& page) {
@@ -20,6 +27,7 @@ void InstanceLockHolder::release(const std::string& owner, const std::string& pa
   owner_.clear();
   page_.clear();
   expiresAt_ = 0;
+  signal_.notify();
 }
 
 void InstanceLockHolder::releaseAll() {
@@ -27,6 +35,7 @@ void InstanceLockHolder::releaseAll() {
   owner_.clear();
   page_.clear();
   expiresAt_ = 0;
+  signal_.notify();
 }
 
 }  // namespace tavrin::store

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/common/change_signal.hpp"
 #include "core/common/result.hpp"
 
 namespace tavrin::store {
@@ -20,7 +21,10 @@ namespace tavrin::store {
 // the grant its successor in the same tab has already received.
 class InstanceLockHolder {
  public:
-  explicit InstanceLockHolder(int64_t leaseMilliseconds) : leaseMilliseconds_(leaseMilliseconds) {}
+  // Every change of the holder is counted on `signal` (the pages' live
+  // links tell their page whether it still holds the lock).
+  InstanceLockHolder(int64_t leaseMilliseconds, ChangeSignal& signal)
+      : leaseMilliseconds_(leaseMilliseconds), signal_(signal) {}
 
   int64_t leaseMilliseconds() const { return leaseMilliseconds_; }
 
@@ -33,10 +37,13 @@ class InstanceLockHolder {
   // Lets go whichever page holds it: for a front that knows its one page is
   // gone (the window's web process ended), so its reload is not refused.
   void releaseAll();
+  // Whether that very page holds the lock under a lease still running at `now`.
+  bool holds(const std::string& owner, const std::string& page, int64_t now);
 
  private:
   std::mutex mutex_;
   const int64_t leaseMilliseconds_;
+  ChangeSignal& signal_;
   std::string owner_;
   std::string page_;
   int64_t expiresAt_ = 0;

@@ -49,7 +49,7 @@ std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueueHeld(const std::string& k
         waiting->counted = true;
         ++state_.pending;
       }
-      changed_.notify_all();
+      announce();
       return waiting;
     }
     ticket->write = std::move(write);
@@ -60,7 +60,7 @@ std::shared_ptr<WriteQueue::Ticket> WriteQueue::enqueueHeld(const std::string& k
     last_ = ticket;
     if (ticket->counted) ++state_.pending;
   }
-  changed_.notify_all();
+  announce();
   return ticket;
 }
 
@@ -95,6 +95,13 @@ SaveState WriteQueue::state() const {
   return state_;
 }
 
+void WriteQueue::countChangesOn(ChangeSignal& signal) { signal_ = &signal; }
+
+void WriteQueue::announce() {
+  changed_.notify_all();
+  if (ChangeSignal* signal = signal_) signal->notify();
+}
+
 void WriteQueue::refreshError() { state_.error = queueError_ ? queueError_ : journalError_; }
 
 void WriteQueue::reportJournalOutcome(const Result<Unit>& outcome) {
@@ -106,7 +113,7 @@ void WriteQueue::reportJournalOutcome(const Result<Unit>& outcome) {
     journalError_ = std::move(error);
     refreshError();
   }
-  changed_.notify_all();
+  announce();
 }
 
 void WriteQueue::releaseWaiters() {
@@ -128,7 +135,7 @@ WriteQueue::PendingScope::PendingScope(WriteQueue& queue) : queue_(queue) {
     std::lock_guard lock(queue_.mutex_);
     ++queue_.state_.pending;
   }
-  queue_.changed_.notify_all();
+  queue_.announce();
 }
 
 WriteQueue::PendingScope::~PendingScope() {
@@ -136,7 +143,7 @@ WriteQueue::PendingScope::~PendingScope() {
     std::lock_guard lock(queue_.mutex_);
     --queue_.state_.pending;
   }
-  queue_.changed_.notify_all();
+  queue_.announce();
 }
 
 bool WriteQueue::headMayWait() const {
@@ -155,7 +162,7 @@ void WriteQueue::run() {
     if (!ticket->counted) {
       ticket->counted = true;
       ++state_.pending;
-      changed_.notify_all();
+      announce();
     }
 
     lock.unlock();
@@ -172,7 +179,7 @@ void WriteQueue::run() {
     ticket->write = nullptr;  // releases the value it captured
     ticket->finished = true;
     --state_.pending;
-    changed_.notify_all();
+    announce();
   }
 }
 

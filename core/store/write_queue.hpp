@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -10,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "core/common/change_signal.hpp"
 #include "core/common/result.hpp"
 #include "core/store/save_state.hpp"
 
@@ -64,6 +66,10 @@ class WriteQueue {
   // a database write that succeeds says nothing of the journal.
   void reportJournalOutcome(const Result<Unit>& outcome);
 
+  // Every later change of the save state is also counted on `signal` (the
+  // pages' live links), which must outlive the queue.
+  void countChangesOn(ChangeSignal& signal);
+
   SaveState state() const;
   // Answers as soon as the state differs from `after`, or with the current
   // state once `timeout` has passed or the queue is shutting down.
@@ -91,6 +97,9 @@ class WriteQueue {
   // The state's error from the two sources; the queue's comes first, as the
   // database copy is the durable one. Called with the mutex held.
   void refreshError();
+  // Wakes everyone who follows the state: the queue's own waiters and the
+  // pages' live links. Called without the mutex held.
+  void announce();
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
@@ -103,6 +112,7 @@ class WriteQueue {
   bool waitersReleased_ = false;
   // Callers waiting for a ticket; while any does, no held write waits.
   int waitingCallers_ = 0;
+  std::atomic<ChangeSignal*> signal_ = nullptr;
   std::thread writer_;
 };
 

@@ -73,9 +73,9 @@ TEST_F(BundleOperations, AnswersTheBundleAsADownloadFromAFileThatIsAlreadyGone) 
   api::Response response = download("exported");
   ASSERT_EQ(response.status, 200) << response.body;
   EXPECT_EQ(response.contentType, "application/zip");
-  EXPECT_EQ(
-      response.headers,
-      (api::Headers{{"Content-Disposition", api::attachmentDisposition("Quellmoor Borvan 7-Test-2.borvan.zip")}}));
+  EXPECT_EQ(response.headers,
+            (api::Headers{{"Content-Disposition", api::attachmentDisposition("Quellmoor Borvan 7-Test-2.borvan.zip")},
+                          {std::string(api::kRunHeader), engine_->runId()}}));
   ASSERT_TRUE(response.file);
   EXPECT_TRUE(std::filesystem::is_empty(engine_->downloadsFolder()));
 

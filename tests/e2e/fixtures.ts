@@ -76,10 +76,15 @@ export interface RunningServe {
 }
 
 // Starts tavrin-serve on `data`, or on a fresh folder that stop() removes.
-export async function startServe(data?: string, extraArguments: string[] = []): Promise<RunningServe> {
+// A `token` given is the run's token (an engine started again under a page
+// that kept the one it was opened with).
+export async function startServe(
+  data?: string,
+  extraArguments: string[] = [],
+  token = randomBytes(16).toString("hex"),
+): Promise<RunningServe> {
   const folder = data ?? (await mkdtemp(join(tmpdir(), "tavrin-e2e-")));
   // The token goes in the environment, which other users of the machine cannot read.
-  const token = randomBytes(16).toString("hex");
   const child = spawn(servePath, ["--data", folder, "--port", "0", ...extraArguments], {
     stdio: ["ignore", "pipe", "pipe"],
     env: { ...process.env, TAVRIN_SERVE_TOKEN: token },

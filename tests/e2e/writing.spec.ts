@@ -109,7 +109,7 @@ test.describe("the Writing screen", () => {
       }
 
       // A failed export says so in a blocking alert.
-      await page.route("**/api/exportEssays", (route) =>
+      await page.route("**/api/exportEssays?*", (route) =>
         route.fulfill({ status: 500, contentType: "application/json", body: JSON.stringify({ error: { kind: "Error", message: "disk gone" } }) }),
       );
       const alerted = page.waitForEvent("dialog");
@@ -179,7 +179,7 @@ test.describe("the Writing screen", () => {
       // The essays each acknowledged update carried, newest last.
       const acknowledged: string[] = [];
       page.on("requestfinished", async (request) => {
-        if (!request.url().endsWith("/api/work.update")) return;
+        if (new URL(request.url()).pathname !== "/api/work.update") return;
         const patch = (request.postDataJSON() as { patch: { essays?: [string, string] } }).patch;
         if (patch.essays !== undefined && (await request.response())?.ok()) acknowledged.push(patch.essays[0]);
       });

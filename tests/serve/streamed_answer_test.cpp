@@ -94,11 +94,11 @@ class PacedStream final : public api::LiveStream {
 class StreamedAnswer : public ::testing::Test {
  protected:
   void SetUp() override {
-    dispatcher_.addBytes("test.stream", [this](const api::Arguments&) -> Result<api::Bytes> {
+    dispatcher_.addStream("test.stream", [this](const api::Arguments&) -> Result<std::shared_ptr<api::LiveStream>> {
       auto stream = std::make_shared<PacedStream>();
       std::lock_guard lock(mutex_);
       streams_.push_back(stream);
-      return api::Bytes{.contentType = "application/x-ndjson", .headers = {{"X-Link", "live"}}, .stream = stream};
+      return std::shared_ptr<api::LiveStream>(stream);
     });
     port_ = server_.bind(0).value();
     thread_ = std::thread([this] { server_.run(); });
@@ -138,7 +138,7 @@ TEST_F(StreamedAnswer, SendsTheHeadAtOnceAndEachPieceAsItIsGiven) {
   auto client = openStream(head);
   EXPECT_EQ(statusOf(head), 200) << head;
   for (const char* line : {"Content-Type: application/x-ndjson", "Cache-Control: no-store",
-                           "X-Content-Type-Options: nosniff", "X-Link: live", "Transfer-Encoding: chunked"})
+                           "X-Content-Type-Options: nosniff", "Transfer-Encoding: chunked"})
     EXPECT_NE(head.find(std::string("\r\n") + line + "\r\n"), std::string::npos) << line << " in " << head;
   EXPECT_EQ(head.find("Content-Length"), std::string::npos);
   ASSERT_TRUE(stream(0) && stream(0)->waitUntilRunning());

@@ -1,8 +1,8 @@
-// The interface's view of the engine's exam store: its published state, read
-// once and then followed through a long-poll, and the operations that change
-// it. Every operation answers with the store's version and state, so a
-// change shows as soon as its own answer arrives. Every screen that shows the
-// store subscribes here, so one long-poll serves them all.
+// The interface's view of the engine's exam store: its published state,
+// followed through the page's live link, and the operations that change it.
+// Every operation answers with the store's version and state, so a change
+// shows as soon as its own answer arrives. Every screen that shows the store
+// subscribes here.
 import { callEngine } from "../shell/engine";
 import type { ExamReport, ReportDisplay } from "./report";
 import type { ExamPhase, ExamSession, Response } from "./session";
@@ -27,7 +27,7 @@ export type ExamStateSnapshot = StateSnapshot<ExamStoreState>;
 
 export type ExamStateListener = (state: ExamStoreState) => void;
 
-const store = followedState<ExamStoreState>("exam.state", "exam.watch");
+const store = followedState<ExamStoreState>("exam.state", "exam");
 const storeCall = store.call;
 
 export function readExamState(): Promise<ExamStateSnapshot> {

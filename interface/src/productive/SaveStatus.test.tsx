@@ -4,7 +4,8 @@ import { act } from "preact/test-utils";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { SaveState } from "../store/saveState";
 import type { RecorderState } from "./recorder/recorder";
-import { recordingNotSaved, saveIndicator } from "./saveIndicator";
+import { FakeLink, isLinkRequest } from "../store/testing/fakeLink";
+import { notSavedReconnecting, recordingNotSaved, saveIndicator } from "./saveIndicator";
 
 const failure = "Local save failed: SQLITE_IOERR: disk I/O error. Keep this window open and export your work.";
 const idle: RecorderState = { recording: false, status: "idle", pending: 0, error: "" };
@@ -27,53 +28,55 @@ describe("saveIndicator", () => {
   ])("%s", (_, save, recorder, text, alert) => {
     expect(saveIndicator(save, recorder)).toEqual({ text, alert });
   });
+
+  it.each<[string, SaveState, RecorderState]>([
+    ["nothing queued", { pending: 0 }, idle],
+    ["a failure standing", { pending: 0, error: failure }, idle],
+    ["the recorder failed", { pending: 0 }, recorderFailed],
+  ])("an engine out of reach outranks %s", (_, save, recorder) => {
+    expect(saveIndicator(save, recorder, true)).toEqual({ text: notSavedReconnecting, alert: true });
+  });
 });
 
-// fetch is the boundary to the engine process. `saveState` answers at once;
-// each `waitSaveState` waits until the test hands it the next state.
+// fetch is the boundary to the engine process: the page's live link brings
+// the save state, and the test pushes each piece of it.
 describe("SaveStatus", () => {
   let root: HTMLElement;
-  let current: SaveState;
-  let waiting: { after: SaveState; answer: (state: SaveState) => void; signal?: AbortSignal }[];
+  let link: FakeLink;
+  let calls: string[];
+  let stopLink: () => void;
   const flush = () => act(() => new Promise<void>((resolve) => setTimeout(resolve, 0)));
+  const until = async (done: () => boolean) => {
+    for (let i = 0; i < 200 && !done(); i++) await act(() => new Promise<void>((resolve) => setTimeout(resolve, 10)));
+    expect(done()).toBe(true);
+  };
 
-  beforeEach(() => {
+  beforeEach(async () => {
     vi.resetModules();
-    current = { pending: 0 };
-    waiting = [];
-    vi.stubGlobal("fetch", (url: string, init: RequestInit) => {
-      const operation = url.replace("/api/", "");
-      const reply = (value: unknown) => new Response(JSON.stringify({ value }), { status: 200 });
-      if (operation === "saveState") return Promise.resolve(reply(current));
-      if (operation === "waitSaveState")
-        return new Promise((resolve, reject) => {
-          const { after } = JSON.parse(String(init.body)) as { after: SaveState };
-          init.signal?.addEventListener("abort", () => reject(new DOMException("aborted", "AbortError")));
-          waiting.push({ after, answer: (state) => resolve(reply(state)), signal: init.signal ?? undefined });
-        });
+    link = new FakeLink();
+    calls = [];
+    vi.stubGlobal("fetch", (url: string) => {
+      calls.push(url.replace("/api/", ""));
+      if (isLinkRequest(url)) return Promise.resolve(link.answer());
       return Promise.resolve(new Response(JSON.stringify({ error: { kind: "Error", message: "unknown" } }), { status: 404 }));
     });
+    const { startLiveLink } = await import("../store/liveLink");
+    stopLink = startLiveLink({ identity: () => ({ owner: "tab", page: "p" }), onLockNotHeld: () => {} });
     root = document.createElement("div");
     document.body.append(root);
   });
 
   afterEach(() => {
     act(() => render(null, root));
+    stopLink();
     root.remove();
     vi.unstubAllGlobals();
   });
 
-  async function mount() {
+  async function mount(count = 1) {
     const { SaveStatus } = await import("./SaveStatus");
-    act(() => render(<SaveStatus />, root));
+    act(() => render(<>{Array.from({ length: count }, (_, i) => <SaveStatus key={i} />)}</>, root));
     await flush();
-  }
-
-  async function change(state: SaveState) {
-    const poll = waiting.shift()!;
-    poll.answer(state);
-    await flush();
-    return poll;
   }
 
   const shown = () => ({
@@ -81,15 +84,18 @@ describe("SaveStatus", () => {
     alert: root.querySelector('[role="alert"]')?.textContent ?? null,
   });
 
+  async function change(save: SaveState) {
+    link.push({ run: "r1", save });
+    await flush();
+  }
+
   it("follows the engine from saved to saving to a failure and back", async () => {
     await mount();
+    await change({ pending: 0 });
     expect(shown()).toEqual({ status: "Saved locally", alert: null });
-    expect(waiting[0].after).toEqual({ pending: 0 });
 
     await change({ pending: 1 });
     expect(shown()).toEqual({ status: "Saving…", alert: null });
-    // The next poll asks for anything after what is shown.
-    expect(waiting[0].after).toEqual({ pending: 1 });
 
     await change({ pending: 0, error: failure });
     expect(shown()).toEqual({ status: null, alert: failure });
@@ -99,48 +105,28 @@ describe("SaveStatus", () => {
     expect(shown()).toEqual({ status: "Saved locally", alert: null });
   });
 
-  it("shows a failure that stands when it is first shown", async () => {
-    current = { pending: 0, error: failure };
-    await mount();
-    expect(shown()).toEqual({ status: null, alert: failure });
-  });
-
   it("says nothing before the engine has answered", async () => {
     const { SaveStatus } = await import("./SaveStatus");
     act(() => render(<SaveStatus />, root));
     expect(shown()).toEqual({ status: "", alert: null });
   });
 
-  it("two indicators share one poll, and the poll is abandoned when the last goes", async () => {
-    const { SaveStatus } = await import("./SaveStatus");
-    act(() =>
-      render(
-        <>
-          <SaveStatus />
-          <SaveStatus />
-        </>,
-        root,
-      ),
-    );
-    await flush();
-    expect(waiting).toHaveLength(1);
-    const poll = waiting[0];
-    act(() => render(null, root));
-    await flush();
-    expect(poll.signal?.aborted).toBe(true);
+  it("indicators share the one link and ask nothing of their own", async () => {
+    await mount(2);
+    await change({ pending: 0 });
+    expect(root.querySelectorAll('[role="status"]')).toHaveLength(2);
+    expect(calls).toEqual(["link"]);
   });
 
-  it("does not spin when the engine answers a poll at once with nothing new", async () => {
-    let polls = 0;
-    vi.stubGlobal("fetch", (url: string) => {
-      const operation = url.replace("/api/", "");
-      if (operation === "waitSaveState") polls++;
-      // A server holding too many polls answers each one at once.
-      return Promise.resolve(new Response(JSON.stringify({ value: { pending: 0 } }), { status: 200 }));
-    });
+  it("never says saved while the link is down, and follows the link again once it is back", async () => {
     await mount();
-    await act(() => new Promise<void>((resolve) => setTimeout(resolve, 100)));
+    await change({ pending: 0 });
+    link.break();
+    await until(() => shown().alert === "Not saved — reconnecting…");
+    expect(shown().status).toBeNull();
+    // The link is opened again; its first piece brings the state as it stands.
+    await until(() => link.opened === 2);
+    await change({ pending: 0 });
     expect(shown()).toEqual({ status: "Saved locally", alert: null });
-    expect(polls).toBeLessThanOrEqual(3);
   });
 });

@@ -3,7 +3,7 @@
 import { followedState } from "../store/followedState";
 import type { WorkStoreState } from "./workSession";
 
-const store = followedState<WorkStoreState>("work.state", "work.watch");
+const store = followedState<WorkStoreState>("work.state", "work");
 
 export const subscribeWorkState = store.subscribe;
 export const latestWorkState = store.latest;

@@ -2,6 +2,7 @@
 import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { FakeLink, isLinkRequest } from "../store/testing/fakeLink";
 
 // fetch is the boundary to the engine process, which a unit test cannot reach.
 // Each operation answers at once, from the table of the case at hand.
@@ -10,6 +11,14 @@ let answers: Record<string, Answer>;
 let called: string[];
 let lastArgs: Record<string, Record<string, unknown>>;
 let root: HTMLElement;
+// The page's live link, which every stub answers alike; it is not counted in `called`.
+let link: FakeLink;
+let linkArgs: Record<string, unknown>[];
+const operationOf = (url: string) => url.replace("/api/", "").split("?")[0];
+function linkAnswer(init: RequestInit): Response {
+  linkArgs.push(JSON.parse(String(init.body)));
+  return link.answer();
+}
 
 const ok = (value: unknown = null): Answer => ({ status: 200, body: { value } });
 const failed = (kind: string, message: string, status = 400): Answer => ({ status, body: { error: { kind, message } } });
@@ -45,9 +54,12 @@ beforeEach(() => {
   called = [];
   lastArgs = {};
   answers = startingAnswers();
+  link = new FakeLink();
+  linkArgs = [];
   sessionStorage.clear();
   vi.stubGlobal("fetch", async (url: string, init: RequestInit) => {
-    const operation = url.replace("/api/", "");
+    if (isLinkRequest(url)) return linkAnswer(init);
+    const operation = operationOf(url);
     called.push(operation);
     lastArgs[operation] = JSON.parse(String(init.body));
     const answer = answers[operation] ?? failed("Error", "Unknown operation: " + operation, 404);
@@ -66,8 +78,9 @@ afterEach(() => {
 describe("SessionGuard", () => {
   it("shows the loading view, then the screen once the lock is held and both stores and the sweep are done", async () => {
     const hydrated: (() => void)[] = [];
-    vi.stubGlobal("fetch", (url: string) => {
-      const operation = url.replace("/api/", "");
+    vi.stubGlobal("fetch", (url: string, init: RequestInit) => {
+      if (isLinkRequest(url)) return Promise.resolve(linkAnswer(init));
+      const operation = operationOf(url);
       called.push(operation);
       const respond = () => new Response(JSON.stringify(answers[operation].body), { status: 200 });
       // The two stores answer only when the test lets them.
@@ -151,8 +164,9 @@ describe("SessionGuard", () => {
 
   it("sets no state after it has been removed mid start-up, and releases the lock it then receives", async () => {
     let grant = () => {};
-    vi.stubGlobal("fetch", (url: string) => {
-      const operation = url.replace("/api/", "");
+    vi.stubGlobal("fetch", (url: string, init: RequestInit) => {
+      if (isLinkRequest(url)) return Promise.resolve(linkAnswer(init));
+      const operation = operationOf(url);
       called.push(operation);
       const respond = () => new Response(JSON.stringify(answers[operation].body), { status: 200 });
       if (operation === "instance.acquire") return new Promise((resolve) => (grant = () => resolve(respond())));
@@ -171,7 +185,8 @@ describe("SessionGuard", () => {
   it("hands the tab's id back and lets go when the page is left while its request is on the way", async () => {
     let grant = () => {};
     vi.stubGlobal("fetch", (url: string, init: RequestInit) => {
-      const operation = url.replace("/api/", "");
+      if (isLinkRequest(url)) return Promise.resolve(linkAnswer(init));
+      const operation = operationOf(url);
       called.push(operation);
       lastArgs[operation] = JSON.parse(String(init.body));
       const respond = () => new Response(JSON.stringify(answers[operation].body), { status: 200 });
@@ -211,5 +226,53 @@ describe("SessionGuard", () => {
     } finally {
       vi.useRealTimers();
     }
+  });
+
+  it("opens the live link as the page that holds the lock", async () => {
+    await mountGuard();
+    await settle();
+    await settle();
+    const { owner, page } = lastArgs["instance.acquire"];
+    expect(linkArgs).toEqual([{ owner, page }]);
+  });
+
+  it("takes its state again from a restarted engine before a call that did not reach it is sent again", async () => {
+    await mountGuard();
+    await settle();
+    await settle();
+    link.push({ run: "r1", lock: true });
+    await settle();
+    const { callEngine } = await import("./engine");
+    const { unansweredCalls } = await import("./engine");
+
+    // The engine goes away: the link breaks and the call fails on its way.
+    let engineUp = false;
+    const sentAnswers: string[] = [];
+    vi.stubGlobal("fetch", async (url: string, init: RequestInit) => {
+      if (!engineUp) throw new TypeError("Failed to fetch");
+      if (isLinkRequest(url)) return linkAnswer(init);
+      const operation = operationOf(url);
+      called.push(operation);
+      if (operation === "exam.answer") sentAnswers.push(url);
+      const answer = answers[operation] ?? ok({ version: 1, state: {} });
+      return new Response(JSON.stringify(answer.body), { status: answer.status, headers: { "Tavrin-Run": "r2" } });
+    });
+    link.break();
+    const typed = callEngine("exam.answer", { n: 1, value: "A" });
+    const until = async (done: () => boolean) => {
+      for (let i = 0; i < 300 && !done(); i++) await act(() => new Promise<void>((resolve) => setTimeout(resolve, 10)));
+      expect(done()).toBe(true);
+    };
+    await until(() => unansweredCalls() === 1);
+    called = [];
+
+    // A new engine: its link names a new run and holds no lock for anyone.
+    engineUp = true;
+    await until(() => link.opened === 2);
+    link.push({ run: "r2", lock: false });
+    await expect(typed).resolves.toEqual({ version: 1, state: {} });
+    expect(called).toEqual(["instance.acquire", "hydrateExamStore", "hydrateWorkSession", "exam.answer"]);
+    expect(sentAnswers).toEqual(["/api/exam.answer?engineRun=r2"]);
+    expect(unansweredCalls()).toBe(0);
   });
 });

@@ -1,7 +1,9 @@
 import type { ComponentChildren } from "preact";
 import { useEffect, useState } from "preact/hooks";
 import { hydrateExamStore } from "../objective/examStore";
-import { callEngine } from "./engine";
+import { startLiveLink } from "../store/liveLink";
+import { callBesideQueue, callEngine } from "./engine";
+import { setRestartSteps } from "./engineRun";
 import { installExitGuard } from "./exitGuard";
 import { failureText } from "./failureText";
 import { acquireInstanceLock, alreadyOpenMessage, unsupportedMessage, type HeldLock } from "./instanceLock";
@@ -17,6 +19,25 @@ function startupFailure(error: unknown): string {
   return failureText(error);
 }
 
+// Follows the engine through the page's live link once the page holds the
+// lock. An engine restarted under the page holds no lock and has loaded no
+// session: the page asks for the lock again and has both stores hydrated
+// before its queued calls go on. A refusal then stays on screen and the
+// calls stay held, since this page may no longer work on the data.
+function followEngine(lock: HeldLock, showRefusal: () => void): () => void {
+  setRestartSteps(async () => {
+    try {
+      await lock.askAgain();
+    } catch (error) {
+      if (!(error instanceof Error && error.message === alreadyOpenMessage)) throw error;
+      showRefusal();
+      await new Promise<never>(() => {});
+    }
+    await Promise.all([callBesideQueue("hydrateExamStore"), callBesideQueue("hydrateWorkSession")]);
+  });
+  return startLiveLink({ identity: lock.identity, onLockNotHeld: lock.renew });
+}
+
 // Brings the local data into memory for exactly one page at a time, and
 // shows the screen only once all of it has loaded. Nothing is retried: a
 // failure stays on screen until the page is reloaded.
@@ -26,6 +47,7 @@ export function SessionGuard({ children }: { children?: ComponentChildren }) {
   useEffect(() => {
     let removed = false;
     let lock: HeldLock | undefined;
+    let stopLink: (() => void) | undefined;
     const show = (next: StartupState) => {
       if (!removed) setState(next);
     };
@@ -42,6 +64,7 @@ export function SessionGuard({ children }: { children?: ComponentChildren }) {
         }
         if (acquired.outcome === "unsupported") return show(unsupportedMessage);
         lock = acquired.lock;
+        stopLink = followEngine(acquired.lock as HeldLock, () => show(alreadyOpenMessage));
         await Promise.all([hydrateExamStore(), callEngine("hydrateWorkSession")]);
         await callEngine("sweepUnreferencedAssets");
         show("ready");
@@ -53,6 +76,8 @@ export function SessionGuard({ children }: { children?: ComponentChildren }) {
     return () => {
       removed = true;
       removeExitGuard();
+      stopLink?.();
+      setRestartSteps(undefined);
       lock?.release();
     };
   }, []);

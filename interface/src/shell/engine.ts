@@ -1,5 +1,7 @@
 // The client of the engine. Every rule and every stored record lives in the
 // engine behind POST /api/<operation>; this module only carries the calls.
+import { engineAwayChanged, linkRunning, whenLinkUp } from "./linkHealth";
+import { expectedRunParameter, knownRun, noteRun, restartedMessage, runHeader, whenStateTaken } from "./engineRun";
 
 const tokenKey = "tavrin.token";
 
@@ -34,6 +36,15 @@ function post(address: string, args: object, signal?: AbortSignal): Promise<Resp
   return fetch(address, { method: "POST", headers: headersFor("application/json"), body: JSON.stringify(args), signal });
 }
 
+// The address of a call, naming the run whose state the page holds: an
+// engine of another run refuses it unrun (see engineRun.ts).
+function addressOf(operation: string, query: URLSearchParams = new URLSearchParams()): string {
+  const run = knownRun();
+  if (run !== undefined) query.set(expectedRunParameter, run);
+  const text = query.toString();
+  return "/api/" + operation + (text === "" ? "" : "?" + text);
+}
+
 function failureOf(response: Response, answer: ErrorAnswer, what: string): Error {
   const { kind, message } = answer.error ?? {};
   if (typeof kind === "string" && typeof message === "string") return engineFailure(kind, message);
@@ -41,13 +52,14 @@ function failureOf(response: Response, answer: ErrorAnswer, what: string): Error
 }
 
 async function answerOf<T>(response: Response, operation: string): Promise<T> {
+  noteRun(response.headers?.get(runHeader));
   const answer = (await response.json().catch(() => ({}))) as { value?: T } & ErrorAnswer;
   if (response.ok && "value" in answer) return answer.value as T;
   throw failureOf(response, answer, operation);
 }
 
 async function send<T>(operation: string, args: object, signal?: AbortSignal): Promise<T> {
-  return answerOf<T>(await post("/api/" + operation, args, signal), operation);
+  return answerOf<T>(await post(addressOf(operation), args, signal), operation);
 }
 
 // File bytes go as the request's body, never as text inside JSON: a recording
@@ -56,7 +68,7 @@ async function send<T>(operation: string, args: object, signal?: AbortSignal): P
 async function sendBytes<T>(operation: string, args: Record<string, string | number>, body: BodyInit): Promise<T> {
   const query = new URLSearchParams(Object.entries(args).map(([name, value]) => [name, String(value)]));
   const headers = headersFor("application/octet-stream");
-  const response = await fetch(`/api/${operation}?${query.toString()}`, { method: "POST", headers, body });
+  const response = await fetch(addressOf(operation, query), { method: "POST", headers, body });
   return answerOf<T>(response, operation);
 }
 
@@ -89,8 +101,54 @@ export async function downloadFromEngine(operation: string, args: object = {}): 
 // older text last. A failed call does not hold up the ones behind it.
 let queueTail: Promise<unknown> = Promise.resolve();
 
+// A call that never reached an engine (the engine is down: the request
+// failed on its way) or reached one that had restarted under the page (and
+// refused it unrun). Any other failure is the engine's own answer.
+function engineAway(error: unknown): boolean {
+  if (error instanceof TypeError) return true;
+  return error instanceof Error && error.message === restartedMessage;
+}
+
+// Calls the engine has not answered, held to be sent again once it is back.
+let unanswered = 0;
+
+export function unansweredCalls(): number {
+  return unanswered;
+}
+
+// Sends until the engine answers. Once the page follows the engine through
+// its live link, a call the engine did not answer keeps its place at the
+// head of the queue, so nothing typed while the engine was away is dropped
+// or overtaken: it goes again, in order, once the link is back and the page
+// has taken its state from the engine's new run. Before that (start-up) a
+// failure is shown like any other.
+async function untilAnswered<T>(request: () => Promise<T>): Promise<T> {
+  let held = false;
+  try {
+    for (;;) {
+      await whenStateTaken();
+      try {
+        return await request();
+      } catch (error) {
+        if (!engineAway(error) || !linkRunning()) throw error;
+        if (!held) {
+          held = true;
+          unanswered += 1;
+          engineAwayChanged();
+        }
+        await whenLinkUp();
+      }
+    }
+  } finally {
+    if (held) {
+      unanswered -= 1;
+      engineAwayChanged();
+    }
+  }
+}
+
 function inOrder<T>(request: () => Promise<T>): Promise<T> {
-  const call = queueTail.then(request);
+  const call = queueTail.then(() => untilAnswered(request));
   queueTail = call.catch(() => undefined);
   return call;
 }
@@ -108,9 +166,17 @@ export function callEngineWithBytes<T = unknown>(
   return inOrder(() => sendBytes<T>(operation, args, body));
 }
 
-// A long-poll waits until the engine has something new, which may take many
-// seconds; inside the queue it would hold back every call behind it. It goes
-// out at once, beside the queue, and the caller may abandon it.
-export function watchEngine<T = unknown>(operation: string, args: object = {}, signal?: AbortSignal): Promise<T> {
-  return send<T>(operation, args, signal);
+// The page's live link: a streamed answer, read as it comes (liveLink.ts).
+export async function openEngineStream(operation: string, args: object, signal: AbortSignal): Promise<Response> {
+  const response = await post("/api/" + operation, args, signal);
+  if (response.ok && response.body !== null) return response;
+  const answer = (await response.json().catch(() => ({}))) as ErrorAnswer;
+  throw failureOf(response, answer, operation);
+}
+
+// A call beside the queue, sent at once (the page lock, which a long call
+// queued ahead must not let lapse; the steps that take the state again from
+// a restarted engine, which the queue waits for). It names no run.
+export async function callBesideQueue<T = unknown>(operation: string, args: object = {}): Promise<T> {
+  return answerOf<T>(await post("/api/" + operation, args), operation);
 }

@@ -1,4 +1,4 @@
-import { watchEngine } from "./engine";
+import { callBesideQueue } from "./engine";
 import { hostAvailable } from "./host";
 import { randomId } from "./randomId";
 import { settle } from "./settle";
@@ -50,6 +50,13 @@ export type LockOutcome = "granted" | "unsupported";
 export interface HeldLock {
   // Stops renewing and lets the lock go.
   release: () => void;
+  // The page as the engine knows it: its tab and its document.
+  identity: () => { owner: string; page: string };
+  // Renews now; a refusal means the lock is lost (see `onLost`).
+  renew: () => void;
+  // Asks for the lock again and rejects when it is refused: for a page
+  // that meets a restarted engine, which holds no lock for anyone yet.
+  askAgain: () => Promise<unknown>;
 }
 
 function isRefusal(error: unknown): boolean {
@@ -89,7 +96,7 @@ export async function acquireInstanceLock(onLost: () => void): Promise<{ outcome
   let page = randomId();
   // Beside the ordered queue, as the engine runs it: a long operation queued
   // ahead must not let the lease lapse.
-  const ask = () => watchEngine("instance.acquire", { owner, page });
+  const ask = () => callBesideQueue("instance.acquire", { owner, page });
   const token = grantedToken();
   // Installed before asking: a page left while its request is on the way
   // (a link followed during start-up) must still hand its id back and let
@@ -146,8 +153,11 @@ export async function acquireInstanceLock(onLost: () => void): Promise<{ outcome
         if (!held) return;
         stop();
         returnOwnerId(owner);
-        void settle(watchEngine("instance.release", { owner, page }));
+        void settle(callBesideQueue("instance.release", { owner, page }));
       },
+      identity: () => ({ owner, page }),
+      renew,
+      askAgain: ask,
     },
   };
 }

@@ -1,12 +1,12 @@
-import { pauseLongPolls } from "../store/followLongPoll";
+import { pauseLiveLink } from "../store/liveLink";
 
 // Opens the platform's print dialog for this page. The window's web view
-// prints only once the page has no request in flight, so the long-polls that
-// follow engine state are paused until printing is over ("afterprint"; the
+// prints only once the page has no request in flight, so the live link that
+// follows engine state is closed until printing is over ("afterprint"; the
 // call itself may return before the dialog is done). A platform that never
-// says so gets them back after a minute.
+// says so gets it back after a minute.
 export function printPage(): void {
-  const resume = pauseLongPolls();
+  const resume = pauseLiveLink();
   const fallback = setTimeout(resume, 60_000);
   window.addEventListener(
     "afterprint",

@@ -2,6 +2,7 @@
 import { render } from "preact";
 import { act } from "preact/test-utils";
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
+import { FakeLink, isLinkRequest } from "../store/testing/fakeLink";
 import type { PreferenceControls } from "./preferences";
 
 // fetch is the boundary to the engine process, which a unit test cannot reach.
@@ -18,19 +19,27 @@ const settle = () => act(() => new Promise<void>((resolve) => setTimeout(resolve
 const waiting = (operation: string) => sent.filter((call) => call.operation === operation);
 const state = (contrast: string, textSize = "regular") => ({ contrast, textSize, splitRatio: 0.5 });
 
+let link: FakeLink;
+let stopLink: () => void;
+const publish = (version: number, contrast: string, textSize = "regular", run = "r1") =>
+  link.push({ run, exam: { version, state: state(contrast, textSize) } });
+
 beforeEach(async () => {
   vi.resetModules();
   sent = [];
-  vi.stubGlobal("fetch", (url: string, init: RequestInit) =>
-    new Promise<Response>((resolve, reject) => {
-      init.signal?.addEventListener("abort", () => reject(new DOMException("aborted", "AbortError")));
+  link = new FakeLink();
+  vi.stubGlobal("fetch", (url: string, init: RequestInit) => {
+    if (isLinkRequest(url)) return Promise.resolve(link.answer());
+    return new Promise<Response>((resolve) => {
       sent.push({
-        operation: url.replace("/api/", ""),
+        operation: url.replace("/api/", "").split("?")[0],
         args: JSON.parse(String(init.body)),
         answer: (status, body) => resolve(new Response(JSON.stringify(body), { status })),
       });
-    }),
-  );
+    });
+  });
+  const { startLiveLink } = await import("../store/liveLink");
+  stopLink = startLiveLink({ identity: () => ({ owner: "tab", page: "p" }), onLockNotHeld: () => {} });
   const { useExamPreferences } = await import("./useExamPreferences");
   function Probe() {
     shown = useExamPreferences();
@@ -43,31 +52,32 @@ beforeEach(async () => {
 
 afterEach(() => {
   act(() => render(null, root));
+  stopLink();
   vi.unstubAllGlobals();
 });
 
 it("shows the defaults, then the store's state, then every newer version it publishes", async () => {
   expect([shown.contrast, shown.textSize]).toEqual(["bw", "regular"]);
-  expect(waiting("exam.watch").map((call) => call.args)).toEqual([{ after: 0 }]);
+  // The link brings the state: the page reads nothing of its own.
+  expect(sent).toEqual([]);
 
-  waiting("exam.state")[0].answer(200, { value: { version: 1, state: state("wb", "large") } });
+  publish(1, "wb", "large");
   await settle();
   expect([shown.contrast, shown.textSize]).toEqual(["wb", "large"]);
 
-  waiting("exam.watch")[0].answer(200, { value: { version: 4, state: state("yb", "large") } });
+  publish(4, "yb", "large");
   await settle();
   expect(shown.contrast).toBe("yb");
-  expect(waiting("exam.watch")[1].args).toEqual({ after: 4 });
 
-  // A long-poll that ran out of time answers with the version it already had.
-  waiting("exam.watch")[1].answer(200, { value: { version: 4, state: state("bw") } });
+  // An older or the same version changes nothing.
+  publish(4, "bw");
+  publish(3, "bw");
   await settle();
   expect(shown.contrast).toBe("yb");
-  expect(waiting("exam.watch")[2].args).toEqual({ after: 4 });
 });
 
 it("shows a choice at once, keeps it over an older publication, and drops it when the engine refuses it", async () => {
-  waiting("exam.state")[0].answer(200, { value: { version: 1, state: state("bw") } });
+  publish(1, "bw");
   await settle();
 
   act(() => shown.setContrast("yb"));
@@ -76,15 +86,15 @@ it("shows a choice at once, keeps it over an older publication, and drops it whe
   const [save] = waiting("exam.setContrast");
   expect(save.args).toEqual({ contrast: "yb" });
 
-  // The long-poll answers with what the store held before the choice.
-  waiting("exam.watch")[0].answer(200, { value: { version: 1, state: state("bw") } });
+  // The link brings what the store held before the choice.
+  publish(1, "bw");
   await settle();
   expect(shown.contrast).toBe("yb");
   save.answer(200, { value: { version: 2, state: state("yb") } });
   await settle();
   expect(shown.contrast).toBe("yb");
-  // The long-poll catching up with the same version changes nothing.
-  waiting("exam.watch")[1].answer(200, { value: { version: 2, state: state("yb") } });
+  // The link catching up with the same version changes nothing.
+  publish(2, "yb");
   await settle();
   expect(shown.contrast).toBe("yb");
 
@@ -96,23 +106,12 @@ it("shows a choice at once, keeps it over an older publication, and drops it whe
   expect(shown.textSize).toBe("regular");
 });
 
-it("abandons its long-poll when the last screen stops showing the store", async () => {
-  const watch = waiting("exam.watch")[0];
-  act(() => render(null, root));
+it("counts versions afresh when the engine starts a new run", async () => {
+  publish(9, "wb");
   await settle();
-  watch.answer(200, { value: { version: 9, state: state("wb") } });
-  await settle();
-  expect(waiting("exam.watch")).toHaveLength(1);
-});
-
-it("does not spin when the engine answers a watch at once with nothing newer", async () => {
-  waiting("exam.state")[0].answer(200, { value: { version: 2, state: state("wb") } });
-  await settle();
-  // A server holding too many waiting polls answers each at once.
-  for (let round = 0; round < 20; round++) {
-    for (const call of waiting("exam.watch")) call.answer(200, { value: { version: 2, state: state("wb") } });
-    await settle();
-  }
   expect(shown.contrast).toBe("wb");
-  expect(waiting("exam.watch").length).toBeLessThanOrEqual(3);
+  // A restarted engine publishes from its first version again.
+  publish(1, "yb", "regular", "r2");
+  await settle();
+  expect(shown.contrast).toBe("yb");
 });

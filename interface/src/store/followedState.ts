@@ -1,13 +1,13 @@
-// One engine store as the page sees it: its published state, read once and
-// then followed through a long-poll, and the calls that change it. Every call
-// answers the store's version and state, so a change shows as soon as its own
-// answer arrives; every screen that shows the store subscribes here, so one
-// long-poll serves them all.
-import { callEngine, watchEngine } from "../shell/engine";
+// One engine store as the page sees it: its published state, followed
+// through the page's live link, and the calls that change it. Every call
+// answers the store's version and state, so a change shows as soon as its
+// own answer arrives; every screen that shows the store subscribes here.
+import { callEngine } from "../shell/engine";
+import { onNewRun } from "../shell/engineRun";
+import { linkRunning } from "../shell/linkHealth";
 import { settle } from "../shell/settle";
-import { followLongPoll } from "./followLongPoll";
 import { Followers } from "./followers";
-
+import { onLinkPiece } from "./liveLink";
 export interface StateSnapshot<State> {
   version: number;
   state: State;
@@ -25,11 +25,13 @@ export interface FollowedState<State> {
   subscribe: (listener: (state: State) => void) => () => void;
 }
 
-export function followedState<State>(readOperation: string, watchOperation: string): FollowedState<State> {
+export function followedState<State>(readOperation: string, channel: "exam" | "work"): FollowedState<State> {
   // The version of the state shown, kept beside the state itself.
   let latestVersion: number | undefined;
+  // A new engine run counts its versions afresh.
+  onNewRun(() => (latestVersion = undefined));
 
-  // Answers may arrive in any order (the long-poll runs beside the ordered
+  // Answers may arrive in any order (the link runs beside the ordered
   // calls); only a newer version than the one shown replaces it.
   const accept = (snapshot: StateSnapshot<State>) => {
     if (followers.latest !== undefined && latestVersion !== undefined && snapshot.version <= latestVersion) return snapshot;
@@ -40,17 +42,11 @@ export function followedState<State>(readOperation: string, watchOperation: stri
 
   const call = (operation: string, args: object = {}) => callEngine<StateSnapshot<State>>(operation, args).then(accept);
 
-  // Reads the state once, then asks for every version newer than the last one
-  // shown.
+  // The link brings the state as it stands and every change; a page that is
+  // not following the engine yet (start-up) reads it once.
   const follow = (): (() => void) => {
-    void settle(call(readOperation));
-    return followLongPoll(async (signal): Promise<boolean> => {
-      const after: number = followers.latest === undefined ? 0 : (latestVersion ?? 0);
-      const snapshot = await watchEngine<StateSnapshot<State>>(watchOperation, { after }, signal);
-      if (signal.aborted) return false;
-      accept(snapshot);
-      return snapshot.version > after;
-    });
+    if (!linkRunning()) void settle(call(readOperation));
+    return onLinkPiece<StateSnapshot<State>>(channel, accept);
   };
 
   const followers = new Followers<State>(follow);

@@ -1,10 +1,11 @@
 // The engine's store-wide save state: how many queued record writes are not
-// yet finished, and the text of the last failed one while it stands. Read
-// once, then followed through the engine's long-poll; every indicator on the
-// page shares one poll.
-import { callEngine, watchEngine } from "../shell/engine";
-import { followLongPoll } from "./followLongPoll";
+// yet finished, and the text of a failed one while it stands. Followed
+// through the page's live link; every indicator on the page shares it.
+import { callEngine } from "../shell/engine";
+import { linkRunning } from "../shell/linkHealth";
+import { settle } from "../shell/settle";
 import { Followers } from "./followers";
+import { onLinkPiece } from "./liveLink";
 
 export interface SaveState {
   pending: number;
@@ -25,17 +26,13 @@ function publish(state: SaveState): void {
   followers.publish(state);
 }
 
-// Reads the state once, then waits for each change of it.
+// The link brings the state as it stands and every change. A page that is
+// not following the engine yet reads it once: the save state has no
+// version, so a read answered after a piece of the link could show an
+// older state than the piece.
 function follow(): () => void {
-  return followLongPoll(async (signal) => {
-    const current = followers.latest ?? (await callEngine<SaveState>("saveState"));
-    if (signal.aborted) return false;
-    publish(current);
-    const next = await watchEngine<SaveState>("waitSaveState", { after: current }, signal);
-    if (signal.aborted || sameSaveState(next, current)) return false;
-    publish(next);
-    return true;
-  });
+  if (!linkRunning()) void settle(callEngine<SaveState>("saveState").then(publish));
+  return onLinkPiece<SaveState>("save", publish);
 }
 
 // Calls the listener with the latest state now (when there is one) and on
