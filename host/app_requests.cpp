@@ -45,11 +45,15 @@ AppAnswer answerFileRequest(std::string_view path) {
 }
 
 AppAnswer answerEngineRequest(api::Dispatcher& dispatcher, const api::Request& request) {
-  api::Response response = dispatcher.handle(request);
+  return engineAnswer(dispatcher.handle(request));
+}
+
+AppAnswer engineAnswer(api::Response response) {
   AppAnswer answer{response.status,
                    std::move(response.body),
                    {{"Content-Type", std::move(response.contentType)}, {"Cache-Control", "no-store"}},
-                   std::move(response.file)};
+                   std::move(response.file),
+                   std::move(response.stream)};
   for (auto& header : response.headers) answer.headers.push_back(std::move(header));
   return withoutSniffing(std::move(answer));
 }

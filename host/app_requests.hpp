@@ -26,6 +26,9 @@ struct AppAnswer {
   std::vector<std::pair<std::string, std::string>> headers;
   // When set, the body is this file instead of `body` (a bundle for download).
   std::shared_ptr<api::FileBody> file = nullptr;
+  // When set, the body is this stream's pieces, sent as they come (a page's
+  // live link); the backend runs it on a thread of its own.
+  std::shared_ptr<api::LiveStream> stream = nullptr;
 
   std::string_view header(std::string_view name) const;
 };
@@ -39,6 +42,8 @@ std::optional<std::string> engineOperationFor(std::string_view method, std::stri
 AppAnswer answerFileRequest(std::string_view path);
 
 AppAnswer answerEngineRequest(api::Dispatcher& dispatcher, const api::Request& request);
+// The table's answer with the headers every engine answer carries.
+AppAnswer engineAnswer(api::Response response);
 
 // True while the table can answer the start page; checked before any window opens.
 bool interfaceFilesPresent();

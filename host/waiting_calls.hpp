@@ -7,10 +7,12 @@
 
 namespace tavrin::host {
 
-// Threads for engine calls that wait for something to happen (long-polls).
+// Threads for engine calls that wait for something to happen (long-polls,
+// and the streams of the pages' live links, which last as long as their page).
 // Each runs on its own thread; finished threads are joined when the next call
 // starts, and the rest when this object goes, so the engine must first have
-// released its waiters (they answer at once after that).
+// released its waiters (they answer at once after that) and every stream
+// must have been hung up.
 class WaitingCalls {
  public:
   WaitingCalls() = default;

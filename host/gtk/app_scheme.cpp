@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "host/app_path.hpp"
 #include "host/app_requests.hpp"
+#include "host/gtk/stream_pipe.hpp"
 #include "host/host_log.hpp"
 
 namespace tavrin::host::gtk {
@@ -16,8 +19,13 @@ namespace tavrin::host::gtk {
 namespace {
 
 // A body kept in a file is read by WebKit as it goes, through a descriptor
-// of its own: the file lives until WebKit closes the stream.
-GInputStream* bodyStream(AppAnswer& answer, gint64& size) {
+// of its own: the file lives until WebKit closes the stream. A streamed
+// answer's body comes ready-made (its pipe) and has no length.
+GInputStream* bodyStream(AppAnswer& answer, GInputStream* streamed, gint64& size) {
+  if (streamed != nullptr) {
+    size = -1;
+    return streamed;
+  }
   if (answer.file) {
     size = static_cast<gint64>(answer.file->size());
     return g_unix_input_stream_new(::dup(answer.file->descriptor()), TRUE);
@@ -31,9 +39,10 @@ GInputStream* bodyStream(AppAnswer& answer, gint64& size) {
   return stream;
 }
 
-void finishWithAnswer(WebKitURISchemeRequest* request, AppAnswer answer) {
+// Takes `streamed`, the body of a streamed answer, when there is one.
+void finishWithAnswer(WebKitURISchemeRequest* request, AppAnswer answer, GInputStream* streamed = nullptr) {
   gint64 size = 0;
-  GInputStream* stream = bodyStream(answer, size);
+  GInputStream* stream = bodyStream(answer, streamed, size);
 
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
   g_object_unref(stream);
@@ -83,9 +92,17 @@ std::map<std::string, std::string> queryOf(const char* uri) {
 struct EngineReply {
   WebKitURISchemeRequest* request;
   AppAnswer answer;
+  // The body of a streamed answer (its pipe's read end), or null.
+  GInputStream* streamed = nullptr;
 };
 
 }  // namespace
+
+AppScheme::~AppScheme() {
+  // Ends the pages' streams, which would otherwise keep their threads (and
+  // the exit) waiting: with the main loop stopped WebKit lets no body go.
+  streams_.hangUpAll();
+}
 
 void AppScheme::registerOn(WebKitWebContext* context) {
   std::string scheme(kAppScheme);
@@ -115,23 +132,40 @@ void AppScheme::serveEngineCall(WebKitURISchemeRequest* request, std::string ope
   auto job = [this, request, body, limit, call = std::move(call)]() mutable {
     call.body = readStream(body, limit);
     if (body != nullptr) g_object_unref(body);
-    auto* reply = new EngineReply{request, answerEngineRequest(dispatcher_, call)};
+    AppAnswer answer = answerEngineRequest(dispatcher_, call);
+    std::unique_ptr<StreamPipe> pipe;
+    if (answer.stream) {
+      pipe = StreamPipe::open(answer.stream);
+      if (!pipe) {
+        answer.stream->hangUp();
+        answer =
+            engineAnswer(api::Dispatcher::failure(503, Failure::error("The window has no room for another stream.")));
+      }
+    }
     // Tests follow what the page has asked of the engine (the library's listing means the library is shown).
-    if (hostLogEnabled()) hostLog("api " + call.operation + " " + std::to_string(reply->answer.status));
+    if (hostLogEnabled()) hostLog("api " + call.operation + " " + std::to_string(answer.status));
+    auto* reply = new EngineReply{request, std::move(answer), pipe ? pipe->takeBody() : nullptr};
     // WebKit objects belong to the main loop: the answer is finished there.
     g_main_context_invoke_full(
         nullptr, G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
           auto* done = static_cast<EngineReply*>(data);
-          finishWithAnswer(done->request, std::move(done->answer));
+          finishWithAnswer(done->request, std::move(done->answer), std::exchange(done->streamed, nullptr));
           return G_SOURCE_REMOVE;
         },
         reply,
         [](gpointer data) {
           auto* done = static_cast<EngineReply*>(data);
+          if (done->streamed != nullptr) g_object_unref(done->streamed);
           g_object_unref(done->request);
           delete done;
         });
+    // The answer has gone out with its headers; its pieces follow from
+    // this thread for as long as the page keeps the stream.
+    if (pipe) {
+      streams_.run(*pipe);
+      if (hostLogEnabled()) hostLog("api " + call.operation + " stream ended");
+    }
   };
   if (serialised)
     worker_.post(std::move(job));

@@ -4,16 +4,22 @@
 
 #include "api/dispatcher.hpp"
 #include "host/engine_worker.hpp"
+#include "host/gtk/stream_pipe.hpp"
 #include "host/waiting_calls.hpp"
 
 namespace tavrin::host::gtk {
 
 // The app:// scheme: interface files from the table, and POST /api/<operation>
 // to the engine. Engine calls run on one worker thread in arrival order and are
-// answered back on the main loop, which never waits for them.
+// answered back on the main loop, which never waits for them. A streamed
+// answer (a page's live link) is finished at once with a body that has no
+// end, and its pieces follow from a thread of its own (docs/host-bridge.md).
 class AppScheme {
  public:
   explicit AppScheme(api::Dispatcher& dispatcher) : dispatcher_(dispatcher) {}
+  // The engine must have released its waiters first: the threads of the
+  // waiting calls are joined here, after every open stream was hung up.
+  ~AppScheme();
 
   AppScheme(const AppScheme&) = delete;
   AppScheme& operator=(const AppScheme&) = delete;
@@ -34,7 +40,9 @@ class AppScheme {
 
   api::Dispatcher& dispatcher_;
   EngineWorker worker_;
-  // Long-polls wait for the engine to change; each gets a thread of its own
+  // Declared before the threads that run them, so it outlives them.
+  OpenStreams streams_;
+  // Long-polls and streams wait for the engine to change; each gets a thread of its own
   // so that it neither waits behind the ordered calls nor holds them up.
   WaitingCalls waiting_;
 };

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "api/dispatcher.hpp"
-#include "core/engine.hpp"
 #include "core/common/result.hpp"
+#include "core/engine.hpp"
 #include "host/gtk/app_scheme.hpp"
 #include "host/gtk/host_window.hpp"
 
@@ -33,6 +33,8 @@ class Application {
 
   // For tests that drive the running application: null until started.
   Engine* engine() { return engine_.get(); }
+  // Made at start-up, before the window: a test adds its own operations then.
+  api::Dispatcher* dispatcher() { return dispatcher_.get(); }
   HostWindow* window() { return window_.get(); }
 
  private:

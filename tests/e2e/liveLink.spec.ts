@@ -62,14 +62,16 @@ test.describe("the live link", () => {
     await openStarted(holder, serve.app);
     for (let tab = 0; tab < 3; tab++) {
       const other = await context.newPage();
-      await other.goto(serve.app.origin + "/");
+      await other.goto(serve.app.address);
       await expect(other.getByRole("alert")).toHaveText(alreadyOpen);
     }
     await expect.poll(open).toEqual(["/api/link"]);
+    // The candidate works in the tab that holds the lock: it is the one in front.
+    await holder.bringToFront();
 
-    // Each change of screen is a page load of its own; each is waited for by
-    // what it shows. The slowest is bounded well below a stall behind held
-    // connections (seconds), with room for a busy machine.
+    // Each change of screen is a page load of its own, waited for by what it
+    // shows. Held connections stalled such a change for seconds; here each
+    // takes about 0.2 s, so a second leaves room for a busy machine.
     const took: number[] = [];
     for (let change = 0; change < 30; change++) {
       const { link, heading } = screens[change % screens.length];
@@ -79,7 +81,7 @@ test.describe("the live link", () => {
       took.push(Date.now() - started);
     }
     console.log(`screen changes with four tabs: median ${took.sort((a, b) => a - b)[15]} ms, slowest ${took[29]} ms`);
-    expect(took[29]).toBeLessThan(3000);
+    expect(took[29]).toBeLessThan(1000);
     await expect.poll(open).toEqual(["/api/link"]);
     await context.close();
   });
@@ -98,12 +100,12 @@ test.describe("the live link", () => {
       },
       typed: ["tanker", "Houston", "deck"],
       stored: async (serve: RunningServe) => {
-        const state = await engineValue<{ state: { session: { answers: Record<string, string> } } }>(
+        const state = await engineValue<{ state: { session: { responses: Record<string, string> } } }>(
           serve.app,
           "exam.state",
         );
-        const { answers } = state.state.session;
-        return [answers["7"], answers["8"], answers["9"]];
+        const { responses } = state.state.session;
+        return [responses["7"], responses["8"], responses["9"]];
       },
     },
     {
@@ -196,7 +198,7 @@ test.describe("the live link", () => {
     await expect(page.getByText("READING · Part 1", { exact: true })).toBeVisible();
 
     const second = await next.newPage();
-    await second.goto(serve.app.origin + "/");
+    await second.goto(serve.app.address);
     await expect(second.getByRole("alert")).toHaveText(alreadyOpen);
     await next.close();
   });

@@ -2,7 +2,8 @@
 // window's close waits for the queued writes before it ends the process.
 //
 //   exit_guard_probe lands  a write is held in the queue when the window is
-//                           closed; the process may end only after it landed
+//                           closed; the process may end only after it landed,
+//                           and a stream the page holds open is hung up then
 //   exit_guard_probe fails  the last write fails: the close leaves the window
 //                           open; once a later write succeeds, a second close ends it
 //   exit_guard_probe read KEY   prints the record under KEY, as a restart finds it
@@ -27,6 +28,7 @@
 #include "host/data_folder.hpp"
 #include "host/exit_flag.hpp"
 #include "host/gtk/application.hpp"
+#include "tests/host/test_stream.hpp"
 
 namespace {
 
@@ -159,6 +161,21 @@ struct Probe {
     });
   }
 
+  // A stream the page reads, as it keeps its live link open: the exit must
+  // not wait for it to end by itself.
+  void openStream(WebKitWebView* view) {
+    evaluate(view,
+             "window.__link = {opened: false};"
+             "fetch('/api/test.stream', {method: 'POST', body: '{}'}).then(async (response) => {"
+             "  window.__link.opened = true;"
+             "  const reader = response.body.getReader();"
+             "  while (!(await reader.read()).done);"
+             "}).catch(() => {});"
+             "while (!window.__link.opened) await new Promise((resolve) => setTimeout(resolve, 10));"
+             "return null;");
+    note("stream open");
+  }
+
   void drive() {
     host::gtk::HostWindow* window = application->window();
     WebKitWebView* view = window->view();
@@ -166,6 +183,7 @@ struct Probe {
     Engine& engine = *application->engine();
     note("interface ready");
     if (mode == "lands") {
+      openStream(view);
       holdTheQueue(engine);
       queueWrite(view, "probe.lands", "written just before the close");
       gtk_window_close(window->window());
@@ -214,8 +232,14 @@ int main(int argc, char** argv) {
   Probe probe;
   probe.mode = mode;
   probe.faults = std::make_shared<store::StorageFaults>();
-  host::gtk::Application application(folder.value(), EngineSettings{nullptr, probe.faults});
-  probe.application = &application;
+  auto application = std::make_unique<host::gtk::Application>(folder.value(), EngineSettings{nullptr, probe.faults});
+  probe.application = application.get();
+  // After the application's own start-up, which made the dispatcher, and
+  // before any page can call it.
+  g_signal_connect(g_application_get_default(), "startup", G_CALLBACK(+[](GApplication*, gpointer data) {
+                     host::TestStream::registerOn(*static_cast<host::gtk::Application*>(data)->dispatcher());
+                   }),
+                   application.get());
   g_timeout_add(
       50,
       [](gpointer data) -> gboolean {
@@ -227,7 +251,12 @@ int main(int argc, char** argv) {
       &probe);
 
   char* arguments[] = {argv[0], nullptr};
-  Result<int> status = application.run(1, arguments);
+  Result<int> status = application->run(1, arguments);
+  application.reset();
+  if (std::shared_ptr<host::TestStream> stream = host::TestStream::opened(0)) {
+    if (!stream->hungUp() || !stream->ended()) fail("the page's stream was still running after the exit");
+    note("stream hung up at the exit");
+  }
   if (probe.releaser.joinable()) probe.releaser.join();
   if (!status.ok()) fail(status.failure().message);
   if (mode == "lands" && probe.exitReadyWhenReleased) fail("the exit was confirmed before the queued write had landed");

@@ -2,7 +2,7 @@
 # The exit guard of the real application under its own X server:
 #   - a write queued just before the window's close is in the database after
 #     the process ended with status 0, and the exit was confirmed only after
-#     the write had landed;
+#     the write had landed; a stream the page still read was hung up on the way out;
 #   - a failing last write keeps the window open; after a later write
 #     succeeds, the next close ends the process with status 0.
 # Usage: run-exit-guard.sh <path to exit_guard_probe> <work folder>
@@ -48,8 +48,10 @@ export XDG_DATA_HOME="$work/lands"
 status=0
 "$probe" lands 2>"$work/lands.log" || status=$?
 [ "$status" -eq 0 ] || fail "the application ended with status $status, not 0"
-order="$(sequence "$work/lands.log" "interface ready" "close-request refused" "event app-exit-requested [a-z]+" "held write released" "command confirm_exit ok" "exit 0")"
-[ "$order" = "interface ready;close-request refused;event app-exit-requested delivered;held write released;command confirm_exit ok;exit 0;" ] ||
+order="$(sequence "$work/lands.log" "interface ready" "stream open" "close-request refused" "event app-exit-requested [a-z]+" "held write released" "command confirm_exit ok" "exit 0" "stream hung up at the exit")"
+expected="interface ready;stream open;close-request refused;event app-exit-requested delivered;held write released;"
+expected+="command confirm_exit ok;exit 0;stream hung up at the exit;"
+[ "$order" = "$expected" ] ||
   fail "the exit did not wait for the queued write: $order"
 record="$("$probe" read probe.lands)"
 [ "$record" = '{"value":{"text":"written just before the close"}}' ] || fail "the queued write is not in the database: $record"

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "api/dispatcher.hpp"
 #include "core/common/json.hpp"
@@ -22,12 +23,26 @@
 #include "files/shipped_media.hpp"
 #include "host/gtk/app_scheme.hpp"
 #include "host/gtk/host_window.hpp"
+#include "tests/host/test_stream.hpp"
 
 namespace tavrin::host::gtk {
 namespace {
 
 void iterateUntil(const bool& done) {
   while (!done) g_main_context_iteration(nullptr, TRUE);
+}
+
+// Runs the main loop until `done`, which another thread makes true, or
+// until `limit` has passed; answers whether it came true. The limit only
+// ends a wait for something that never happens.
+bool iterateUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  // Wakes the loop now and then, since the other thread does not.
+  guint tick = g_timeout_add(
+      10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  while (!done() && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, TRUE);
+  g_source_remove(tick);
+  return done();
 }
 
 // Waits for the view's next finished load.
@@ -40,6 +55,8 @@ void waitForLoad(WebKitWebView* view) {
   iterateUntil(loaded);
   g_signal_handlers_disconnect_by_data(view, &loaded);
 }
+
+std::shared_ptr<TestStream> openTestStream();
 
 // One application, one scheme and one window for the whole run, as in the
 // application itself (a scheme can be registered once per process).
@@ -62,6 +79,7 @@ class HostWindowEnvironment : public ::testing::Environment {
     settings.shippedFiles = files::shippedMedia();  // as the application does
     engine_ = std::make_unique<Engine>(dataFolder_, std::move(settings));
     dispatcher_ = std::make_unique<api::Dispatcher>(*engine_);
+    TestStream::registerOn(*dispatcher_);
     scheme_ = std::make_unique<AppScheme>(*dispatcher_);
     scheme_->registerOn(webkit_web_context_get_default());
     Bridge::Hooks hooks{[] { exitRequests++; }};
@@ -77,9 +95,17 @@ class HostWindowEnvironment : public ::testing::Environment {
   }
 
   void TearDown() override {
+    // The host ends with a page's stream still open, as the application
+    // does with every page's live link: the stream is hung up and its
+    // thread joined on the way out.
+    std::shared_ptr<TestStream> open = openTestStream();
+    EXPECT_NE(open, nullptr);
     engine_->releaseWaiters();
     window_.reset();
     scheme_.reset();
+    if (open) {
+      EXPECT_TRUE(open->hungUp() && open->ended());
+    }
     dispatcher_.reset();
     engine_.reset();
     g_object_unref(application_);
@@ -260,6 +286,77 @@ TEST(HostWebView, RunsStoredDataCallsWhileALongPollWaits) {
   )");
   EXPECT_EQ(answer["read"]["n"], answer["writes"]);
   EXPECT_NE(answer["changed"], answer["idle"]);
+}
+
+// Opens the test's stream from the page without waiting for it: the page
+// keeps what it has read so far in window.__link.
+const std::string kOpenTestStream =
+    "window.__link = {status: null, headers: null, text: '', ended: false, error: null};"
+    "fetch('/api/test.stream', {method: 'POST', body: '{}'}).then(async (response) => {"
+    "  window.__link.status = response.status;"
+    "  window.__link.headers = {type: response.headers.get('content-type'),"
+    "    cache: response.headers.get('cache-control'), sniffing: response.headers.get('x-content-type-options')};"
+    "  const reader = response.body.getReader();"
+    "  const decoder = new TextDecoder();"
+    "  for (;;) {"
+    "    const {value, done} = await reader.read();"
+    "    if (done) break;"
+    "    window.__link.text += decoder.decode(value, {stream: true});"
+    "  }"
+    "  window.__link.ended = true;"
+    "}).catch((e) => { window.__link.error = String(e); });";
+
+// What the page has of its stream once `condition` holds, or after the
+// page's own limit, so that a stream that never arrives fails with what the
+// page had instead of hanging the run.
+Json pageLinkWhen(const std::string& condition) {
+  return evaluate(
+      "const deadline = Date.now() + 30000;"
+      "while (!(" +
+      condition +
+      ") && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 10));"
+      "return window.__link;");
+}
+
+// The stream the page opened with kOpenTestStream, once the host has it.
+std::shared_ptr<TestStream> openTestStream() {
+  size_t before = TestStream::openedCount();
+  evaluate(kOpenTestStream);
+  if (!iterateUntil([&] { return TestStream::openedCount() > before; }, std::chrono::seconds(30))) return nullptr;
+  return TestStream::opened(before);
+}
+
+// A streamed answer reaches the page piece by piece: the status and headers
+// before any piece (with the empty line that carries them, see
+// stream_pipe.cpp), then each piece while the stream is still open. When
+// the page goes, the host hangs the stream up and its thread ends.
+TEST(HostWebView, StreamsAnAnswerPieceByPieceUntilThePageGoes) {
+  std::shared_ptr<TestStream> stream = openTestStream();
+  ASSERT_NE(stream, nullptr) << "the page's call never reached the stream";
+  Json opened = pageLinkWhen("window.__link.status !== null");
+  EXPECT_EQ(nlohmann::json::parse(opened.dump()), nlohmann::json::parse(R"({"status": 200, "text": "\n",
+      "headers": {"type": "application/x-ndjson", "cache": "no-store", "sniffing": "nosniff"},
+      "ended": false, "error": null})"));
+  std::string sent = "\n";
+  // The last piece is larger than a pipe holds: it goes out in parts as the
+  // page reads them.
+  for (std::string piece : {std::string(R"({"piece":1})") + "\n", std::string(R"({"piece":2,"text":"second"})") + "\n",
+                            R"({"piece":3,"text":")" + std::string(300'000, 'x') + "\"}\n"}) {
+    stream->give(piece);
+    sent += piece;
+    Json seen = pageLinkWhen("window.__link.text === " + Json(sent).dump());
+    // Compared whole, reported by length: the last piece is long.
+    EXPECT_TRUE(seen["text"] == sent) << "the page has " << seen["text"].get<std::string>().size() << " of "
+                                      << sent.size() << " bytes";
+    EXPECT_EQ(seen["ended"], false);
+  }
+  EXPECT_FALSE(stream->hungUp());
+
+  WebKitWebView* view = HostWindowEnvironment::window()->view();
+  webkit_web_view_reload(view);
+  waitForLoad(view);
+  EXPECT_TRUE(iterateUntil([&] { return stream->hungUp() && stream->ended(); }, std::chrono::seconds(30)))
+      << "hung up: " << stream->hungUp() << ", ended: " << stream->ended();
 }
 
 TEST(HostBridge, RefusesWhatItDoesNotList) {
@@ -785,8 +882,13 @@ TEST(HostWebView, ExportsSubmittedEssaysThroughTheSaveDialog) {
 TEST(HostWebView, ReloadsTheInterfaceWhenTheWebProcessDies) {
   WebKitWebView* view = HostWindowEnvironment::window()->view();
   evaluate("window.__beforeCrash = 1;");
+  std::shared_ptr<TestStream> stream = openTestStream();
+  ASSERT_NE(stream, nullptr);
+  pageLinkWhen("window.__link.status !== null");
   webkit_web_view_terminate_web_process(view);
   waitForLoad(view);
+  // The crashed page's stream is hung up like that of a page that went.
+  EXPECT_TRUE(iterateUntil([&] { return stream->hungUp() && stream->ended(); }, std::chrono::seconds(30)));
   EXPECT_EQ(evaluate("return [document.title, window.__beforeCrash === undefined];"),
             Json::parse(R"(["Borvan Simulator", true])"));
   // The reloaded page is the same tab: it gets its own lock back at once,
