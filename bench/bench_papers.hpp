@@ -64,4 +64,38 @@ inline Json objectiveSection(const std::string& type, int parts, int perPart) {
   return {{"paper", paper}, {"key", {{"formatVersion", 1}, {"answers", answers}}}};
 }
 
+// Three passages of about 900 words and 40 gap questions: the size of a real
+// Reading paper, which every journal write and every answer carries.
+inline Json fullReadingPaper() {
+  std::string sentence =
+      "The migration of birds across the continent depends on winds, food and the length of the day. ";
+  Json parts = Json::array();
+  int n = 1;
+  for (int part = 1; part <= 3; ++part) {
+    Json paragraphs = Json::array();
+    for (int p = 0; p < 6; ++p) {
+      std::string text;
+      for (int s = 0; s < 8; ++s) text += sentence;
+      paragraphs.push_back({{"label", std::string(1, static_cast<char>('A' + p))}, {"text", text}});
+    }
+    Json questions = Json::array();
+    for (int q = 0; q < (part == 3 ? 14 : 13); ++q, ++n)
+      questions.push_back({{"n", n}, {"prompt", "Birds follow the ___"}});
+    parts.push_back({{"part", part},
+                     {"passage", {{"title", "Passage " + std::to_string(part)}, {"paragraphs", paragraphs}}},
+                     {"groups", {{{"type", "gap"}, {"limit", "ONE WORD ONLY"}, {"questions", questions}}}}});
+  }
+  return {{"formatVersion", 1},
+          {"type", "reading"},
+          {"title", "Bench Reading"},
+          {"durationSeconds", 3600},
+          {"parts", parts}};
+}
+
+inline Json fullReadingKey() {
+  Json answers = Json::object();
+  for (int n = 1; n <= 40; ++n) answers[std::to_string(n)] = "winds";
+  return {{"formatVersion", 1}, {"answers", answers}};
+}
+
 }  // namespace tavrin::bench

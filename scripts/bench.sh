@@ -16,10 +16,12 @@ if [ "${1:-}" = "paint" ]; then
   TAVRIN_SERVE="$build/serve/tavrin-serve" npx playwright test --config ../bench/paint/playwright.config.ts
   exit 0
 fi
-# Only the benchmark programs: they need neither the interface nor the fronts.
+# Only the benchmark programs: they need no window host; the loopback front's
+# benchmark carries the interface.
 cmake --build "$build" --target tavrin_store_bench tavrin_library_bench tavrin_exam_bench tavrin_work_bench \
-  tavrin_recording_bench tavrin_bundle_bench tavrin_history_bench tavrin_extraction_bench tavrin_book_render_bench
+  tavrin_recording_bench tavrin_bundle_bench tavrin_history_bench tavrin_extraction_bench tavrin_book_render_bench \
+  tavrin_serve_bench
 for program in tavrin_store_bench tavrin_library_bench tavrin_exam_bench tavrin_work_bench tavrin_recording_bench \
-  tavrin_bundle_bench tavrin_history_bench tavrin_extraction_bench tavrin_book_render_bench; do
+  tavrin_bundle_bench tavrin_history_bench tavrin_extraction_bench tavrin_book_render_bench tavrin_serve_bench; do
   "$build/bench/$program" --benchmark_filter="${1:-.}" --benchmark_counters_tabular=true
 done

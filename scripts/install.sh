@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates
   clang libclang-rt-14-dev clang-format
   libgtk-4-dev libwebkitgtk-6.0-dev
-  libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev
+  libsqlite3-dev nlohmann-json3-dev libboost1.81-dev libcpp-httplib-dev
   libbrotli-dev brotli
   libpcre2-dev libicu-dev libzip-dev libpugixml-dev libpoppler-cpp-dev libpoppler-glib-dev libpng-dev poppler-utils
   zip unzip python3 qpdf

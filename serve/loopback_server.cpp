@@ -1,38 +1,22 @@
 #include "serve/loopback_server.hpp"
 
-#include <httplib.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 
-#include <algorithm>
-#include <charconv>
-#include <chrono>
-#include <memory>
+#include <boost/asio/post.hpp>
+#include <boost/asio/socket_base.hpp>
 #include <optional>
-#include <thread>
+#include <variant>
 
 #include "files/file_table.hpp"
-#include "serve/connection_pool.hpp"
+#include "serve/byte_range.hpp"
 
 namespace tavrin::serve {
 
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+using boost::system::error_code;
+
 namespace {
-
-// Connections served at once; see ConnectionPool. Far above what the pages of
-// a few tabs keep open, and a few hundred mostly idle threads cost little.
-constexpr std::size_t kMaxConnections = 256;
-// A client that stops sending, or stops reading an answer, for this long is
-// dropped, and a new connection must start its request within the same time.
-constexpr time_t kReadTimeoutSeconds = 5;
-constexpr time_t kWriteTimeoutSeconds = 5;
-constexpr time_t kIdleTimeoutSeconds = 5;
-
-// httplib's own server, with a deeper queue of connections waiting to be
-// accepted: its built-in queue of five drops the sixth of a burst of
-// connections, which the client then retries only a second later.
-class DeepBacklogServer : public httplib::Server {
- public:
-  void deepenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
-};
 
 bool constantTimeEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -41,220 +25,270 @@ bool constantTimeEquals(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
-// A body kept in a file goes out a piece at a time, read as the connection
-// takes it; the file is gone once the answer is done with it.
-void streamFile(httplib::Response& out, std::shared_ptr<api::FileBody> file, const std::string& contentType) {
-  static constexpr std::size_t kPiece = 256 * 1024;
-  std::size_t size = file->size();
-  out.set_content_provider(size, contentType,
-                           [file = std::move(file)](size_t offset, size_t length, httplib::DataSink& sink) {
-                             std::string piece(std::min(length, kPiece), '\0');
-                             Result<std::size_t> read = file->readAt(offset, piece.data(), piece.size());
-                             return read.ok() && read.value() > 0 && sink.write(piece.data(), read.value());
-                           });
+// A thousand connections need a thousand descriptors and more; the soft
+// limit is often 1024 while the hard one is far higher.
+void raiseOpenFileLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-// Sent as it is. httplib compresses a plain body for a browser that accepts
-// Brotli, at its slowest setting: hundreds of milliseconds for the script
-// bundle or a long answer, on a connection to the same machine where the
-// bytes cost nothing. A body given by length is never compressed.
-void sendAsIs(httplib::Response& out, std::string body, const std::string& contentType) {
-  if (body.empty()) return out.set_content(body, contentType);
-  auto bytes = std::make_shared<const std::string>(std::move(body));
-  out.set_content_provider(bytes->size(), contentType, [bytes](size_t offset, size_t length, httplib::DataSink& sink) {
-    return sink.write(bytes->data() + offset, std::min(length, bytes->size() - offset));
-  });
+// An interface file (or the byte range of it that playback asks for), sent as
+// it is: compressing it costs far more than the bytes on a connection to the
+// same machine.
+Answer fileAnswer(const std::string& path, std::string_view range, bool headOnly) {
+  std::optional<files::ServedFile> file = files::serve(path);
+  if (!file) return Answer{404, {{"Content-Type", "text/plain; charset=utf-8"}}, "Not found."};
+  Answer answer{200, {{"Content-Type", file->contentType}, {"Cache-Control", "no-cache"}, {"Accept-Ranges", "bytes"}}};
+  if (file->isHtml) answer.headers.emplace_back("Content-Security-Policy", std::string(files::contentSecurityPolicy()));
+  answer.headOnly = headOnly;
+  if (range.empty()) {
+    answer.body = std::move(file->bytes);
+    return answer;
+  }
+  std::size_t size = file->bytes.size();
+  RangeRequest asked = readRange(range, size);
+  if (const ByteRange* part = std::get_if<ByteRange>(&asked)) {
+    answer.status = 206;
+    answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(part->first) + "-" +
+                                                     std::to_string(part->last) + "/" + std::to_string(size));
+    answer.body = file->bytes.substr(part->first, part->last - part->first + 1);
+    return answer;
+  }
+  Answer refused = refusal(416, "The byte range asked for is not within the file.");
+  refused.headers.emplace_back("Content-Range", "bytes */" + std::to_string(size));
+  return refused;
 }
 
-// A stream runs on the connection's own thread for as long as the client
-// reads it; a piece that cannot be written ends it.
-void streamLive(httplib::Response& out, std::shared_ptr<api::LiveStream> stream, const std::string& contentType) {
-  out.set_chunked_content_provider(contentType, [stream = std::move(stream)](size_t, httplib::DataSink& sink) {
-    stream->run([&sink](std::string piece) { return sink.is_writable() && sink.write(piece.data(), piece.size()); });
-    sink.done();
-    return true;
-  });
-}
-
-// The body is moved, not copied: it can be a media file of 300 MB.
-void answer(httplib::Response& out, api::Response response) {
-  out.status = response.status;
-  out.set_header("Cache-Control", "no-store");
-  for (const auto& [name, value] : response.headers) out.set_header(name, value);
-  if (response.stream) return streamLive(out, std::move(response.stream), response.contentType);
-  if (response.file) return streamFile(out, std::move(response.file), response.contentType);
-  sendAsIs(out, std::move(response.body), response.contentType);
-}
-
-bool refuse(httplib::Response& out, int status, const std::string& message) {
-  answer(out, api::Dispatcher::failure(status, Failure::error(message)));
-  return true;
-}
-
-// The length the client declared for its body, if it declared a readable one.
-std::optional<std::size_t> declaredLength(const httplib::Request& request) {
-  if (!request.has_header("Content-Length")) return std::nullopt;
-  std::string text = request.get_header_value("Content-Length");
-  std::size_t length = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return length;
-}
-
-struct BodyReading {
-  std::string bytes;
-  bool tooLarge = false;
-  bool complete = false;
-};
-
-// Reads a body of at most `limit` bytes into one string, growing it once
-// when the length is declared; stops reading as soon as the limit is passed
-// (a body sent in chunks declares no length).
-BodyReading readBody(const httplib::ContentReader& read, std::size_t limit, std::size_t declared) {
-  BodyReading reading;
-  reading.bytes.reserve(std::min(declared, limit));
-  reading.complete = read([&](const char* data, size_t length) {
-    if (length > limit - reading.bytes.size()) {
-      reading.tooLarge = true;
-      return false;
-    }
-    reading.bytes.append(data, length);
-    return true;
-  });
-  return reading;
+std::string_view field(const HttpConnection::Head& head, http::field name) {
+  auto value = head[name];
+  return {value.data(), value.size()};
 }
 
 }  // namespace
 
 LoopbackServer::LoopbackServer(api::Dispatcher& dispatcher, std::string token)
-    : dispatcher_(dispatcher), token_(std::move(token)), server_(std::make_unique<DeepBacklogServer>()) {
-  server_->new_task_queue = [this] { return new ConnectionPool(kMaxConnections, port_); };
-  server_->set_read_timeout(kReadTimeoutSeconds);
-  server_->set_write_timeout(kWriteTimeoutSeconds);
-  server_->set_keep_alive_timeout(kIdleTimeoutSeconds);
-  // One request per connection: a refusal can then leave a body unread (the
-  // connection closes after the answer), and no idle connection of a browser
-  // holds a thread between its requests. Connections on loopback are cheap.
-  server_->set_keep_alive_max_count(1);
-  // The largest body any operation takes; each operation's own limit is
-  // applied while its body is read.
-  server_->set_payload_max_length(api::kBundleBodyLimit);
-  // On every answer, httplib's own refusals included: a browser must never
-  // guess a type (stored media could then be run as a page).
-  server_->set_default_headers({{"X-Content-Type-Options", "nosniff"}});
-  installRoutes();
-}
+    : dispatcher_(dispatcher), token_(std::move(token)) {}
 
-LoopbackServer::~LoopbackServer() = default;
+LoopbackServer::~LoopbackServer() {
+  stop();
+  ordered_.stop();
+  beside_.stop();
+}
 
 Result<int> LoopbackServer::bind(int port) {
-  int bound =
-      port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
-  if (bound <= 0) return Failure::error("cannot listen on 127.0.0.1:" + std::to_string(port));
-  static_cast<DeepBacklogServer&>(*server_).deepenBacklog();
-  port_ = bound;
-  return bound;
+  raiseOpenFileLimit();
+  error_code error;
+  asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), static_cast<unsigned short>(port));
+  acceptor_.open(endpoint.protocol(), error);
+  if (!error) acceptor_.set_option(asio::socket_base::reuse_address(true), error);
+  if (!error) acceptor_.bind(endpoint, error);
+  // A deep queue of connections waiting to be taken: a burst of a page's
+  // requests must not be turned away while the thread is busy.
+  if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+  if (error) return Failure::error("cannot listen on 127.0.0.1:" + std::to_string(port));
+  port_ = acceptor_.local_endpoint().port();
+  return port_;
 }
 
-// The server's own stop does nothing until its accept loop has begun, so a
-// stop that came between bind() and that moment (a SIGTERM right after the
-// address was printed) would be lost and run() would serve for ever. Each
-// side announces itself before it looks at the other: either run() sees the
-// stop and never starts, or stop() sees run() and keeps stopping until it
-// has returned.
+// A stop may come between bind() and run() (a SIGTERM right after the
+// address was printed). Each side announces itself before it looks at the
+// other: either run() sees the stop and never serves, or stop() sees run()
+// and its shutdown, queued for the connections' thread, is run there.
 void LoopbackServer::run() {
   runStarted_ = true;
-  if (!stopAsked_) server_->listen_after_bind();
+  if (!stopAsked_) {
+    asio::post(io_, [this] {
+      std::lock_guard lock(stateMutex_);
+      ready_ = true;
+      stateChanged_.notify_all();
+    });
+    accept();
+    // Returns once the server is stopping and every connection, call and
+    // stream has finished: each of those keeps the context busy until then.
+    io_.run();
+  }
+  ordered_.stop();
+  beside_.stop();
+  {
+    std::lock_guard lock(streamsMutex_);
+    for (StreamRun& stream : streams_) stream.thread.join();
+    streams_.clear();
+  }
+  std::lock_guard lock(stateMutex_);
   runEnded_ = true;
+  stateChanged_.notify_all();
 }
 
 void LoopbackServer::stop() {
   stopAsked_ = true;
+  asio::post(io_, [this] { shutDown(); });
   if (!runStarted_) return;
-  while (!runEnded_) {
-    server_->stop();
-    if (!runEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  std::unique_lock lock(stateMutex_);
+  stateChanged_.wait(lock, [&] { return runEnded_; });
 }
 
 void LoopbackServer::waitUntilReady() const {
-  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::unique_lock lock(stateMutex_);
+  stateChanged_.wait(lock, [&] { return ready_ || runEnded_; });
 }
 
 std::string LoopbackServer::address() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + token_;
 }
 
-// Every refusal is decided from the request line and headers alone, before
-// any body is read.
-bool LoopbackServer::refused(const httplib::Request& request, httplib::Response& out) const {
-  if (request.ranges.size() > 1) {
-    // A list of ranges would be answered as one part per range, each a copy
-    // of the file: a few thousand of them in one small request ran to
-    // gigabytes. Playback asks for one range at a time. httplib applies the
-    // ranges to any answer, this refusal included, unless they are dropped.
-    const_cast<httplib::Request&>(request).ranges.clear();
-    return refuse(out, 416, "Only one byte range may be asked for at a time.");
-  }
-  std::string host = request.get_header_value("Host");
-  std::string port = ":" + std::to_string(port_);
-  if (host != "127.0.0.1" + port && host != "localhost" + port)
-    return refuse(out, 403, "This server answers only requests addressed to 127.0.0.1" + port + ".");
-  if (request.path.rfind("/api/", 0) != 0) {
-    if (request.method != "GET" && request.method != "HEAD")
-      return refuse(out, 405, "Only engine operations take a body.");
-    return false;
-  }
-  std::string expected = "Bearer " + token_;
-  if (!constantTimeEquals(request.get_header_value("Authorization"), expected))
-    return refuse(out, 401, "A valid token is required.");
-  if (request.method != "POST") return refuse(out, 405, "Engine operations are called with POST.");
-  std::string operation = request.path.substr(5);
-  if (std::optional<std::size_t> length = declaredLength(request);
-      length && *length > dispatcher_.bodyLimit(operation)) {
-    answer(out, dispatcher_.bodyTooLarge(operation));
-    return true;
-  }
-  return false;
+LoopbackServer::TrackedExecutor LoopbackServer::tracked() {
+  return asio::require(io_.get_executor(), asio::execution::outstanding_work.tracked);
 }
 
-void LoopbackServer::installRoutes() {
-  server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& out) {
-    return refused(request, out) ? httplib::Server::HandlerResponse::Handled
-                                 : httplib::Server::HandlerResponse::Unhandled;
-  });
-  // A client that asks before sending its body hears the refusal instead of
-  // being told to go on.
-  server_->set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& out) {
-    return refused(request, out) ? out.status : 100;
-  });
-
-  // Every name is taken here, an empty or unknown one too, so that no body
-  // reaches httplib's own reading, which has no limit for a chunked body.
-  server_->Post(R"(/api/(.*))", [this](const httplib::Request& request, httplib::Response& out,
-                                       const httplib::ContentReader& read) {
-    api::Request call;
-    call.operation = request.matches[1];
-    for (const auto& [name, value] : request.params) call.query.emplace(name, value);
-    BodyReading body = readBody(read, dispatcher_.bodyLimit(call.operation), declaredLength(request).value_or(0));
-    if (body.tooLarge) return answer(out, dispatcher_.bodyTooLarge(call.operation));
-    if (!body.complete)
-      return answer(out, api::Dispatcher::failure(400, Failure::error("The request body was cut short.")));
-    call.body = std::move(body.bytes);
-    answer(out, dispatcher_.handle(call));
-  });
-
-  server_->Get(R"(/.*)", [](const httplib::Request& request, httplib::Response& out) {
-    std::optional<files::ServedFile> file = files::serve(request.path);
-    if (!file) {
-      out.status = 404;
-      out.set_content("Not found.", "text/plain; charset=utf-8");
+void LoopbackServer::accept() {
+  acceptor_.async_accept([this](error_code error, asio::ip::tcp::socket socket) {
+    if (stopping_) return;
+    if (error) {
+      // Out of descriptors, for one: try again shortly instead of spinning.
+      acceptAgain_.expires_after(std::chrono::milliseconds(50));
+      acceptAgain_.async_wait([this](error_code waited) {
+        if (!waited && !stopping_) accept();
+      });
       return;
     }
-    if (file->isHtml) out.set_header("Content-Security-Policy", std::string(files::contentSecurityPolicy()));
-    out.set_header("Cache-Control", "no-cache");
-    sendAsIs(out, std::move(file->bytes), file->contentType);
+    auto connection = std::make_shared<HttpConnection>(std::move(socket), static_cast<ConnectionEvents&>(*this));
+    connection->place = open_.insert(open_.end(), connection.get());
+    ++untrusted_;
+    connection->start();
+    if (untrusted_ > kMaxUntrustedConnections) dropOldestUntrusted();
+    accept();
   });
+}
+
+void LoopbackServer::dropOldestUntrusted() {
+  HttpConnection* oldest = nullptr;
+  for (HttpConnection* connection : open_) {
+    if (connection->trusted) continue;
+    if (connection->phase() == HttpConnection::Phase::head && connection != open_.back()) {
+      oldest = connection;
+      break;
+    }
+    if (oldest == nullptr) oldest = connection;
+  }
+  if (oldest != nullptr) oldest->close();
+}
+
+void LoopbackServer::trust(HttpConnection& connection) {
+  if (connection.trusted) return;
+  connection.trusted = true;
+  --untrusted_;
+}
+
+void LoopbackServer::closed(HttpConnection& connection) {
+  open_.erase(connection.place);
+  if (!connection.trusted) --untrusted_;
+}
+
+// Every refusal is decided from the request line and headers alone, before
+// any body is read.
+void LoopbackServer::headRead(const std::shared_ptr<HttpConnection>& connection) {
+  const HttpConnection::Head& head = connection->head();
+  // A list of ranges would be answered as one part per range, each a copy
+  // of the file: a few thousand of them in one small request ran to
+  // gigabytes. Playback asks for one range at a time.
+  if (asksForSeveralRanges(field(head, http::field::range)))
+    return connection->answer(refusal(416, "Only one byte range may be asked for at a time."));
+  std::string port = ":" + std::to_string(port_);
+  std::string_view host = field(head, http::field::host);
+  if (host != "127.0.0.1" + port && host != "localhost" + port)
+    return connection->answer(refusal(403, "This server answers only requests addressed to 127.0.0.1" + port + "."));
+  std::optional<RequestTarget> target = readRequestTarget({head.target().data(), head.target().size()});
+  if (!target) return connection->answer(refusal(400, "The request is not valid HTTP."));
+  if (!target->path.starts_with("/api/")) {
+    if (head.method() != http::verb::get && head.method() != http::verb::head)
+      return connection->answer(refusal(405, "Only engine operations take a body."));
+    return serveFile(connection, std::move(target->path));
+  }
+  if (!constantTimeEquals(field(head, http::field::authorization), "Bearer " + token_))
+    return connection->answer(refusal(401, "A valid token is required."));
+  trust(*connection);
+  if (head.method() != http::verb::post)
+    return connection->answer(refusal(405, "Engine operations are called with POST."));
+  std::string operation = target->path.substr(5);
+  std::size_t limit = dispatcher_.bodyLimit(operation);
+  // A client that asks before sending its body hears this refusal instead of
+  // being told to go on; one that sends it anyway is not read.
+  if (std::optional<std::uint64_t> length = connection->declaredLength(); length && *length > limit)
+    return connection->answer(answerOf(dispatcher_.bodyTooLarge(operation)));
+  connection->readBody(
+      limit, [this, operation, query = std::move(target->query)](
+                 const std::shared_ptr<HttpConnection>& reader, HttpConnection::BodyOutcome outcome, std::string body) {
+        if (outcome == HttpConnection::BodyOutcome::tooLarge)
+          return reader->answer(answerOf(dispatcher_.bodyTooLarge(operation)));
+        if (outcome == HttpConnection::BodyOutcome::cutShort)
+          return reader->answer(refusal(400, "The request body was cut short."));
+        call(reader, api::Request{operation, std::move(body), query});
+      });
+}
+
+void LoopbackServer::serveFile(const std::shared_ptr<HttpConnection>& connection, std::string path) {
+  connection->awaitAnswer();
+  // Decompressing a file takes a while for the largest ones: never on the
+  // connections' thread.
+  beside_.post([connection, path = std::move(path), range = std::string(field(connection->head(), http::field::range)),
+                headOnly = connection->head().method() == http::verb::head, work = tracked()]() mutable {
+    asio::post(work, [connection = std::move(connection), answer = fileAnswer(path, range, headOnly)]() mutable {
+      connection->answer(std::move(answer));
+    });
+  });
+}
+
+void LoopbackServer::call(const std::shared_ptr<HttpConnection>& connection, api::Request request) {
+  WorkerPool& pool = dispatcher_.isSerialised(request.operation) ? ordered_ : beside_;
+  pool.post([this, connection, request = std::move(request), work = tracked()]() mutable {
+    api::Response response = dispatcher_.handle(request);
+    // The connection is given back whole, so that it ends on its own thread.
+    asio::post(work, [this, connection = std::move(connection), response = std::move(response)]() mutable {
+      respond(connection, std::move(response));
+    });
+  });
+}
+
+void LoopbackServer::respond(const std::shared_ptr<HttpConnection>& connection, api::Response response) {
+  if (response.stream) return openStream(connection, std::move(response));
+  connection->answer(answerOf(std::move(response)));
+}
+
+void LoopbackServer::openStream(const std::shared_ptr<HttpConnection>& connection, api::Response response) {
+  std::shared_ptr<api::LiveStream> stream = std::move(response.stream);
+  // The client left while the call ran: nobody is there to hear the stream.
+  if (connection->phase() == HttpConnection::Phase::closed) return stream->hangUp();
+  std::lock_guard lock(streamsMutex_);
+  streams_.remove_if([](StreamRun& run) {
+    if (!run.ended) return false;
+    run.thread.join();
+    return true;
+  });
+  if (stopping_ || streams_.size() >= kMaxStreams) {
+    stream->hangUp();
+    return connection->answer(refusal(503, "Too many live links are open at once."));
+  }
+  connection->openStream(answerOf(std::move(response)), stream);
+  StreamRun& run = streams_.emplace_back();
+  run.thread = std::thread([connection = connection, stream, &run, work = tracked()]() mutable {
+    stream->run([&connection](std::string piece) { return connection->sendPiece(std::move(piece)); });
+    connection->endStream();
+    connection.reset();
+    run.ended = true;
+  });
+}
+
+void LoopbackServer::shutDown() {
+  if (stopping_) return;
+  stopping_ = true;
+  error_code ignored;
+  acceptor_.close(ignored);
+  acceptAgain_.cancel();
+  // Closing removes a connection from the list.
+  std::vector<HttpConnection*> open(open_.begin(), open_.end());
+  for (HttpConnection* connection : open) connection->stopServing();
 }
 
 }  // namespace tavrin::serve

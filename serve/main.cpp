@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -42,7 +43,14 @@ int main(int argc, char** argv) {
   // user's alone.
   ::umask(077);
   std::optional<std::string> environmentToken;
-  if (const char* value = std::getenv(tavrin::serve::kTokenVariable)) environmentToken = value;
+  if (char* value = std::getenv(tavrin::serve::kTokenVariable)) {
+    environmentToken = value;
+    // The value points into the environment block the process started with,
+    // which /proc/PID/environ shows for as long as the process runs; removing
+    // the variable only takes it out of the list. Its bytes are overwritten
+    // first, so the token is not left there.
+    std::memset(value, 0, std::strlen(value));
+  }
   // Nothing this process starts needs the token.
   ::unsetenv(tavrin::serve::kTokenVariable);
   auto options = tavrin::serve::parseOptions(std::vector<std::string>(argv + 1, argv + argc), environmentToken);

@@ -4,15 +4,23 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iostream>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core/common/json.hpp"
 #include "core/engine.hpp"
 #include "files/file_table.hpp"
+#include "serve/header_scan.hpp"
 #include "serve/loopback_server.hpp"
+#include "tests/support/exam_papers.hpp"
 #include "tests/support/raw_connection.hpp"
 #include "tests/support/store_fixture.hpp"
 
@@ -20,6 +28,7 @@ namespace tavrin::serve {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 using testing::bodyOf;
 using testing::RawConnection;
 using testing::statusOf;
@@ -29,6 +38,29 @@ constexpr const char* kToken = "hostile-token-0123456789abcdef";
 // held pages off for a minute, so the margin still tells them apart.
 constexpr time_t kAnswerSeconds = 10;
 const Json kKept = {{"answers", {"library card", "B"}}};
+
+// AddressSanitizer keeps freed memory resident for a while to catch its
+// reuse, so under it the resident size says nothing of what the server holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeCounts = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentSizeCounts = false;
+#else
+constexpr bool kResidentSizeCounts = true;
+#endif
+#else
+constexpr bool kResidentSizeCounts = true;
+#endif
+
+// This process's resident memory, from the kernel's own count.
+std::size_t residentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoul(line.substr(6)) * 1024;
+  return 0;
+}
 
 class HostileTraffic : public ::testing::Test {
  protected:
@@ -238,6 +270,140 @@ TEST_F(HostileTraffic, EveryAnswerForbidsTypeSniffingAndFraming) {
   auto posted = client().Post("/index.html", std::string(1024, 'x'), "text/plain");
   ASSERT_TRUE(posted);
   EXPECT_EQ(posted->status, 405);
+}
+
+// Each line of a request's head may be up to 8 KB and the whole head up to
+// 64 KB; one byte more is refused with 431 and the connection closed.
+TEST_F(HostileTraffic, HeadsAreReadWithinTheirLimits) {
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
+  auto requestLine = [](std::size_t length) {
+    const std::string frame = "GET / HTTP/1.1";
+    return "GET /" + std::string(length - frame.size(), 'p') + " HTTP/1.1\r\n";
+  };
+  auto headerLine = [](std::size_t length, char name) {
+    return std::string("X-") + name + ": " + std::string(length - 5, 'h') + "\r\n";
+  };
+  auto headers = [&](int count, std::size_t length) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += headerLine(length, static_cast<char>('a' + i));
+    return lines;
+  };
+  struct Case {
+    const char* name;
+    std::string head;
+    int status;
+  } cases[] = {
+      {"request line at the limit", requestLine(kLineLimit) + host + "\r\n", 200},
+      {"request line past the limit", requestLine(kLineLimit + 1) + host + "\r\n", 431},
+      {"header line at the limit", "GET / HTTP/1.1\r\n" + host + headerLine(kLineLimit, 'a') + "\r\n", 200},
+      {"header line past the limit", "GET / HTTP/1.1\r\n" + host + headerLine(kLineLimit + 1, 'a') + "\r\n", 431},
+      {"a head of 56 KB", "GET / HTTP/1.1\r\n" + host + headers(7, kLineLimit) + "\r\n", 200},
+      {"a head of over 64 KB", "GET / HTTP/1.1\r\n" + host + headers(8, kLineLimit) + "\r\n", 431},
+  };
+  for (const Case& c : cases) {
+    RawConnection client(port_);
+    ASSERT_TRUE(client.send(c.head)) << c.name;
+    std::string answer = client.receive(std::chrono::seconds(kAnswerSeconds));
+    EXPECT_EQ(statusOf(answer), c.status) << c.name << ": " << answer.substr(0, 200);
+    if (c.status == 431)
+      expectRefusal(answer, 431, "The request's head is larger than 64 KB, or one of its lines larger than 8 KB.");
+  }
+  expectStillServing();
+}
+
+// A flood any local process can make without the token: a thousand
+// connections sending their heads a byte at a time, three hundred that send
+// nothing, one endless request line and one endless header line. Pages and
+// an exam's answers go on being answered throughout, and the server keeps
+// no more than a bounded amount of memory for the flood.
+TEST_F(HostileTraffic, AFloodOfConnectionsWithoutTheTokenHoldsOffNeitherPagesNorAnswers) {
+  auto started = call("exam.start", Json{{"paper", testing::readingPaper()}, {"key", testing::readingKey()}}.dump());
+  ASSERT_TRUE(started && started->status == 200) << (started ? started->body : httplib::to_string(started.error()));
+  expectStillServing();
+  const std::size_t memoryBefore = residentBytes();
+
+  // Probes run from before the flood begins until it has fully played out.
+  std::atomic<bool> flooding = true;
+  std::mutex timesMutex;
+  std::vector<double> pageTimes, answerTimes;
+  std::atomic<int> failures = 0;
+  std::atomic<std::size_t> memoryPeak = memoryBefore;
+  std::thread probe([&] {
+    for (int round = 0; flooding; ++round) {
+      auto start = Clock::now();
+      auto page = client().Get("/");
+      double pageMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      start = Clock::now();
+      auto answered =
+          call("exam.answer", Json{{"n", 1 + round % 2}, {"value", "dance " + std::to_string(round)}}.dump());
+      double answerMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (!page || page->status != 200 || !answered || answered->status != 200) ++failures;
+      {
+        std::lock_guard lock(timesMutex);
+        pageTimes.push_back(pageMs);
+        answerTimes.push_back(answerMs);
+      }
+      std::size_t now = residentBytes();
+      std::size_t peak = memoryPeak;
+      while (now > peak && !memoryPeak.compare_exchange_weak(peak, now)) {
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+  });
+
+  const std::string slowHead = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\nX-Slow: ";
+  std::vector<std::unique_ptr<RawConnection>> slow, idle;
+  for (int i = 0; i < 1000; ++i) {
+    slow.push_back(std::make_unique<RawConnection>(port_));
+    slow.back()->send(slowHead);
+  }
+  for (int i = 0; i < 300; ++i) idle.push_back(std::make_unique<RawConnection>(port_));
+
+  // Sends until the server refuses and closes, up to far more than the limits.
+  auto endless = [&](std::string start, char filler, std::string& answer, std::size_t& sent) {
+    RawConnection attacker(port_);
+    std::string piece(16 * 1024, filler);
+    sent = start.size();
+    if (!attacker.send(start)) return;
+    while (sent < (std::size_t(256) << 20) && attacker.send(piece)) sent += piece.size();
+    answer = attacker.receive(std::chrono::seconds(kAnswerSeconds));
+  };
+  std::string lineAnswer, headerAnswer;
+  std::size_t lineSent = 0, headerSent = 0;
+  std::thread endlessLine([&] { endless("GET /", 'l', lineAnswer, lineSent); });
+  std::thread endlessHeader([&] { endless("GET / HTTP/1.1\r\nX-Endless: ", 'h', headerAnswer, headerSent); });
+
+  // The slow connections trickle a byte each every second, for several
+  // rounds: long enough for the server to have dropped or timed out each.
+  for (int round = 0; round < 7; ++round) {
+    auto next = Clock::now() + 1s;
+    for (auto& connection : slow) connection->send("a");
+    std::this_thread::sleep_until(next);
+  }
+  endlessLine.join();
+  endlessHeader.join();
+  flooding = false;
+  probe.join();
+
+  const std::string refused = "The request's head is larger than 64 KB, or one of its lines larger than 8 KB.";
+  expectRefusal(lineAnswer, 431, refused);
+  expectRefusal(headerAnswer, 431, refused);
+  // What was sent beyond the limit went no further than the sockets' buffers.
+  EXPECT_LT(lineSent, std::size_t(64) << 20);
+  EXPECT_LT(headerSent, std::size_t(64) << 20);
+  EXPECT_EQ(failures, 0);
+  ASSERT_FALSE(pageTimes.empty());
+  double slowestPage = *std::max_element(pageTimes.begin(), pageTimes.end());
+  double slowestAnswer = *std::max_element(answerTimes.begin(), answerTimes.end());
+  std::size_t grown = memoryPeak > memoryBefore ? memoryPeak - memoryBefore : 0;
+  RecordProperty("probes", static_cast<int>(pageTimes.size()));
+  RecordProperty("slowest_page_ms", std::to_string(slowestPage));
+  RecordProperty("slowest_answer_ms", std::to_string(slowestAnswer));
+  RecordProperty("memory_grown_mb", std::to_string(grown / 1048576.0));
+  std::cout << "flood: " << pageTimes.size() << " probes, slowest page " << slowestPage << " ms, slowest exam.answer "
+            << slowestAnswer << " ms, memory grown " << grown / 1048576.0 << " MB\n";
+  if (kResidentSizeCounts) EXPECT_LT(grown, std::size_t(64) << 20);
+  expectStillServing();
 }
 
 }  // namespace

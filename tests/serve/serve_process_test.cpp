@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -62,6 +64,25 @@ TEST(ServeProcess, TerminatesPromptlyWithIdleAndSlowConnectionsOpen) {
     ASSERT_TRUE(status.has_value()) << "tavrin-serve still runs after signal " << signal;
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
   }
+}
+
+// Any process of the same user can read /proc/PID/environ, which shows the
+// environment the process started with, not the one it has now.
+TEST(ServeProcess, TheTokenIsGoneFromTheEnvironmentItStartedWith) {
+  TempFolder data;
+  const std::string token = "environ-token-0123456789abcdef";
+  ::setenv("TAVRIN_SERVE_TOKEN", token.c_str(), 1);
+  KillableChild serve({TAVRIN_SERVE_EXECUTABLE, "--data", data.path().string(), "--port", "0"});
+  ::unsetenv("TAVRIN_SERVE_TOKEN");
+  std::string address;
+  ASSERT_TRUE(serve.nextLine(address));
+  EXPECT_NE(address.find("/?token=" + token), std::string::npos) << address;
+  std::ifstream environ("/proc/" + std::to_string(serve.pid()) + "/environ", std::ios::binary);
+  std::string block((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(block.empty());
+  EXPECT_EQ(block.find(token), std::string::npos);
+  ::kill(serve.pid(), SIGTERM);
+  serve.wait();
 }
 
 // A tavrin-serve of its own on a fresh folder, stopped when the test ends.

@@ -44,11 +44,16 @@ class RawConnection {
   }
 
   // What the server sends until it closes the connection or `deadline` passes.
-  std::string receive(std::chrono::milliseconds deadline) {
+  std::string receive(std::chrono::milliseconds deadline) { return receiveUntil({}, deadline); }
+
+  // The same, stopping early once what arrived ends with `ending` (a piece
+  // of a streamed answer, which never closes by itself).
+  std::string receiveUntil(std::string_view ending, std::chrono::milliseconds deadline) {
     std::string received;
     auto end = std::chrono::steady_clock::now() + deadline;
     char buffer[16 * 1024];
     for (;;) {
+      if (!ending.empty() && received.ends_with(ending)) break;
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
       pollfd ready{fd_, POLLIN, 0};
