@@ -4,12 +4,19 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +34,60 @@
 
 namespace tavrin::host::gtk {
 namespace {
+
+// The host's diagnostic lines, kept so that a test can count what the host
+// did, such as the streams it opened and ended. The process's stderr is
+// replaced by a stream that keeps a copy of everything written to it and
+// passes it on to the real one, so the run's output stays as it was.
+class HostLogCopy {
+ public:
+  // Before anything logs: the host reads its switch once.
+  static void install() {
+    ::setenv("TAVRIN_HOST_LOG", "1", 1);
+    cookie_io_functions_t io{};
+    io.write = &HostLogCopy::write;
+    FILE* copy = ::fopencookie(nullptr, "w", io);
+    if (copy == nullptr) return;
+    std::setvbuf(copy, nullptr, _IOLBF, 0);
+    stderr = copy;
+  }
+
+  // How many times the host has logged `line` so far.
+  static size_t count(std::string_view line) {
+    std::string whole = "tavrin-host: " + std::string(line) + "\n";
+    Kept& kept = HostLogCopy::kept();
+    std::lock_guard lock(kept.mutex);
+    size_t found = 0;
+    for (size_t at = kept.text.find(whole); at != std::string::npos; at = kept.text.find(whole, at + 1)) {
+      if (at == 0 || kept.text[at - 1] == '\n') ++found;
+    }
+    return found;
+  }
+
+ private:
+  struct Kept {
+    std::mutex mutex;
+    std::string text;
+  };
+  // Never freed: a thread may still write to stderr while the process exits.
+  static Kept& kept() {
+    static Kept* kept = new Kept;
+    return *kept;
+  }
+
+  static ssize_t write(void*, const char* data, size_t size) {
+    Kept& kept = HostLogCopy::kept();
+    std::lock_guard lock(kept.mutex);
+    kept.text.append(data, size);
+    for (size_t sent = 0; sent < size;) {
+      ssize_t written = ::write(STDERR_FILENO, data + sent, size - sent);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) break;
+      sent += static_cast<size_t>(written);
+    }
+    return static_cast<ssize_t>(size);
+  }
+};
 
 void iterateUntil(const bool& done) {
   while (!done) g_main_context_iteration(nullptr, TRUE);
@@ -139,17 +200,20 @@ class HostWindowEnvironment : public ::testing::Environment {
   std::unique_ptr<HostWindow> window_;
 };
 
-// Runs `body` as an async function in the page and returns its result as JSON.
-Json evaluate(const std::string& body) {
-  struct Outcome {
-    bool done = false;
-    std::string json;
-    std::string error;
-  } outcome;
+struct PageOutcome {
+  bool done = false;
+  std::string json;
+  std::string error;
+};
+
+// Runs `body` as an async function in the page; the outcome holds its
+// result as JSON, or the error the page or the view answered.
+PageOutcome evaluateInPage(const std::string& body) {
+  PageOutcome outcome;
   webkit_web_view_call_async_javascript_function(
       HostWindowEnvironment::window()->view(), body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
       [](GObject* view, GAsyncResult* result, gpointer data) {
-        auto* out = static_cast<Outcome*>(data);
+        auto* out = static_cast<PageOutcome*>(data);
         GError* error = nullptr;
         JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
         if (value == nullptr) {
@@ -165,6 +229,12 @@ Json evaluate(const std::string& body) {
       },
       &outcome);
   iterateUntil(outcome.done);
+  return outcome;
+}
+
+// Runs `body` as an async function in the page and returns its result as JSON.
+Json evaluate(const std::string& body) {
+  PageOutcome outcome = evaluateInPage(body);
   EXPECT_EQ(outcome.error, "") << body;
   return outcome.error.empty() ? Json::parse(outcome.json) : Json();
 }
@@ -212,6 +282,75 @@ TEST(HostWebView, ShowsTheStartPageInTheMainWindow) {
   EXPECT_STREQ(gtk_widget_get_name(GTK_WIDGET(window)), "main");
   EXPECT_EQ(evaluate("return document.title;"), "Borvan Simulator");
   EXPECT_EQ(evaluate("return location.href;"), "app://tavrin/");
+}
+
+// The page's first heading once it is `heading`, asked every 10 ms; false
+// if it is not by `limit`, which only ends a wait for a screen that never
+// shows. While the view is between two documents it cannot answer, and is
+// asked again.
+bool waitForHeading(const std::string& heading, std::chrono::seconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    PageOutcome shown = evaluateInPage("return document.querySelector('h1')?.textContent ?? null;");
+    if (shown.error.empty() && Json::parse(shown.json) == heading) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    bool waited = false;
+    g_timeout_add(
+        10,
+        [](gpointer flag) -> gboolean {
+          *static_cast<bool*>(flag) = true;
+          return G_SOURCE_REMOVE;
+        },
+        &waited);
+    iterateUntil(waited);
+  }
+}
+
+// Thirty changes of screen in a row through the top bar, as a candidate
+// makes them; each is a page load of its own, and each page opens its live
+// link. The page that goes lets its link go: links that outlived their
+// pages would hold the app scheme's threads and the engine's few links, and
+// the changes would soon wait on them. On a fresh data folder, as a first
+// start shows it.
+TEST(HostWebView, ChangesScreensQuicklyWithOneLiveLinkOpen) {
+  struct Screen {
+    const char* href;
+    const char* heading;
+  } screens[] = {
+      {"/history", "Exam history"},
+      {"/mistakes", "Mistake notebook"},
+      {"/", "Borvan Local Test Simulator"},
+  };
+  ASSERT_TRUE(waitForHeading("Borvan Local Test Simulator", std::chrono::seconds(60))) << "the library never showed";
+  const size_t linksBefore = HostLogCopy::count("api link 200");
+  auto opened = [&] { return HostLogCopy::count("api link 200") - linksBefore; };
+  auto open = [] { return HostLogCopy::count("api link 200") - HostLogCopy::count("api link stream ended"); };
+  std::vector<std::chrono::milliseconds> took;
+  // The most links open once a screen had shown: the page that went has let
+  // its link go by then (the host logs both ends of each stream).
+  size_t mostOpen = 0;
+  for (int change = 0; change < 30; ++change) {
+    const Screen& screen = screens[change % std::size(screens)];
+    auto started = std::chrono::steady_clock::now();
+    evaluate(std::string("document.querySelector('nav[aria-label=\"Screens\"] a[href=\"") + screen.href +
+             "\"]').click();");
+    ASSERT_TRUE(waitForHeading(screen.heading, std::chrono::seconds(30)))
+        << "change " << change << " to " << screen.href << " never showed \"" << screen.heading << "\"";
+    took.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started));
+    mostOpen = std::max(mostOpen, open());
+  }
+  std::sort(took.begin(), took.end());
+  std::printf("screen changes in the window: median %lld ms, slowest %lld ms\n",
+              static_cast<long long>(took[took.size() / 2].count()), static_cast<long long>(took.back().count()));
+  // The browser's changes take about 0.2 s; a second leaves room for a busy machine.
+  EXPECT_LT(took.back(), std::chrono::seconds(1));
+
+  // A link that outlived its page (its body still held open) would have
+  // been found beside the next page's, up to the engine's bound on links.
+  EXPECT_LE(mostOpen, 1u);
+  // Each page opened one link, and every link but the last page's ended with its page.
+  EXPECT_TRUE(iterateUntil([&] { return opened() == took.size() && open() == 1; }, std::chrono::seconds(30)))
+      << "links opened during the changes: " << opened() << ", open now: " << open();
 }
 
 TEST(HostWebView, ServesFilesInLookupOrder) {
@@ -929,6 +1068,7 @@ TEST(HostReferenceWindow, OpensAReferencePageInAWindowOfItsOwn) {
 }  // namespace tavrin::host::gtk
 
 int main(int argc, char** argv) {
+  tavrin::host::gtk::HostLogCopy::install();
   ::testing::InitGoogleTest(&argc, argv);
   auto* environment = new tavrin::host::gtk::HostWindowEnvironment();
   tavrin::host::gtk::HostWindowEnvironment::instance = environment;
