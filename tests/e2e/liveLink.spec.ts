@@ -148,8 +148,9 @@ test.describe("the live link", () => {
         await expect(indicator).toHaveText("Saved locally");
         const texts = await recordIndicator(page);
 
-        await serve.kill();
+        // Taken before the kill: the page may see the link break before the kill is confirmed.
         const killedAt = Date.now();
+        await serve.kill();
         await expect(indicator).toHaveText(reconnecting);
         const field = await type(page, 1);
         // Kept on screen, not dropped.
