@@ -157,4 +157,19 @@ std::string toLower(std::string_view s) {
   return out;
 }
 
+std::string oneLine(std::string_view message, std::size_t maxBytes) {
+  std::size_t end = message.find_first_of("\r\n");
+  std::string_view line = trim(message.substr(0, end));
+  while (!line.empty() && line.back() == '.') line = trim(line.substr(0, line.size() - 1));
+  std::string whole = wellFormedUtf8(line);
+  line = whole;
+  if (line.size() <= maxBytes) return whole;
+  std::size_t cut = maxBytes;
+  // Never inside a character: back up over continuation bytes.
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  std::size_t blank = line.substr(0, cut).find_last_of(' ');
+  if (blank != std::string_view::npos && blank > maxBytes / 2) cut = blank;
+  return std::string(trim(line.substr(0, cut))) + "\xE2\x80\xA6";
+}
+
 }  // namespace tavrin::text

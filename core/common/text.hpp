@@ -64,4 +64,10 @@ std::string wellFormedUtf8(std::string_view s);
 // overlong form, a surrogate, beyond U+10FFFF, cut short).
 std::size_t multibyteLength(std::string_view s, std::size_t pos);
 
+// A library's message made fit to stand inside one sentence the user reads:
+// its first line, trimmed, without a final full stop, malformed bytes as
+// U+FFFD; when longer than `maxBytes`, cut at the last blank before that
+// length (or at a character's boundary when there is none) with "…" after it.
+std::string oneLine(std::string_view message, std::size_t maxBytes = 160);
+
 }  // namespace tavrin::text

@@ -45,6 +45,9 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/builder_conversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/book_pdf_save.cpp
   ${CMAKE_CURRENT_LIST_DIR}/docx_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/docx_unread_parts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/docx_xml.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/symbol_font.cpp
   ${CMAKE_CURRENT_LIST_DIR}/source_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/package_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/json_source.cpp

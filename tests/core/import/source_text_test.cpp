@@ -14,6 +14,7 @@
 #include "core/import/docx_text.hpp"
 #include "core/import/pdf_text.hpp"
 #include "core/import/source_text.hpp"
+#include "tests/support/docx_package.hpp"
 #include "tests/support/pdf_builder.hpp"
 #include "tests/support/raw_zip.hpp"
 
@@ -191,23 +192,10 @@ TEST(PdfText, PageNumbersOutsideTheDocumentAndDamagedFilesAreRefused) {
 
 // ---- DOCX ----
 
-const std::string kWordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-
-std::string docxFile(const std::string& body, const std::string& documentName = "word/document.xml",
-                     const std::string& relationships = "") {
-  std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document xmlns:w=\"" +
-                         kWordNamespace +
-                         "\" xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"><w:body>" + body +
-                         "<w:sectPr/></w:body></w:document>";
-  std::vector<testing::RawEntry> entries = {
-      {"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"}};
-  if (!relationships.empty()) entries.push_back({"_rels/.rels", relationships});
-  entries.push_back({documentName, document});
-  return testing::rawZip(entries);
-}
-
-std::string paragraph(const std::string& runs) { return "<w:p>" + runs + "</w:p>"; }
-std::string run(const std::string& text) { return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>"; }
+using testing::docxFile;
+using testing::kWordNamespace;
+std::string paragraph(const std::string& runs) { return testing::docxParagraph(runs); }
+std::string run(const std::string& text) { return testing::docxRun(text); }
 
 TEST(DocxText, ReadsParagraphsTablesAndTabsButNoListNumbersOrPictures) {
   std::string numbered =
@@ -229,22 +217,21 @@ TEST(DocxText, ReadsParagraphsTablesAndTabsButNoListNumbersOrPictures) {
   ASSERT_TRUE(extracted.ok()) << extracted.failure().message;
   EXPECT_EQ(extracted.value().text,
             "Reading Passage 1\n\nName\tAnswer\n\nFirst item\n\nSecond item\n\ncell A1\n\ncell B1\n\nB1 again\n\n"
-            "cell A2\n\nLine oneLine two\n\nlinked added\n\n\n\n\n\n& <tags> caf\xC3\xA9\n\n");
+            "cell A2\n\nLine one\nLine two\n\nlinked added\n\n\n\n\n\n& <tags> caf\xC3\xA9\n\n");
   EXPECT_EQ(extracted.value().warnings, std::vector<std::string>{kDocxReview});
 }
 
 TEST(DocxText, WhatCannotBeReadIsReportedOnceEach) {
-  std::string textBox = "<w:r><w:pict><v:shape xmlns:v=\"v\"><w:txbxContent>" + paragraph(run("boxed")) +
-                        "</w:txbxContent></v:shape></w:pict></w:r>";
-  std::string body = paragraph(run("Before") + textBox) + paragraph("<m:oMath><m:r><m:t>x</m:t></m:r></m:oMath>") +
-                     paragraph(textBox) + "<w:altChunk r:id=\"x\" xmlns:r=\"r\"/>";
+  // Word art: its text is a drawing instruction, not a paragraph.
+  std::string wordArt = "<w:r><w:pict><v:shape><v:textpath string=\"SALE\"/></v:shape></w:pict></w:r>";
+  std::string body = paragraph(run("Before") + wordArt) + paragraph("<m:oMath><m:r><m:t>x</m:t></m:r></m:oMath>") +
+                     paragraph(wordArt) + "<w:altChunk r:id=\"x\"/>";
   Result<ExtractedText> extracted = extractSourceText("a.docx", docxFile(body));
   ASSERT_TRUE(extracted.ok()) << extracted.failure().message;
   EXPECT_EQ(extracted.value().text, "Before\n\n\n\n\n\n");
-  EXPECT_EQ(
-      extracted.value().warnings,
-      (std::vector<std::string>{kDocxReview, "Text inside a text box or shape was not read.",
-                                "An equation was not read.", "Embedded content from another file was not read."}));
+  EXPECT_EQ(extracted.value().warnings,
+            (std::vector<std::string>{kDocxReview, "Text inside a shape was not read.", "An equation was not read.",
+                                      "Embedded content from another file was not read."}));
 }
 
 TEST(DocxText, TheMainPartIsTheOneThePackageNames) {
@@ -252,7 +239,8 @@ TEST(DocxText, TheMainPartIsTheOneThePackageNames) {
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
       "officeDocument\" Target=\"/word/main.xml\"/></Relationships>";
-  Result<DocxText> read = docxText(docxFile(paragraph(run("from main.xml")), "word/main.xml", relationships));
+  Result<DocxText> read =
+      docxText(docxFile(paragraph(run("from main.xml")), "word/main.xml", {{"_rels/.rels", relationships}}));
   ASSERT_TRUE(read.ok()) << read.failure().message;
   EXPECT_EQ(read.value().text, "from main.xml\n\n");
 }
