@@ -85,6 +85,27 @@ std::string wellFormedUtf8(std::string_view s) {
   return out;
 }
 
+std::string firstLine(std::string_view s, std::size_t limit) {
+  std::string_view line;
+  for (std::string_view each : lines(s)) {
+    // A line ends at a carriage return too, as a terminal shows it.
+    each = trim(each.substr(0, each.find('\r')));
+    if (!each.empty()) {
+      line = each;
+      break;
+    }
+  }
+  std::string out = wellFormedUtf8(line);
+  constexpr std::string_view kEllipsis = "\u2026";
+  if (out.size() <= limit) return out;
+  std::size_t cut = limit > kEllipsis.size() ? limit - kEllipsis.size() : 0;
+  // Back to the first byte of a character, then past any blank before it.
+  while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+  out.resize(cut);
+  while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+  return out + std::string(kEllipsis);
+}
+
 std::size_t multibyteLength(std::string_view s, std::size_t pos) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[pos + k]); };
   // The k-th byte after the lead exists and lies in [low, high].

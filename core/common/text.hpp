@@ -59,6 +59,12 @@ inline void appendUtf8(std::string& out, char32_t c) {
 // reads it; well-formed text comes back unchanged.
 std::string wellFormedUtf8(std::string_view s);
 
+// The first line of `s` that is not blank, trimmed and made well-formed
+// UTF-8, for a message that quotes another program's words: one longer than
+// `limit` bytes is cut at a character boundary and ends with "…", the whole
+// within `limit`.
+std::string firstLine(std::string_view s, std::size_t limit);
+
 // The length of the well-formed UTF-8 sequence of a code point that begins
 // at `pos` with a byte of 0x80 or more: 2 to 4, or 0 when it is malformed (an
 // overlong form, a surrogate, beyond U+10FFFF, cut short).
