@@ -155,24 +155,30 @@ Result<std::string> PdfDocument::pageText(int page) const {
   return text;
 }
 
-Result<PdfText> pdfText(std::string_view bytes) {
-  PdfDocument document = TAVRIN_TRY(PdfDocument::open(bytes));
+Result<std::vector<std::int64_t>> unreadPages(const PdfDocument& document) {
   if (document.pageCount() < 1) return Failure::error("The PDF has no pages.");
-  PdfText read;
+  std::vector<std::int64_t> unread;
   // The first reason given: the pages after it repeat it or say nothing.
   std::optional<std::string> reason;
   for (int page = 1; page <= document.pageCount(); ++page) {
-    if (page > 1) read.text += "\n\n";
     std::optional<std::string> fault = document.pageFault(page);
-    if (!fault) {
-      read.text += TAVRIN_TRY(document.pageText(page));
-      continue;
-    }
-    read.unreadPages.push_back(page);
+    if (!fault) continue;
+    unread.push_back(page);
     if (!reason || reason->empty()) reason = fault;
   }
-  if (static_cast<int>(read.unreadPages.size()) < document.pageCount()) return read;
-  return damagedPages(read.unreadPages, reason.value_or(""));
+  if (static_cast<int>(unread.size()) < document.pageCount()) return unread;
+  return damagedPages(unread, reason.value_or(""));
+}
+
+Result<PdfText> pdfText(std::string_view bytes) {
+  PdfDocument document = TAVRIN_TRY(PdfDocument::open(bytes));
+  PdfText read{"", TAVRIN_TRY(unreadPages(document))};
+  for (int page = 1; page <= document.pageCount(); ++page) {
+    if (page > 1) read.text += "\n\n";
+    if (std::find(read.unreadPages.begin(), read.unreadPages.end(), page) == read.unreadPages.end())
+      read.text += TAVRIN_TRY(document.pageText(page));
+  }
+  return read;
 }
 
 std::string unreadPagesWarning(const std::vector<std::int64_t>& pages) {

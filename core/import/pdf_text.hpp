@@ -16,8 +16,6 @@ namespace tavrin::import {
 
 // A PDF opened from bytes the caller keeps alive for as long as the document
 // lives: the reader parses them where they are, without a copy.
-struct PdfText;
-
 class PdfDocument {
  public:
   // Fails with the reader's first message for bytes that are no PDF it can
@@ -42,17 +40,23 @@ class PdfDocument {
   // Page `page` (1-based) opened for drawing, by the document's drawing
   // reader (see DrawingReader); fails for a page the PDF lacks.
   Result<DrawingPage> openDrawingPage(int page) const;
-
- private:
-  friend Result<PdfText> pdfText(std::string_view bytes);
-  PdfDocument(std::unique_ptr<PDFDoc> document, std::string_view bytes);
   // The reader's reason (perhaps "") when page `page`, one the PDF has,
   // cannot be opened; nothing when it can.
   std::optional<std::string> pageFault(int page) const;
+
+ private:
+  PdfDocument(std::unique_ptr<PDFDoc> document, std::string_view bytes);
   std::unique_ptr<PDFDoc> document_;
   // Shared so that moving the document keeps the one the drawing reader opened.
   std::shared_ptr<DrawingReader> drawing_;
 };
+
+// The pages of `document` the reader cannot open, in order. Fails with "The
+// PDF has no pages." for a document without a page (a page tree declaring
+// more pages than the file has objects counts none), and with "The PDF could
+// not be read: page 1 is damaged (…)." or "… pages 1–3 are damaged (…)."
+// when it can open none: a PDF is refused only when no page can be read.
+Result<std::vector<std::int64_t>> unreadPages(const PdfDocument& document);
 
 // A PDF's text: every page that could be read, in page order, pages joined
 // by one empty line; a page that could not be read gives "" and is named.
@@ -61,10 +65,7 @@ struct PdfText {
   std::vector<std::int64_t> unreadPages;
 };
 
-// Fails with PdfDocument::open's messages, with "The PDF has no pages." for
-// one without a page, and with the page's refusal ("The PDF could not be
-// read: page 1 is damaged (…)." or "… pages 1–3 are damaged (…).") when no
-// page can be read.
+// Fails with PdfDocument::open's messages and unreadPages' refusals.
 Result<PdfText> pdfText(std::string_view bytes);
 
 // The one warning naming the pages that could not be read, in ascending
