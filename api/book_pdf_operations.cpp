@@ -114,18 +114,19 @@ Result<Json> extractPdfPageText(Workbench& bench, const Arguments& arguments) {
   std::vector<std::int64_t> pages = TAVRIN_TRY(pageList(arguments));
   std::string role = TAVRIN_TRY(roleChoice(arguments));
   import::BookPageTexts read = TAVRIN_TRY(bench.book.withDocument(
-      id, [&](const import::PdfDocument& document) { return import::bookPageTexts(document, pages); }));
-  Json answer = Json::object();
-  Json list = Json::array();
-  for (const import::PageText& page : read.pages) list.push_back(Json{{"page", page.page}, {"text", page.text}});
-  answer["pages"] = std::move(list);
-  answer["text"] = import::sourceText(read);
-  // As text extraction warns of them: one warning naming every page not read.
-  answer["warnings"] = read.unreadPages.empty() ? Json::array()
-                                                : Json::array({import::unreadPagesWarning(read.unreadPages)});
-  import::addRoleFindings(answer, role, read.pages);
-  return answer;
-}
+      id, [&](const import::PdfDocument& document) { return import::bookPageTexts(document, pages);
+}));
+Json answer = Json::object();
+Json list = Json::array();
+for (const import::PageText& page : read.pages) list.push_back(Json{{"page", page.page}, {"text", page.text}});
+answer["pages"] = std::move(list);
+answer["text"] = import::sourceText(read);
+// As text extraction warns of them: one warning naming every page not read.
+answer["warnings"] =
+    read.unreadPages.empty() ? Json::array() : Json::array({import::unreadPagesWarning(read.unreadPages)});
+import::addRoleFindings(answer, role, read.pages);
+return answer;
+}  // namespace
 
 Result<import::BookPdfState> panelState(const Arguments& arguments) {
   return import::bookPdfStateFromJson(TAVRIN_TRY(arguments.object("state")));
@@ -171,7 +172,7 @@ Result<Json> saveBookPdfTest(Workbench& bench, Engine& engine, const Arguments& 
   return import::saveBookPdfTest(engine.library(), state.value(), audio.value(), crop);
 }
 
-}  // namespace
+}  // namespace tavrin::api
 
 void registerBookPdfOperations(Dispatcher& dispatcher, Engine& engine) {
   auto bench = std::make_shared<Workbench>();

@@ -119,8 +119,8 @@ Result<PdfDocument> PdfDocument::open(std::string_view bytes) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Failure::error("The PDF is too large to read.");
   ReaderMessage message;
   // The document owns the stream, which only views the caller's bytes.
-  auto document = std::make_unique<PDFDoc>(
-      new MemStream(bytes.data(), 0, static_cast<Goffset>(bytes.size()), Object(objNull)));
+  auto document =
+      std::make_unique<PDFDoc>(new MemStream(bytes.data(), 0, static_cast<Goffset>(bytes.size()), Object(objNull)));
   if (!document->isOk() && document->getErrorCode() == errEncrypted) {
     return Failure::error("The PDF is protected by a password. Remove the protection and import it again.");
   }

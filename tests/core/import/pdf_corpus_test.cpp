@@ -70,13 +70,19 @@ const Case kCases[] = {
     // A password only for changing the file: it opens without one.
     {"pypdf__r6-owner-password.pdf", "", "pdf encryption test\n", {kPdfReview}},
     {"pdfminer__issue-1113-evil-xobjects.pdf", "", "Hello world\n", {kPdfReview}},
-    {"pdfminer__aes-256-r6.pdf", "The PDF is protected by a password. Remove the protection and import it again.", "",
+    {"pdfminer__aes-256-r6.pdf",
+     "The PDF is protected by a password. Remove the protection and import it again.",
+     "",
      {}},
     {"pdf__REDHAT-1531897-0.pdf",
-     "The PDF could not be read: it is damaged or not a PDF (Missing 'endstream' or incorrect stream length).", "", {}},
+     "The PDF could not be read: it is damaged or not a PDF (Missing 'endstream' or incorrect stream length).",
+     "",
+     {}},
     // The reader says more than 2,000 characters about this one.
     {"pdf__bug1020226.pdf",
-     "The PDF could not be read: it is damaged or not a PDF (Dictionary key must be a name object).", "", {}},
+     "The PDF could not be read: it is damaged or not a PDF (Dictionary key must be a name object).",
+     "",
+     {}},
     {"pdf__poppler-395-0-fuzzed.pdf", "The PDF has no pages.", "", {}},
     // One word, a glyph the font maps to U+0000 and a blank, 55 words more.
     {"made__nul-in-text.pdf", "", "Questions the candidates read the passage", {kPdfReview}},
@@ -86,7 +92,9 @@ const Case kCases[] = {
      "",
      "Entry 1 of the page tree\nReading Passage 1\n\n\nEntry 3 of the page tree\nReading Passage 3\n\n\n",
      {kPdfReview, "Page 3 could not be read."}},
-    {"made__all-pages-damaged.pdf", "The PDF could not be read: pages 1 and 2 are damaged (Loop in Pages tree).", "",
+    {"made__all-pages-damaged.pdf",
+     "The PDF could not be read: pages 1 and 2 are damaged (Loop in Pages tree).",
+     "",
      {}},
     // A tree that declares more pages than the file has objects counts none.
     {"made__two-billion-pages.pdf", "The PDF has no pages.", "", {}},
