@@ -113,16 +113,20 @@ Result<Json> extractPdfPageText(Workbench& bench, const Arguments& arguments) {
   std::int64_t id = TAVRIN_TRY(documentId(arguments));
   std::vector<std::int64_t> pages = TAVRIN_TRY(pageList(arguments));
   std::string role = TAVRIN_TRY(roleChoice(arguments));
-  std::vector<import::PageText> texts = TAVRIN_TRY(bench.book.withDocument(
-      id, [&](const import::PdfDocument& document) { return import::bookPageTexts(document, pages); }));
-  Json answer = Json::object();
-  Json list = Json::array();
-  for (const import::PageText& page : texts) list.push_back(Json{{"page", page.page}, {"text", page.text}});
-  answer["pages"] = std::move(list);
-  answer["text"] = import::sourceText(texts);
-  import::addRoleFindings(answer, role, texts);
-  return answer;
-}
+  import::BookPageTexts read = TAVRIN_TRY(bench.book.withDocument(
+      id, [&](const import::PdfDocument& document) { return import::bookPageTexts(document, pages);
+}));
+Json answer = Json::object();
+Json list = Json::array();
+for (const import::PageText& page : read.pages) list.push_back(Json{{"page", page.page}, {"text", page.text}});
+answer["pages"] = std::move(list);
+answer["text"] = import::sourceText(read);
+// As text extraction warns of them: one warning naming every page not read.
+answer["warnings"] =
+    read.unreadPages.empty() ? Json::array() : Json::array({import::unreadPagesWarning(read.unreadPages)});
+import::addRoleFindings(answer, role, read.pages);
+return answer;
+}  // namespace
 
 Result<import::BookPdfState> panelState(const Arguments& arguments) {
   return import::bookPdfStateFromJson(TAVRIN_TRY(arguments.object("state")));
@@ -168,7 +172,7 @@ Result<Json> saveBookPdfTest(Workbench& bench, Engine& engine, const Arguments& 
   return import::saveBookPdfTest(engine.library(), state.value(), audio.value(), crop);
 }
 
-}  // namespace
+}  // namespace tavrin::api
 
 void registerBookPdfOperations(Dispatcher& dispatcher, Engine& engine) {
   auto bench = std::make_shared<Workbench>();

@@ -85,6 +85,28 @@ std::string wellFormedUtf8(std::string_view s) {
   return out;
 }
 
+std::string firstLine(std::string_view s, std::size_t limit) {
+  std::string_view line;
+  for (std::string_view each : lines(s)) {
+    // A line ends at a carriage return too, as a terminal shows it.
+    each = trim(each.substr(0, each.find('\r')));
+    while (!each.empty() && each.back() == '.') each = trim(each.substr(0, each.size() - 1));
+    if (!each.empty()) {
+      line = each;
+      break;
+    }
+  }
+  std::string out = wellFormedUtf8(line);
+  constexpr std::string_view kEllipsis = "\u2026";
+  if (out.size() <= limit) return out;
+  std::size_t cut = limit > kEllipsis.size() ? limit - kEllipsis.size() : 0;
+  // Back to the first byte of a character, then past any blank before it.
+  while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+  out.resize(cut);
+  while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+  return out + std::string(kEllipsis);
+}
+
 std::size_t multibyteLength(std::string_view s, std::size_t pos) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[pos + k]); };
   // The k-th byte after the lead exists and lies in [low, high].
@@ -155,21 +177,6 @@ std::string toLower(std::string_view s) {
   std::string out;
   u.toUTF8String(out);
   return out;
-}
-
-std::string oneLine(std::string_view message, std::size_t maxBytes) {
-  std::size_t end = message.find_first_of("\r\n");
-  std::string_view line = trim(message.substr(0, end));
-  while (!line.empty() && line.back() == '.') line = trim(line.substr(0, line.size() - 1));
-  std::string whole = wellFormedUtf8(line);
-  line = whole;
-  if (line.size() <= maxBytes) return whole;
-  std::size_t cut = maxBytes;
-  // Never inside a character: back up over continuation bytes.
-  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-  std::size_t blank = line.substr(0, cut).find_last_of(' ');
-  if (blank != std::string_view::npos && blank > maxBytes / 2) cut = blank;
-  return std::string(trim(line.substr(0, cut))) + "\xE2\x80\xA6";
 }
 
 }  // namespace tavrin::text

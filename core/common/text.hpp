@@ -59,15 +59,15 @@ inline void appendUtf8(std::string& out, char32_t c) {
 // reads it; well-formed text comes back unchanged.
 std::string wellFormedUtf8(std::string_view s);
 
+// The first line of `s` that is not blank, trimmed, without a final full
+// stop and made well-formed UTF-8, for a message that quotes another
+// program's words inside a sentence of ours: one longer than `limit` bytes is
+// cut at a character boundary and ends with "…", the whole within `limit`.
+std::string firstLine(std::string_view s, std::size_t limit);
+
 // The length of the well-formed UTF-8 sequence of a code point that begins
 // at `pos` with a byte of 0x80 or more: 2 to 4, or 0 when it is malformed (an
 // overlong form, a surrogate, beyond U+10FFFF, cut short).
 std::size_t multibyteLength(std::string_view s, std::size_t pos);
-
-// A library's message made fit to stand inside one sentence the user reads:
-// its first line, trimmed, without a final full stop, malformed bytes as
-// U+FFFD; when longer than `maxBytes`, cut at the last blank before that
-// length (or at a character's boundary when there is none) with "…" after it.
-std::string oneLine(std::string_view message, std::size_t maxBytes = 160);
 
 }  // namespace tavrin::text

@@ -5,22 +5,26 @@
 
 namespace tavrin::import {
 
-Result<std::vector<PageText>> bookPageTexts(const PdfDocument& document, const std::vector<std::int64_t>& pages) {
-  std::vector<PageText> texts;
-  texts.reserve(pages.size());
+Result<BookPageTexts> bookPageTexts(const PdfDocument& document, const std::vector<std::int64_t>& pages) {
+  BookPageTexts read;
+  read.pages.reserve(pages.size());
   for (std::int64_t page : pages) {
     if (page < 1 || page > document.pageCount())
       return Failure::error("The PDF has no page " + std::to_string(page) + ".");
-    texts.push_back({page, TAVRIN_TRY(document.pageText(static_cast<int>(page)))});
+    // Past the check above, the page can fail only as one the reader cannot open.
+    Result<std::string> text = document.pageText(static_cast<int>(page));
+    if (!text.ok()) read.unreadPages.push_back(page);
+    read.pages.push_back({page, text.ok() ? std::move(text.value()) : std::string()});
   }
-  return texts;
+  return read;
 }
 
-std::string sourceText(const std::vector<PageText>& pages) {
+std::string sourceText(const BookPageTexts& read) {
   std::string text;
-  for (const PageText& page : pages) {
+  for (const PageText& page : read.pages) {
     if (!text.empty()) text += "\n\n";
-    text += "PDF page " + std::to_string(page.page) + "\n" + page.text;
+    bool unread = std::find(read.unreadPages.begin(), read.unreadPages.end(), page.page) != read.unreadPages.end();
+    text += "PDF page " + std::to_string(page.page) + (unread ? " (could not be read)" : "") + "\n" + page.text;
   }
   return text;
 }

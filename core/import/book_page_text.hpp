@@ -10,13 +10,22 @@
 
 namespace tavrin::import {
 
-// The text of the pages a role was given, in the order asked, each in the
-// PDF's content order; fails on the first page the PDF lacks or cannot read.
-Result<std::vector<PageText>> bookPageTexts(const PdfDocument& document, const std::vector<std::int64_t>& pages);
+// The pages a role was given, read.
+struct BookPageTexts {
+  std::vector<PageText> pages;
+  // Those the reader could not open, in the order asked; their text is "".
+  std::vector<std::int64_t> unreadPages;
+};
 
-// What the panel's "Extracted PDF text" shows: each page as "PDF page n",
-// a line break and its text, pages separated by an empty line.
-std::string sourceText(const std::vector<PageText>& pages);
+// The text of the pages a role was given, in the order asked, each in the
+// PDF's content order; a page the reader cannot open gives "" rather than
+// refusing the others. Fails on the first page the PDF lacks.
+Result<BookPageTexts> bookPageTexts(const PdfDocument& document, const std::vector<std::int64_t>& pages);
+
+// What the panel's "Extracted PDF text" shows: each page as "PDF page n"
+// ("PDF page n (could not be read)" for one not read), a line break and its
+// text, pages separated by an empty line.
+std::string sourceText(const BookPageTexts& read);
 
 // The findings a role's extraction refreshes, added to `answer`: answer
 // candidates and their sources for "answers"; number candidates and layout

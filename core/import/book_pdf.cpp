@@ -9,8 +9,9 @@ Result<BookPdf::Opened> BookPdf::open(std::string bytes) {
   // document open until now stays usable meanwhile.
   auto kept = std::make_unique<const std::string>(std::move(bytes));
   PdfDocument document = TAVRIN_TRY(PdfDocument::open(*kept));
+  // Refused as text extraction refuses it: only when no page can be read.
+  TAVRIN_TRY(unreadPages(document));
   int pages = document.pageCount();
-  if (pages < 1) return Failure::error("The PDF has no pages.");
   std::lock_guard lock(mutex_);
   open_ = std::make_unique<Open>(Open{++lastId_, std::move(kept), std::move(document)});
   return Opened{open_->id, pages};

@@ -27,9 +27,9 @@ class BookPdf {
     int pageCount = 0;
   };
 
-  // Fails with the reader's messages for a damaged or protected PDF, and
-  // with "The PDF has no pages." for one without pages; the document open
-  // before stays open then.
+  // Fails with the reader's messages for a damaged or protected PDF, and as
+  // unreadPages does for one without pages or none the reader can open; the
+  // document open before stays open then.
   Result<Opened> open(std::string bytes);
   // Closing a document that is no longer open does nothing.
   void close(std::int64_t id);

@@ -15,6 +15,9 @@ namespace tavrin::import {
 
 namespace {
 
+// The longest quotation of a library's own words in one of our messages.
+constexpr std::size_t kDetailLength = 160;
+
 constexpr std::string_view kDefaultDocumentPart = "word/document.xml";
 constexpr std::string_view kOfficeDocumentType = "/officeDocument";
 // Deeper than any document a word processor writes (tables in tables in
@@ -188,15 +191,17 @@ class BodyReader {
 
 Result<std::string> expandPart(ZipInput& archive, std::string_view name) {
   const ZipEntry* entry = archive.find(name);
-  if (entry == nullptr) return Failure::error("The DOCX file has no " + text::oneLine(name, 80) + ".");
+  if (entry == nullptr) return Failure::error("The DOCX file has no " + text::firstLine(name, 80) + ".");
   if (entry->declaredSize > kMaxDocxDocumentBytes) {
     return Failure::error("The DOCX document's text is larger than 200 MB and was not read.");
   }
   if (entry->unreadable)
-    return Failure::error("The DOCX file could not be read: " + text::oneLine(*entry->unreadable) + ".");
+    return Failure::error("The DOCX file could not be read: " + text::firstLine(*entry->unreadable, kDetailLength) +
+                          ".");
   Result<std::string> expanded = archive.expand(*entry);
   if (!expanded.ok()) {
-    return Failure::error("The DOCX file could not be read: " + text::oneLine(expanded.failure().message) + ".");
+    return Failure::error(
+        "The DOCX file could not be read: " + text::firstLine(expanded.failure().message, kDetailLength) + ".");
   }
   return expanded;
 }
@@ -242,7 +247,7 @@ Result<DocxText> docxText(std::string_view bytes) {
   Result<ZipInput> opened = ZipInput::open(bytes);
   if (!opened.ok()) {
     return Failure::error("The DOCX file could not be read: it is damaged or not a DOCX document (" +
-                          text::oneLine(opened.failure().message) + ").");
+                          text::firstLine(opened.failure().message, kDetailLength) + ").");
   }
   ZipInput archive = std::move(opened).value();
   std::string partName = documentPartName(archive);
@@ -252,8 +257,9 @@ Result<DocxText> docxText(std::string_view bytes) {
   pugi::xml_parse_result parsed =
       document.load_buffer_inplace(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata);
   if (!parsed) {
-    return Failure::error("The DOCX document's text is damaged: " + text::oneLine(parsed.description()) + " at byte " +
-                          std::to_string(parsed.offset) + ".");
+    return Failure::error(
+        "The DOCX document's text is damaged: " + text::firstLine(parsed.description(), kDetailLength) + " at byte " +
+        std::to_string(parsed.offset) + ".");
   }
   pugi::xml_node body = childNamed(document.document_element(), "body");
   if (!body) return Failure::error("The DOCX document has no body.");

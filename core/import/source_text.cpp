@@ -26,15 +26,17 @@ Result<ExtractedText> docxSource(std::string_view bytes) {
 }
 
 Result<ExtractedText> pdfSource(std::string_view bytes) {
-  std::string text = TAVRIN_TRY(pdfText(bytes));
+  PdfText read = TAVRIN_TRY(pdfText(bytes));
   std::string warning =
-      text::isBlank(text)
+      text::isBlank(read.text)
           ? "No selectable text found. This may be a scanned PDF. OCR is not implemented; enter the text manually or "
             "attach page images."
           : "PDF reading order, columns, diagrams and numbering require manual confirmation.";
   // The reader's text is UTF-8 already; a stray byte from a broken font map
   // must still not reach the patterns as half a character.
-  return ExtractedText{text::wellFormedUtf8(text), {std::move(warning)}};
+  ExtractedText extracted{text::wellFormedUtf8(read.text), {std::move(warning)}};
+  if (!read.unreadPages.empty()) extracted.warnings.push_back(unreadPagesWarning(read.unreadPages));
+  return extracted;
 }
 
 }  // namespace

@@ -4,10 +4,12 @@ target_link_libraries(tavrin_core PUBLIC PkgConfig::LIBZIP)
 # PCRE2 matches the importer's text rules (see source_patterns.hpp).
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 target_link_libraries(tavrin_core PUBLIC PkgConfig::PCRE2)
-# Poppler reads the text of PDF sources, pugixml the body of DOCX ones.
-pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
+# Poppler reads the text of PDF sources through its own text output, as
+# `pdftotext` does (see pdf_text.cpp); pugixml reads the body of DOCX ones.
+pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET poppler)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
-target_link_libraries(tavrin_core PUBLIC PkgConfig::POPPLER_CPP PkgConfig::PUGIXML)
+target_link_libraries(tavrin_core PUBLIC PkgConfig::PUGIXML)
+target_link_libraries(tavrin_core PRIVATE PkgConfig::POPPLER)
 # Poppler draws the book's pages through cairo (see pdf_drawing.hpp).
 pkg_check_modules(POPPLER_GLIB REQUIRED IMPORTED_TARGET poppler-glib cairo)
 target_link_libraries(tavrin_core PRIVATE PkgConfig::POPPLER_GLIB)

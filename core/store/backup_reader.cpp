@@ -1,10 +1,12 @@
 #include "core/store/backup_reader.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <tuple>
 
+#include "core/common/text.hpp"
 #include "core/store/backup_format.hpp"
 #include "core/store/preference_store.hpp"
 #include "core/store/schema.hpp"
@@ -20,8 +22,16 @@ Failure notABackup(const std::string& shownName) {
   return Failure::error(shownName + " is not a Tavrin backup." + kNothingRestored);
 }
 
-Failure damaged(const std::string& shownName, const std::string& detail) {
-  return Failure::error("The backup " + shownName + " is damaged (" + detail + ")." + kNothingRestored);
+// The longest part of SQLite's words the message quotes.
+constexpr std::size_t kDetailLength = 200;
+
+// SQLite's words about the damage are its first line, without the name of
+// the database the integrity check puts before its first finding: the check
+// may list a hundred findings, which say nothing more to the user.
+Failure damaged(const std::string& shownName, std::string_view detail) {
+  if (detail.starts_with("*** in database ")) detail.remove_prefix(std::min(detail.size(), detail.find('\n')));
+  return Failure::error("The backup " + shownName + " is damaged (" + text::firstLine(detail, kDetailLength) + ")." +
+                        kNothingRestored);
 }
 
 Failure fromNewerVersion(const std::string& shownName) {

@@ -256,6 +256,10 @@ TEST_F(BackupRestore, ADamagedOrForeignFileIsRefusedAndNothingIsReplaced) {
     } else {
       EXPECT_TRUE(refused.message.starts_with("The backup " + test.name + " is damaged (")) << refused.message;
       EXPECT_TRUE(refused.message.ends_with(")." + suffix)) << refused.message;
+      // SQLite's first finding alone, without the name of the database it is in.
+      EXPECT_EQ(refused.message.find('\n'), std::string::npos) << refused.message;
+      EXPECT_EQ(refused.message.find("***"), std::string::npos) << refused.message;
+      EXPECT_LE(refused.message.size(), 300u) << refused.message;
     }
     // The same verdict from the window's path, and nothing of the folder changed.
     Result<std::filesystem::path> direct = dispatcher_->restoreBackup(file, test.name);

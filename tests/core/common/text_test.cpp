@@ -1,4 +1,4 @@
-// A library's message fitted into one sentence of ours.
+// Another program's words quoted in a message: its first line, cut short.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,27 +8,31 @@
 namespace tavrin::text {
 namespace {
 
-TEST(OneLine, KeepsTheFirstLineTrimmedAndCutsItAtABlank) {
+TEST(FirstLine, QuotesTheFirstLineWithTextCutAtACharacterWithinTheLimit) {
   struct Case {
-    std::string name;
-    std::string message;
-    std::size_t maxBytes;
+    std::string text;
+    std::size_t limit;
     std::string line;
   };
   const Case cases[] = {
-      {"short", "Not a zip archive", 160, "Not a zip archive"},
-      {"final full stops dropped", "  Premature end of data.. ", 160, "Premature end of data"},
-      {"the first line only", "Error (12): bad xref\nError (40): more\r\n", 160, "Error (12): bad xref"},
-      {"a carriage return ends the line too", "one\rtwo", 160, "one"},
-      {"cut at the last blank", "alpha beta gamma delta", 12, "alpha beta\xE2\x80\xA6"},
-      {"no blank in the second half: cut where it falls", "alpha betagammadelta", 12, "alpha betaga\xE2\x80\xA6"},
-      {"never inside a character", "ab\xC3\xA9\xC3\xA9", 3, "ab\xE2\x80\xA6"},
-      {"malformed bytes as U+FFFD", "bad \xFF byte", 160, "bad \xEF\xBF\xBD byte"},
-      {"empty", "\n\nlater", 160, ""},
+      {"Loop in Pages tree", 200, "Loop in Pages tree"},
+      {"\n  \r\n  first line  \nsecond line", 200, "first line"},
+      {"kept\r then lost", 200, "kept"},
+      {"", 200, ""},
+      {"exactly ten", 11, "exactly ten"},
+      // Cut, a blank before the cut dropped, "…" (3 bytes) within the limit.
+      {"one two three", 10, "one two\u2026"},
+      {"abcdefghij", 6, "abc\u2026"},
+      // "é" is two bytes: never half of it.
+      {"\u00e9\u00e9\u00e9\u00e9", 6, "\u00e9\u2026"},
+      {"bad \xFF byte", 200, "bad \uFFFD byte"},
+      // Quoted inside a sentence of ours, which ends it.
+      {"  Premature end of data.. ", 200, "Premature end of data"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(oneLine(c.message, c.maxBytes), c.line);
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(firstLine(c.text, c.limit), c.line);
+    EXPECT_LE(firstLine(c.text, c.limit).size(), c.limit);
   }
 }
 

@@ -182,12 +182,17 @@ TEST(PdfText, PageNumbersOutsideTheDocumentAndDamagedFilesAreRefused) {
   }
 
   // A page tree that counts a page it does not hold: the first page reads,
-  // the second fails the whole extraction rather than leaving half a text.
+  // the second is named as not read rather than refusing the whole file.
   std::string counted = whole;
   counted.replace(counted.find("/Count 1"), 8, "/Count 2");
   Result<ExtractedText> extracted = extractSourceText("short.pdf", counted);
-  ASSERT_FALSE(extracted.ok());
-  EXPECT_EQ(extracted.failure().message, "The PDF could not be read: page 2 is damaged.");
+  ASSERT_TRUE(extracted.ok()) << extracted.failure().message;
+  EXPECT_EQ(extracted.value().text, "One\n\n\n");
+  EXPECT_EQ(extracted.value().warnings, (std::vector<std::string>{kPdfReview, "Page 2 could not be read."}));
+  EXPECT_EQ(document.value().pageText(2).failure().message, "The PDF has no page 2.");
+  Result<PdfDocument> countedDocument = PdfDocument::open(counted);
+  ASSERT_TRUE(countedDocument.ok());
+  EXPECT_EQ(countedDocument.value().pageText(2).failure().message, "The PDF could not be read: page 2 is damaged.");
 }
 
 // ---- DOCX ----
