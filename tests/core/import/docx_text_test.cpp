@@ -267,7 +267,7 @@ TEST(DocxText, RefusalsAreOneShortLine) {
        docxFile(paragraph(""), "word/document.xml",
                 {{"_rels/.rels", "<Relationships><Relationship Type=\"x/officeDocument\" Target=\"" + longName +
                                      "\n second line\"/></Relationships>"}}),
-       "The DOCX file has no " + std::string(80, 'x') + "\xE2\x80\xA6."},
+       "The DOCX file has no " + std::string(77, 'x') + "\xE2\x80\xA6."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
