@@ -43,7 +43,7 @@ done
 
 depends="$(dpkg-deb --field "$deb" Depends)"
 echo "Depends: $depends"
-for needed in gstreamer1.0-libav libgtk-4-1 libwebkitgtk-6.0-4 libsqlite3-0 libzip4 libpoppler-cpp0v5; do
+for needed in gstreamer1.0-libav libgtk-4-1 libwebkitgtk-6.0-4 libsqlite3-0 libzip4 libpoppler126; do
   grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "the package does not depend on $needed"
 done
 if grep -qE -- '-dev( |,|$)' <<<"$depends"; then fail "the package depends on a build-only package"; fi
