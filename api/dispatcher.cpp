@@ -22,26 +22,6 @@ Response success(const Json& value) { return success(jsonText(value)); }
 
 std::string megabytes(std::size_t bytes) { return std::to_string(bytes / 1'048'576); }
 
-// One of the places for waiting long-polls, held while the call runs. A call
-// that finds them all taken still runs, with no time to wait.
-class WaitingPlace {
- public:
-  WaitingPlace(std::atomic<int>& waiting, bool longPoll) : waiting_(longPoll ? &waiting : nullptr) {
-    if (waiting_) granted_ = waiting_->fetch_add(1) < kMaxWaitingLongPolls;
-  }
-  ~WaitingPlace() {
-    if (waiting_) waiting_->fetch_sub(1);
-  }
-  WaitingPlace(const WaitingPlace&) = delete;
-  WaitingPlace& operator=(const WaitingPlace&) = delete;
-
-  std::chrono::milliseconds wait() const { return granted_ ? kLongPollWait : std::chrono::milliseconds(0); }
-
- private:
-  std::atomic<int>* waiting_;
-  bool granted_ = false;
-};
-
 }  // namespace
 
 Dispatcher::Dispatcher() {
@@ -107,45 +87,26 @@ void Dispatcher::insert(std::string name, Entry entry) {
 }
 
 void Dispatcher::add(std::string name, Operation operation, OperationOptions options) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments,
-                                                std::chrono::milliseconds) -> Result<Response> {
+  auto run = [operation = std::move(operation)](const Arguments& arguments) -> Result<Response> {
     return success(TAVRIN_TRY(operation(arguments)));
   };
   insert(std::move(name), Entry{std::move(run), options});
 }
 
 void Dispatcher::addSerialized(std::string name, SerializedOperation operation) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments,
-                                                std::chrono::milliseconds) -> Result<Response> {
+  auto run = [operation = std::move(operation)](const Arguments& arguments) -> Result<Response> {
     return success(TAVRIN_TRY(operation(arguments)).text);
   };
   insert(std::move(name), Entry{std::move(run), {}});
 }
 
-void Dispatcher::addSerializedLongPoll(std::string name, SerializedLongPoll operation) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments,
-                                                std::chrono::milliseconds wait) -> Result<Response> {
-    return success(TAVRIN_TRY(operation(arguments, wait)).text);
-  };
-  insert(std::move(name), Entry{std::move(run), OperationOptions{.serialised = false}, true});
-}
-
 void Dispatcher::addBytes(std::string name, BytesOperation operation, OperationOptions options) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments,
-                                                std::chrono::milliseconds) -> Result<Response> {
+  auto run = [operation = std::move(operation)](const Arguments& arguments) -> Result<Response> {
     Bytes bytes = TAVRIN_TRY(operation(arguments));
     return Response{200, std::move(bytes.contentType), std::move(bytes.body), std::move(bytes.headers),
                     std::move(bytes.file)};
   };
   insert(std::move(name), Entry{std::move(run), options});
-}
-
-void Dispatcher::addLongPoll(std::string name, LongPoll operation) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments,
-                                                std::chrono::milliseconds wait) -> Result<Response> {
-    return success(TAVRIN_TRY(operation(arguments, wait)));
-  };
-  insert(std::move(name), Entry{std::move(run), OperationOptions{.serialised = false}, true});
 }
 
 Response Dispatcher::failure(int status, const Failure& failure) {
@@ -180,8 +141,7 @@ Response Dispatcher::bodyTooLarge(std::string_view operation) const {
 }
 
 void Dispatcher::addStream(std::string name, StreamOperation operation) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments,
-                                                std::chrono::milliseconds) -> Result<Response> {
+  auto run = [operation = std::move(operation)](const Arguments& arguments) -> Result<Response> {
     Response response{200, "application/x-ndjson", {}};
     response.stream = TAVRIN_TRY(operation(arguments));
     return response;
@@ -239,9 +199,8 @@ Response Dispatcher::handleCall(const Request& request) {
     copied = operations_.find(request.operation)->second;
   }
   const Entry& entry = copied ? *copied : operations_.find(request.operation)->second;
-  WaitingPlace place(waitingLongPolls_, entry.longPoll);
   try {
-    Result<Response> result = entry.run(Arguments(arguments, request), place.wait());
+    Result<Response> result = entry.run(Arguments(arguments, request));
     if (!result.ok()) return failure(400, result.failure());
     return std::move(result).value();
   } catch (const std::exception& e) {

@@ -66,7 +66,6 @@ struct JsonText {
   std::string text;
 };
 using SerializedOperation = std::function<Result<JsonText>(const Arguments&)>;
-using SerializedLongPoll = std::function<Result<JsonText>(const Arguments&, std::chrono::milliseconds wait)>;
 
 // File bytes answered as the raw response body with their media type, kept
 // in memory (`body`) or in a file (`file`).
@@ -90,10 +89,6 @@ inline constexpr std::string_view kExpectedRunParameter = "engineRun";
 inline constexpr std::string_view kRestartedMessage =
     "The engine was restarted; the page takes its state again before it sends this.";
 
-// An operation that waits until what it watches changes, or until `wait` has
-// passed, and then answers the current state. A zero wait answers at once.
-using LongPoll = std::function<Result<Json>(const Arguments&, std::chrono::milliseconds wait)>;
-
 // The largest body of a call whose arguments are JSON. Such a body holds at
 // most one document: a package with every passage of a module, or an essay of
 // well over ten thousand words, is far below this; media never travels in JSON.
@@ -104,20 +99,14 @@ inline constexpr std::size_t kMediaBodyLimit = 314'572'800;
 // expand to 750 MB, and an archive of media that do not compress is barely
 // larger than they are.
 inline constexpr std::size_t kBundleBodyLimit = 800 * 1'048'576;
-// How long a long-poll waits before it answers the unchanged state.
-inline constexpr std::chrono::milliseconds kLongPollWait = std::chrono::seconds(25);
-// Long-polls allowed to wait at once; any beyond answer the current state at
-// once. A page keeps two or three waiting, so this admits several tabs, and a
-// flood of waiting calls cannot pile up threads in a front.
-inline constexpr int kMaxWaitingLongPolls = 16;
 
 struct OperationOptions {
   // The request body is file bytes (Arguments::request().body); the named
   // arguments come from the query, each as text (see Arguments).
   bool rawBody = false;
-  // False only for an operation that waits for something else to happen (a
-  // long-poll): holding the serial order while waiting would stall every
-  // other call. Such an operation must be safe to run beside the others.
+  // False for an operation that must not wait behind the others or hold them
+  // up (the page lock, the live link). Such an operation must be safe to run
+  // beside the others.
   bool serialised = true;
   // The largest body a call may send; 0 takes the default for its kind
   // (kMediaBodyLimit for a raw body, kJsonBodyLimit otherwise).
@@ -140,19 +129,15 @@ class Dispatcher {
 
   void add(std::string name, Operation operation, OperationOptions options = {});
   void addBytes(std::string name, BytesOperation operation, OperationOptions options = {});
-  // A long-poll runs beside the ordered calls, and only kMaxWaitingLongPolls
-  // of them wait at once.
-  void addLongPoll(std::string name, LongPoll operation);
-  // The same two for operations that answer JSON text they already have.
+  // An operation that answers JSON text it already has.
   void addSerialized(std::string name, SerializedOperation operation);
-  void addSerializedLongPoll(std::string name, SerializedLongPoll operation);
   // A stream runs beside the ordered calls; its front runs it on a thread of
   // its own for as long as the client listens.
   void addStream(std::string name, StreamOperation operation);
   // Answers one call. An operation may move the request's body out.
   Response handle(const Request& request);
-  // False for an operation that waits for something to happen (a long-poll):
-  // a front must not queue it behind, or in front of, the ordered calls.
+  // False for an operation that runs beside the ordered calls: a front must
+  // not queue it behind, or in front of, them.
   bool isSerialised(std::string_view operation) const;
   // The largest body `operation` accepts (the JSON limit for an unknown
   // name). A front refuses a larger body with bodyTooLarge, before reading
@@ -167,7 +152,7 @@ class Dispatcher {
   std::shared_lock<std::shared_mutex> holdStores() const { return std::shared_lock(inUse_); }
 
   // Restores the backup `file` into the engine's folder with the engine to
-  // itself: the ordered calls wait, waiting long-polls are answered, and the
+  // itself: the ordered calls wait, the live links end, and the
   // operations are registered again on the reopened stores. Answers the
   // folder that keeps the replaced data. Both fronts come here: the window
   // with the path chosen in its open dialog, the browser with an upload.
@@ -175,9 +160,8 @@ class Dispatcher {
 
  private:
   struct Entry {
-    std::function<Result<Response>(const Arguments&, std::chrono::milliseconds wait)> run;
+    std::function<Result<Response>(const Arguments&)> run;
     OperationOptions options;
-    bool longPoll = false;
   };
   void insert(std::string name, Entry entry);
   Response handleCall(const Request& request);
@@ -192,10 +176,9 @@ class Dispatcher {
   // serial_, never before it.
   mutable std::shared_mutex inUse_;
   // Passed by every call on its way to inUse_ and held by a restore until it
-  // is done: a page whose long-polls answer at once while the stores close
-  // must not keep the restore from ever having them alone.
+  // is done: a page whose calls keep arriving while the stores close must not
+  // keep the restore from ever having them alone.
   std::mutex entrance_;
-  std::atomic<int> waitingLongPolls_ = 0;
   // Set when the engine may not touch its data folder: every operation that
   // would have needed it answers this instead.
   std::optional<Failure> refusal_;

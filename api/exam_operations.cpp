@@ -1,7 +1,7 @@
 // The operations of the Listening and Reading session store, under "exam.".
 // Each change answers {version, state}: the state it left and the version
-// under which it was published, so a screen can draw it at once and then
-// wait with exam.watch for anything newer.
+// under which it was published, so a screen can draw it at once and order it
+// against what the page's live link brings.
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -147,14 +147,6 @@ void registerExamOperations(Dispatcher& dispatcher, Engine& engine) {
     TAVRIN_TRY(objective::validateStoredSession(value, kind));
     return Json(nullptr);
   });
-  // Answers as soon as the published version passes `after`, else after the
-  // time limit with the current state; outside the serial order, so other
-  // calls run while it waits.
-  dispatcher.addLongPoll("exam.watch",
-                         [&exam](const Arguments& arguments, std::chrono::milliseconds wait) -> Result<Json> {
-                           std::int64_t after = TAVRIN_TRY(arguments.wholeNumber("after", 0));
-                           return answer(exam.published().waitNewer(static_cast<std::uint64_t>(after), wait));
-                         });
 }
 
 }  // namespace tavrin::api

@@ -70,12 +70,6 @@ void registerRecordOperations(Dispatcher& dispatcher, Engine& engine) {
     return Json(nullptr);
   });
   dispatcher.add("saveState", [&store](const Arguments&) -> Result<Json> { return store::toJson(store.saveState()); });
-  // Answers when the save state differs from the one the caller last saw.
-  dispatcher.addLongPoll(
-      "waitSaveState", [&engine](const Arguments& arguments, std::chrono::milliseconds wait) -> Result<Json> {
-        store::SaveState after = TAVRIN_TRY(store::saveStateFromJson(TAVRIN_TRY(arguments.required("after"))));
-        return store::toJson(engine.writeQueue().waitForChange(after, wait));
-      });
 }
 
 void registerMediaOperations(Dispatcher& dispatcher, Engine& engine) {

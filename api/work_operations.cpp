@@ -1,8 +1,8 @@
 // The Writing and Speaking session store, the essay word count and the essay
 // export. Every session operation answers {version, state}: the state it
 // left, {hydrated, session}, and the version under which it was published, so
-// a screen can draw the result of its own call at once and then wait with
-// work.watch for anything newer.
+// a screen can draw the result of its own call at once and order it against
+// what the page's live link brings.
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -51,13 +51,6 @@ void registerWorkOperations(Dispatcher& dispatcher, Engine& engine) {
   dispatcher.addSerialized("hydrateWorkSession", [&work, answer](const Arguments&) -> Result<JsonText> {
     return answer(TAVRIN_TRY(work.hydrateWorkSession()));
   });
-  // Answers {version, state} as soon as a state newer than `after` is
-  // published (at once when one already is), else after 25 s with the current one.
-  dispatcher.addSerializedLongPoll(
-      "work.watch", [&work, answer](const Arguments& arguments, std::chrono::milliseconds wait) -> Result<JsonText> {
-        std::int64_t after = arguments.optional("after") ? TAVRIN_TRY(arguments.wholeNumber("after", 0)) : 0;
-        return answer(work.published().waitNewer(static_cast<std::uint64_t>(after), wait));
-      });
 
   dispatcher.add("countWords", [](const Arguments& arguments) -> Result<Json> {
     return Json(productive::countWords(TAVRIN_TRY(arguments.text("text"))));

@@ -111,8 +111,8 @@ class Engine {
   // The submitted sections as the history and the mistake notebook read them.
   library::History& history() { return *history_; }
 
-  // Answers every pending and later long-poll at once; the first step of
-  // shutting a front down.
+  // Ends every live link and wait, now and later; the first step of shutting
+  // a front down, and of a restore.
   void releaseWaiters() {
     changes_.release();
     if (!ownsDataFolder()) return;

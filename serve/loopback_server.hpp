@@ -28,8 +28,8 @@ namespace tavrin::serve {
 inline constexpr std::size_t kMaxUntrustedConnections = 256;
 // Streamed answers open at once; beyond this a stream is refused with 503.
 inline constexpr std::size_t kMaxStreams = 32;
-// Threads for the calls that run beside the serial order (long-polls, the
-// instance lock, PDF work) and for the interface's files.
+// Threads for the calls that run beside the serial order (the instance lock,
+// PDF work) and for the interface's files.
 inline constexpr std::size_t kBesideThreads = 32;
 
 // The same file table and dispatcher as the window, over HTTP on 127.0.0.1
@@ -41,8 +41,8 @@ inline constexpr std::size_t kBesideThreads = 32;
 //
 // One thread (the caller of run()) reads and writes every connection; the
 // engine's calls run on workers: the ordered ones on one thread, in the
-// order they arrived, the others beside them, so a long-poll or the
-// instance lock never waits behind an ordered call. A streamed answer runs
+// order they arrived, the others beside them, so the instance lock
+// never waits behind an ordered call. A streamed answer runs
 // on a thread of its own.
 class LoopbackServer final : private ConnectionEvents {
  public:

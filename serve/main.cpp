@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
                                         : "tavrin-serve: storage writes now succeed\n")
                 << std::flush;
     }
-    // A page's long-poll would otherwise hold the server's stop for its
-    // whole time limit; stop() hangs up idle and slow connections.
+    // Every page's live link ends first; stop() then hangs up idle and slow
+    // connections.
     engine.releaseWaiters();
     server.stop();
   });

@@ -30,8 +30,8 @@ inline constexpr const char* kClockRollbackIncident = "Clock rollback detected."
 // write queued, never awaited, so a keystroke never waits for the database;
 // only finishing and recovery wait for their writes. Each operation answers
 // the snapshot of the state it leaves, with the version under which that
-// state was published, so a page can order its own answers against what it
-// follows with work.watch.
+// state was published, so a page can order its own answers against what its
+// live link brings.
 class WorkStore {
  public:
   // The library's one-time clean-up, which recovery must let run first.

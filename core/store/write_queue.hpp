@@ -83,7 +83,7 @@ class WriteQueue {
   // Waits until every write queued before the call has finished, whatever its outcome.
   void waitForEarlierWrites();
   // Makes every waitForChange, now and later, answer at once: a front that is
-  // shutting down must not wait out a long-poll's time limit.
+  // shutting down must not wait out a waiter's time limit.
   void releaseWaiters();
   // Waits for every write queued before the call, then writes every kept
   // failure once more; fails with a kept failure while one still stands.

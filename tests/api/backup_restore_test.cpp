@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "core/store/backup_format.hpp"
@@ -152,25 +154,32 @@ TEST_F(BackupRestore, RestoringIntoTheRunningEngineKeepsTheReplacedDataAndWorksO
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / "restore-staging"));
 }
 
-// Long-polls wait beside the ordered calls on the stores a restore replaces.
-// Those waiting are answered when the restore begins, and any that arrive
-// while it runs wait for it and then on the new write queue: a failed write
-// there (a lasting change of the save state) answers them all.
-TEST_F(BackupRestore, LongPollsAroundARestoreAreAnsweredAndLaterOnesWaitOnTheNewStores) {
+// A page's live link reads the stores a restore replaces: a link open when
+// the restore begins ends, and one opened afterwards follows the new stores
+// (a failed write on the new queue shows on it).
+TEST_F(BackupRestore, ALinkOpenAtARestoreEndsAndALaterOneFollowsTheNewStores) {
   std::filesystem::path file = backUp();
-  Json idle = value("saveState");
-  std::vector<std::thread> pages;
-  for (int i = 0; i < 3; ++i)
-    pages.emplace_back([&] {
-      Answer waited = call("waitSaveState", {{"after", idle}});
-      EXPECT_TRUE(waited.ok()) << waited.error();
+  std::atomic<bool> linked = false;
+  auto follow = [&](std::function<bool(const Json&)> wanted) {
+    api::Response response = dispatcher_->handle(api::Request{"link", R"({"owner":"tab","page":"p"})", {}});
+    EXPECT_TRUE(response.stream);
+    bool seen = false;
+    response.stream->run([&](std::string piece) {
+      linked = true;
+      if (wanted(readJson(piece).value())) seen = true;
+      return !seen;
     });
+    return seen;
+  };
+  std::thread before([&] { EXPECT_FALSE(follow([](const Json&) { return false; })); });
+  while (!linked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   Answer restored = restore(file);
   ASSERT_TRUE(restored.ok()) << restored.error();
+  before.join();
   faults_->failWrites = true;
   EXPECT_FALSE(call("putRecord", {{"key", "after the restore"}, {"value", 1}}).ok());
   faults_->failWrites = false;
-  for (std::thread& page : pages) page.join();
+  EXPECT_TRUE(follow([](const Json& piece) { return piece.contains("save") && piece["save"].contains("error"); }));
   EXPECT_TRUE(value("saveState").contains("error"));
   value("putRecord", {{"key", "after the restore"}, {"value", 2}});
   EXPECT_EQ(value("getRecord", {{"key", "after the restore"}}), 2);

@@ -1,5 +1,4 @@
-// Limits every front gets from the dispatcher: body sizes per operation and
-// the number of long-polls that may wait at once.
+// Limits every front gets from the dispatcher: body sizes per operation.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -45,41 +44,6 @@ TEST_F(DispatcherLimits, StoredBodiesAreMovedNotCopied) {
   ASSERT_TRUE(toAnswer(dispatcher_->handle(request)).ok());
   EXPECT_TRUE(request.body.empty());
   EXPECT_EQ(call("getAssetBlob", {{"ref", "asset:m"}}).body, std::string(1024, 'm'));
-}
-
-TEST(LongPollCap, CallsBeyondTheWaitingPlacesAnswerAtOnce) {
-  api::Dispatcher dispatcher;
-  std::mutex mutex;
-  std::condition_variable changed;
-  int waiting = 0;
-  bool released = false;
-  dispatcher.addLongPoll("test.watch", [&](const api::Arguments&, std::chrono::milliseconds wait) -> Result<Json> {
-    if (wait.count() == 0) return Json("at once");
-    EXPECT_EQ(wait, api::kLongPollWait);
-    std::unique_lock lock(mutex);
-    ++waiting;
-    changed.notify_all();
-    changed.wait(lock, [&] { return released; });
-    return Json("waited");
-  });
-  EXPECT_FALSE(dispatcher.isSerialised("test.watch"));
-
-  std::vector<std::thread> holders;
-  for (int i = 0; i < api::kMaxWaitingLongPolls; ++i)
-    holders.emplace_back([&] { dispatcher.handle(api::Request{"test.watch", "{}", {}}); });
-  {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return waiting == api::kMaxWaitingLongPolls; });
-  }
-  EXPECT_EQ(toAnswer(dispatcher.handle(api::Request{"test.watch", "{}", {}})).value, "at once");
-  {
-    std::lock_guard lock(mutex);
-    released = true;
-  }
-  changed.notify_all();
-  for (std::thread& holder : holders) holder.join();
-  // The places are free again once their calls have answered.
-  EXPECT_EQ(toAnswer(dispatcher.handle(api::Request{"test.watch", "{}", {}})).value, "waited");
 }
 
 }  // namespace

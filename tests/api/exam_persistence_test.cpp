@@ -168,7 +168,7 @@ TEST_F(ExamPersistence, EveryStateCarriesTheReportsDisplayValues) {
   Json finished = state("exam.submit", {{"endedBy", "manual"}});
   // 1 of 6 scales to 7 of 40: Reading band 3.
   EXPECT_EQ(finished["reportDisplay"], Json({{"formattedBand", "3.0"}, {"fullLength", false}}));
-  EXPECT_EQ(value("exam.watch", {{"after", 0}})["state"]["reportDisplay"], finished["reportDisplay"]);
+  EXPECT_EQ(value("exam.state")["state"]["reportDisplay"], finished["reportDisplay"]);
   EXPECT_FALSE(record("borvan.lastResult")["report"].contains("formattedBand"));  // never stored
 
   // A last result as an earlier version stored it: worked out on loading.
@@ -386,29 +386,6 @@ TEST_F(ExamPersistence, ValidateStoredSessionNamesEveryFaultyPlace) {
             std::string(kInvalid) + "(root)");
   // The work store's own rules answer for kind "work", with the same message.
   EXPECT_TRUE(call("validateStoredSession", {{"value", good}, {"kind", "work"}}).message.starts_with(kInvalid));
-}
-
-TEST_F(ExamPersistence, WatchAnswersWhenTheStateMovesOn) {
-  int64_t version = value("exam.state")["version"];
-  Json past = value("exam.watch", {{"after", version - 1}});
-  EXPECT_EQ(past["version"], version);
-
-  auto waiting = std::async(std::launch::async, [&] {
-    return toAnswer(dispatcher_->handle(api::Request{"exam.watch", Json({{"after", version}}).dump(), {}}));
-  });
-  Json started = value("exam.start", {{"paper", readingPaper()}, {"key", readingKey()}});
-  Answer seen = waiting.get();
-  ASSERT_TRUE(seen.ok());
-  EXPECT_GT(seen.value["version"], version);
-  EXPECT_EQ(seen.value["state"]["phase"], "running");
-  EXPECT_FALSE(dispatcher_->isSerialised("exam.watch"));
-
-  // A front closing releases the waiters at once.
-  auto released = std::async(std::launch::async, [&] {
-    return toAnswer(dispatcher_->handle(api::Request{"exam.watch", Json({{"after", started["version"]}}).dump(), {}}));
-  });
-  engine_->releaseWaiters();
-  EXPECT_EQ(released.get().value["version"], started["version"]);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(FolderLock, EveryDataOperationOfARefusedEngineAnswersTheRefusal) {
   second.releaseWaiters();  // nothing to release, nothing to reach
   for (const char* operation :
        {"instance.acquire", "hydrateExamStore", "hydrateWorkSession", "sweepUnreferencedAssets", "flushWrites",
-        "getRecord", "putRecord", "exam.setContrast", "exam.watch", "noSuchOperation"}) {
+        "getRecord", "putRecord", "exam.setContrast", "link", "noSuchOperation"}) {
     Answer answer = callOn(dispatcher, operation, {{"owner", "tab"}, {"page", "p"}, {"key", "kept"}, {"value", 2}});
     EXPECT_EQ(answer.error(), std::string("Error: ") + kAlreadyOpen) << operation;
   }

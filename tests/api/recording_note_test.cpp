@@ -77,11 +77,11 @@ TEST_F(RecordingNote, OnlyTheRunningSpeakingSessionOfTheRecordingIsNoted) {
     }
     if (c.finish) state("work.finish");
     if (c.otherExam) examId = "another-exam";
-    Json before = value("work.watch", {{"after", 0}});
+    Json before = value("work.state");
     std::string recording = "rec-" + std::to_string(n++);
     value("createRecording", {{"header", recordingHeader(recording, examId, 2000)}});
     EXPECT_EQ(appendBlocks(recording, 0, 1)["lastSequence"], 0);
-    EXPECT_EQ(value("work.watch", {{"after", 0}}), before);  // nothing published
+    EXPECT_EQ(value("work.state"), before);  // nothing published
   }
 }
 

@@ -21,7 +21,7 @@ class SpeakingMove : public WorkFixture {
   Json start(const char* mode = "practice") {
     return state("work.startSpeaking", {{"paper", paper()}, {"options", {{"mode", mode}}}})["session"];
   }
-  uint64_t version() { return value("work.watch", {{"after", 0}})["version"]; }
+  uint64_t version() { return value("work.state")["version"]; }
   int64_t now() { return value("clockNow"); }
 };
 

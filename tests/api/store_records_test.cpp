@@ -298,17 +298,5 @@ TEST_F(RecordStore, AVersionOneDatabaseGainsTheRecordingStoresAndKeepsItsData) {
   sqlite3_close(db);
 }
 
-TEST_F(RecordStore, WaitSaveStateAnswersOnAChangeWithoutHoldingUpOtherCalls) {
-  faults_->failWrites = true;
-  auto waiting = std::async(std::launch::async, [&] { return call("waitSaveState", {{"after", {{"pending", 0}}}}); });
-  // The write below can only run while the long-poll waits if the poll does
-  // not hold the dispatcher's serial order.
-  EXPECT_FALSE(call("putRecord", {{"key", "k"}, {"value", 1}}).ok());
-  Answer changed = waiting.get();
-  ASSERT_TRUE(changed.ok());
-  EXPECT_NE(changed.value, Json({{"pending", 0}}));
-  EXPECT_EQ(value("waitSaveState", {{"after", {{"pending", 0}}}}), Json({{"pending", 0}, {"error", kIoFailed}}));
-}
-
 }  // namespace
 }  // namespace tavrin::testing

@@ -73,7 +73,7 @@ TEST_F(WorkOperations, SpeakingStartsInPartOneWithFiveMinutes) {
   // The screen's derived values come with the state, and with every change of it.
   EXPECT_EQ(started["speaking"], productive::speakingView(started["session"]));
   EXPECT_EQ(started["speaking"]["question"], "Where do you live?");
-  EXPECT_EQ(value("work.watch", {{"after", 0}})["state"]["speaking"], started["speaking"]);
+  EXPECT_EQ(value("work.state")["state"]["speaking"], started["speaking"]);
   Json session = started["session"];
   EXPECT_NE(session["id"], earlier);
   EXPECT_EQ(session["kind"], "speaking");
@@ -346,22 +346,11 @@ TEST_F(WorkOperations, TheLibraryCleanUpKeepsAFinishedSession) {
   EXPECT_EQ(state("hydrateWorkSession")["session"], finished);
 }
 
-TEST_F(WorkOperations, WatchAnswersWhenANewerStateIsPublished) {
-  Json first = value("work.watch", {{"after", 0}});
-  uint64_t version = first["version"];
-  EXPECT_EQ(first["state"], state("work.state"));
-  auto waiting = std::async(std::launch::async, [&] { return value("work.watch", {{"after", version}}); });
-  Json started = state("work.startWriting", {{"paper", writingPaper()}});
-  Json answered = waiting.get();
-  EXPECT_GT(answered["version"].get<uint64_t>(), version);
-  EXPECT_EQ(answered["state"], started);
-}
-
-// A page orders its own answers against what work.watch brings by version:
+// A page orders its own answers against what its live link brings by version:
 // an answer must carry exactly the version its state was published under, a
 // change a newer one, and a call that changed nothing the current one.
 TEST_F(WorkOperations, EveryAnswerCarriesTheVersionItsStateWasPublishedUnder) {
-  auto published = [&] { return value("work.watch", {{"after", 0}}); };
+  auto published = [&] { return value("work.state"); };
   uint64_t before = published()["version"];
   struct Step {
     const char* operation;

@@ -403,28 +403,47 @@ TEST(HostWebView, AnswersAnUnknownEngineOperationWithAJsonError) {
   EXPECT_EQ(answer["body"], R"({"error":{"kind":"Error","message":"Unknown operation: unknownOp"}})");
 }
 
-// A long-poll waits beside the ordered calls: records written while it waits
-// are stored and read back, and the poll answers with a changed state. Had it
-// held the ordered calls up, it would have timed out with the state unchanged.
-TEST(HostWebView, RunsStoredDataCallsWhileALongPollWaits) {
+// A live link runs beside the ordered calls: records written while it is open
+// are stored and read back, and the link carries the save state's changes.
+// Had it held the ordered calls up, the first write would never have answered.
+TEST(HostWebView, RunsStoredDataCallsWhileALinkIsOpen) {
   Json answer = evaluate(R"(
       const call = async (op, args) => {
         const r = await fetch('/api/' + op, {method: 'POST', body: JSON.stringify(args)});
         return (await r.json());
       };
-      const idle = (await call('saveState', {})).value;
-      let changed = null;
-      const poll = call('waitSaveState', {after: idle}).then((r) => { changed = r.value; });
+      const stop = new AbortController();
+      const response = await fetch('/api/link', {method: 'POST', body: JSON.stringify({owner: 'probe', page: 'probe-page'}),
+                                                 signal: stop.signal});
+      const reader = response.body.getReader();
+      const decoder = new TextDecoder();
+      const pieces = [];
+      let buffer = '';
+      const reading = (async () => {
+        for (;;) {
+          const {value, done} = await reader.read();
+          if (done) return;
+          buffer += decoder.decode(value, {stream: true});
+          for (let end = buffer.indexOf('\n'); end >= 0; end = buffer.indexOf('\n')) {
+            const line = buffer.slice(0, end).trim();
+            buffer = buffer.slice(end + 1);
+            if (line !== '') pieces.push(JSON.parse(line));
+          }
+        }
+      })().catch(() => {});
       let writes = 0;
-      // A write can finish before the poll starts waiting; keep writing until
-      // one lands while it waits.
-      while (changed === null && writes < 500) await call('putRecord', {key: 'probe', value: {n: ++writes}});
-      await poll;
+      // A write can finish before its pending count is sent; keep writing
+      // until the link has carried a change of the save state.
+      while (pieces.filter((piece) => 'save' in piece).length < 2 && writes < 500)
+        await call('putRecord', {key: 'probe', value: {n: ++writes}});
       const read = (await call('getRecord', {key: 'probe'})).value;
-      return {read, writes, idle, changed};
+      const saves = pieces.filter((piece) => 'save' in piece).length;
+      stop.abort();
+      await reading;
+      return {read, writes, saves};
   )");
   EXPECT_EQ(answer["read"]["n"], answer["writes"]);
-  EXPECT_NE(answer["changed"], answer["idle"]);
+  EXPECT_GE(answer["saves"], 2);
 }
 
 // Opens the test's stream from the page without waiting for it: the page
@@ -815,8 +834,8 @@ TEST(HostBridge, ShowsAlertsAsAModalMessage) {
 
 // "Print / save PDF" on the results screen opens GTK's print dialog over the
 // window; the test cancels it as a user would, and the page goes on. The
-// screen follows the engine with a long-poll, which the view would wait out
-// before printing, were it not paused for the print.
+// screen follows the engine on its live link, which the view would wait out
+// before printing, were it not closed for the print.
 TEST(HostWebView, OpensThePlatformsPrintDialogForThePage) {
   struct Watch {
     bool shown = false;

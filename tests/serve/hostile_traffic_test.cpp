@@ -219,34 +219,6 @@ TEST_F(HostileTraffic, AChunkedBodyIsCutOffAtTheLimit) {
   expectStillServing();
 }
 
-TEST_F(HostileTraffic, AFloodOfLongPollsAnswersBeyondTheCapAtOnce) {
-  auto state = call("saveState", "{}");
-  ASSERT_TRUE(state && state->status == 200);
-  std::string unchanged = Json{{"after", Json::parse(state->body)["value"]}}.dump();
-
-  constexpr int kFlood = 40;
-  std::atomic<int> answered = 0;
-  std::vector<std::thread> polls;
-  for (int i = 0; i < kFlood; ++i)
-    polls.emplace_back([&] {
-      httplib::Client c("127.0.0.1", port_);
-      c.set_read_timeout(60);
-      c.set_default_headers({{"Authorization", std::string("Bearer ") + kToken}});
-      if (auto answer = c.Post("/api/waitSaveState", unchanged, "application/json"); answer && answer->status == 200)
-        ++answered;
-    });
-  // Without the cap none would answer before its 25 s had passed.
-  auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (answered < kFlood - api::kMaxWaitingLongPolls && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(10ms);
-  EXPECT_GE(answered, kFlood - api::kMaxWaitingLongPolls);
-  expectStillServing();
-
-  engine_.releaseWaiters();
-  for (std::thread& poll : polls) poll.join();
-  EXPECT_EQ(answered, kFlood);
-}
-
 TEST_F(HostileTraffic, EveryAnswerForbidsTypeSniffingAndFraming) {
   auto page = client().Get("/");
   ASSERT_TRUE(page);

@@ -47,15 +47,13 @@ it("without preferences of its own, follows the exam store and stamps the runnin
   vi.stubGlobal("fetch", async (url: string) => {
     const operation = url.replace("/api/", "");
     called.push(operation);
-    // The long-poll answers nothing new during the test.
-    if (operation === "exam.watch") return new Promise(() => {});
     return new Response(JSON.stringify({ value: state }), { status: 200 });
   });
   try {
     const { ThemeShell: StoreShell } = await import("./ThemeShell");
     act(() => render(<StoreShell />, root));
     await act(() => new Promise<void>((resolve) => setTimeout(resolve, 0)));
-    expect(called.filter((operation) => operation !== "exam.watch").sort()).toEqual(["exam.state", "hydrateExamStore"]);
+    expect(called.sort()).toEqual(["exam.state", "hydrateExamStore"]);
     expect(document.documentElement.getAttribute("data-contrast")).toBe("yb");
 
     vi.advanceTimersByTime(4999);

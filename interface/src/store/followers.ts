@@ -1,5 +1,5 @@
 // The page's subscribers to one piece of engine state. The state is followed
-// (one long-poll) while anyone listens; the last to go stops the following
+// (on the page's live link) while anyone listens; the last to go stops the following
 // and forgets the state, so a later subscriber reads it afresh.
 export class Followers<State> {
   private readonly listeners = new Set<(state: State) => void>();

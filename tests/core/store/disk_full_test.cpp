@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "tests/support/exam_papers.hpp"
 #include "tests/support/store_fixture.hpp"
@@ -176,8 +177,10 @@ class DiskFull : public ::testing::Test {
       }
       Json state = call("saveState").value;
       auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      while (state != Json({{"pending", 0}}) && std::chrono::steady_clock::now() < deadline)
-        state = call("waitSaveState", {{"after", state}}).value;
+      while (state != Json({{"pending", 0}}) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        state = call("saveState").value;
+      }
       EXPECT_EQ(state, Json({{"pending", 0}}));
       EXPECT_EQ(call("getRecord", {{"key", "work.session"}}).value["essays"][0], typed);
       EXPECT_EQ(call("readJournal", {{"name", "work.session"}}).value["essays"][0], typed);
