@@ -30,11 +30,11 @@ RangeRequest readRange(std::string_view header, std::size_t size) {
   header = trimmed(header);
   if (!header.starts_with("bytes=")) return UnsatisfiableRange{};
   if (asksForSeveralRanges(header)) return SeveralRanges{};
-  std::string_view spec = trimmed(header.substr(6));
-  std::size_t dash = spec.find('-');
+  std::string_view asked = trimmed(header.substr(6));
+  std::size_t dash = asked.find('-');
   if (dash == std::string_view::npos) return UnsatisfiableRange{};
-  std::string_view firstText = trimmed(spec.substr(0, dash));
-  std::string_view lastText = trimmed(spec.substr(dash + 1));
+  std::string_view firstText = trimmed(asked.substr(0, dash));
+  std::string_view lastText = trimmed(asked.substr(dash + 1));
   if (firstText.empty()) {
     std::optional<std::size_t> suffix = number(lastText);
     if (!suffix || *suffix == 0 || size == 0) return UnsatisfiableRange{};

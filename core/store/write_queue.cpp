@@ -158,7 +158,7 @@ void WriteQueue::waitForEarlierWrites() {
   if (last) (void)wait(last);
 }
 
-Result<Unit> WriteQueue::flush() {
+void WriteQueue::waitForATurn() {
   auto turn = std::make_shared<Ticket>();
   turn->counted = false;
   {
@@ -167,6 +167,10 @@ Result<Unit> WriteQueue::flush() {
   }
   changed_.notify_all();
   (void)wait(turn);
+}
+
+Result<Unit> WriteQueue::flush() {
+  waitForATurn();
   std::lock_guard lock(mutex_);
   for (const KeptFailure& kept : kept_)
     if (kept.retry || kept.awaitingNewer || kept.answered) return kept.failure;
@@ -174,14 +178,7 @@ Result<Unit> WriteQueue::flush() {
 }
 
 void WriteQueue::drain() {
-  auto turn = std::make_shared<Ticket>();
-  turn->counted = false;
-  {
-    std::lock_guard lock(mutex_);
-    push(turn);
-  }
-  changed_.notify_all();
-  (void)wait(turn);
+  waitForATurn();
   {
     std::lock_guard lock(mutex_);
     keeping_ = false;

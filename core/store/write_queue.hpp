@@ -147,6 +147,9 @@ class WriteQueue {
   // All of these are called with the mutex held.
   std::shared_ptr<Ticket> push(std::shared_ptr<Ticket> ticket);
   void run();
+  // Queues an empty turn of the writer's and waits until it has run: every
+  // write queued before it, and every kept failure due, has been tried.
+  void waitForATurn();
   void runHead(Lock& lock);
   // Writes again every kept failure whose entry is at most `upTo` old.
   void retryKeptFailures(Lock& lock, std::uint64_t upTo);
