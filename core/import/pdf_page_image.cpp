@@ -16,7 +16,7 @@ constexpr const char* kRenderFailure = "Could not render PDF page.";
 
 // Rounded up, as the scaled page is; the small allowance keeps an exact
 // product (612 points at 950 pixels) from gaining a pixel by a rounding error.
-int pixelsFor(double points, double scale) { return static_cast<int>(std::ceil(points * scale - 1e-6)); }
+double pixelsFor(double points, double scale) { return std::ceil(points * scale - 1e-6); }
 
 // Draws the pixels `slice` of the page scaled by `scale`, on white paper.
 Result<std::string> renderSlice(_PopplerPage* page, double scale, const PixelRect& slice, PngCompression compression) {
@@ -56,9 +56,11 @@ Result<ScaledPage> scaledPage(const PdfDocument& document, int number, int width
   if (!(shownWidth > 0) || !(shownHeight > 0)) return Failure::error(kRenderFailure);
   scaled.scale = width / shownWidth;
   scaled.width = width;
-  scaled.height = pixelsFor(shownHeight, scaled.scale);
-  // A page of absurd proportions would ask for an image no screen shows.
-  if (scaled.height < 1 || scaled.height > 4 * width) return Failure::error(kRenderFailure);
+  // A page of absurd proportions would ask for an image no screen shows; it
+  // is refused before the height becomes an int, which it may not fit.
+  double height = pixelsFor(shownHeight, scaled.scale);
+  if (!(height >= 1) || height > 4.0 * width) return Failure::error(kRenderFailure);
+  scaled.height = static_cast<int>(height);
   return scaled;
 }
 

@@ -106,6 +106,17 @@ TEST(BookPdf, DrawsAPageAtTheAskedWidthWithItsHeightRoundedUp) {
   EXPECT_EQ(landscape.width, 950);
   EXPECT_EQ(landscape.height, 735);  // 612 × 950 / 792, rounded up
 
+  // A page far taller than any screen, even one whose drawn height is past
+  // what an int holds, is refused rather than drawn.
+  for (double height : {10000.0, 1e12, 1e20}) {
+    SCOPED_TRACE(height);
+    testing::PdfPage tall = testing::boxedPage(1);
+    tall.height = height;
+    Result<std::string> refused = renderPagePng(PdfDocument::open(testing::pdfDocument({tall})).value(), 1, 950);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.failure().message, "Could not render PDF page.");
+  }
+
   for (int page : {0, 3}) {
     Result<std::string> missing = renderPagePng(document, page, 105);
     ASSERT_FALSE(missing.ok());
