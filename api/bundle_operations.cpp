@@ -1,5 +1,7 @@
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "api/content_disposition.hpp"
 #include "api/dispatcher.hpp"
@@ -37,10 +39,36 @@ Result<Bytes> exportBundle(Engine& engine, const Arguments& arguments) {
                std::move(body)};
 }
 
+// The staging as the bundle's second turn finds it: its media go in unless a
+// call since the first turn dropped everything staged (a save, a discard,
+// another bundle, a restore), which would have dropped them too had the read
+// been done at once. The answer is the same either way.
+Result<Unit> stageUnlessDropped(content::AssetStaging& staging, std::uint64_t dropped,
+                                std::vector<content::StagedAsset>& assets) {
+  if (staging.generation() != dropped) return Unit{};
+  std::vector<std::string> staged;
+  for (content::StagedAsset& asset : assets) {
+    if (Result<Unit> held = staging.stage(asset.ref, std::move(asset.blob)); !held.ok()) {
+      staging.discard(staged);
+      return held.failure();
+    }
+    staged.push_back(asset.ref);
+  }
+  return Unit{};
+}
+
 // Reading a bundle replaces whatever was staged before it: its media wait
 // for the save that follows, and what an earlier import left unclaimed goes.
-Result<Json> readBundle(content::Library& library, const Arguments& arguments) {
-  library.staging().discard();
+// Unzipping, checking and hashing take seconds for a large bundle, so they
+// run beside the serial order, touching nothing stored or staged; the call
+// takes two short turns in the order, one to drop what is staged where the
+// read begins and one to stage what it read.
+Result<Json> readBundle(Engine& engine, const Arguments& arguments, SerialOrder& order) {
+  std::uint64_t dropped = order.run([&] {
+    content::AssetStaging& staging = engine.library().staging();
+    staging.discard();
+    return staging.generation();
+  });
   Result<import::BundleContents> read = [&] {
     std::string archive = std::move(arguments.request().body);
     return import::readBundle(archive);
@@ -48,13 +76,9 @@ Result<Json> readBundle(content::Library& library, const Arguments& arguments) {
   if (!read.ok()) return read.failure();
   import::BundleContents contents = std::move(read).value();
   Json assets = Json::array();
-  for (content::StagedAsset& asset : contents.assets) {
+  for (const content::StagedAsset& asset : contents.assets)
     assets.push_back({{"ref", asset.ref}, {"type", asset.blob.type}, {"size", asset.blob.bytes.size()}});
-    if (Result<Unit> staged = library.staging().stage(asset.ref, std::move(asset.blob)); !staged.ok()) {
-      library.staging().discard();
-      return staged.failure();
-    }
-  }
+  TAVRIN_TRY(order.run([&] { return stageUnlessDropped(engine.library().staging(), dropped, contents.assets); }));
   Json answer = Json::object();
   answer["package"] = std::move(contents.package);
   answer["assets"] = std::move(assets);
@@ -66,9 +90,10 @@ Result<Json> readBundle(content::Library& library, const Arguments& arguments) {
 void registerBundleOperations(Dispatcher& dispatcher, Engine& engine) {
   dispatcher.addBytes("exportBundle",
                       [&engine](const Arguments& arguments) { return exportBundle(engine, arguments); });
-  dispatcher.add(
-      "readBundle", [&engine](const Arguments& arguments) { return readBundle(engine.library(), arguments); },
-      OperationOptions{.rawBody = true, .bodyLimit = kBundleBodyLimit});
+  dispatcher.add("readBundle", OrderedStepsOperation([&engine](const Arguments& arguments, SerialOrder& order) {
+                   return readBundle(engine, arguments, order);
+                 }),
+                 OperationOptions{.rawBody = true, .serialised = false, .bodyLimit = kBundleBodyLimit});
 }
 
 }  // namespace tavrin::api

@@ -87,21 +87,28 @@ void Dispatcher::insert(std::string name, Entry entry) {
 }
 
 void Dispatcher::add(std::string name, Operation operation, OperationOptions options) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments) -> Result<Response> {
+  auto run = [operation = std::move(operation)](const Arguments& arguments, SerialOrder&) -> Result<Response> {
     return success(TAVRIN_TRY(operation(arguments)));
   };
   insert(std::move(name), Entry{std::move(run), options});
 }
 
+void Dispatcher::add(std::string name, OrderedStepsOperation operation, OperationOptions options) {
+  auto run = [operation = std::move(operation)](const Arguments& arguments, SerialOrder& order) -> Result<Response> {
+    return success(TAVRIN_TRY(operation(arguments, order)));
+  };
+  insert(std::move(name), Entry{std::move(run), options});
+}
+
 void Dispatcher::addSerialized(std::string name, SerializedOperation operation) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments) -> Result<Response> {
+  auto run = [operation = std::move(operation)](const Arguments& arguments, SerialOrder&) -> Result<Response> {
     return success(TAVRIN_TRY(operation(arguments)).text);
   };
   insert(std::move(name), Entry{std::move(run), {}});
 }
 
 void Dispatcher::addBytes(std::string name, BytesOperation operation, OperationOptions options) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments) -> Result<Response> {
+  auto run = [operation = std::move(operation)](const Arguments& arguments, SerialOrder&) -> Result<Response> {
     Bytes bytes = TAVRIN_TRY(operation(arguments));
     return Response{200, std::move(bytes.contentType), std::move(bytes.body), std::move(bytes.headers),
                     std::move(bytes.file)};
@@ -141,7 +148,7 @@ Response Dispatcher::bodyTooLarge(std::string_view operation) const {
 }
 
 void Dispatcher::addStream(std::string name, StreamOperation operation) {
-  auto run = [operation = std::move(operation)](const Arguments& arguments) -> Result<Response> {
+  auto run = [operation = std::move(operation)](const Arguments& arguments, SerialOrder&) -> Result<Response> {
     Response response{200, "application/x-ndjson", {}};
     response.stream = TAVRIN_TRY(operation(arguments));
     return response;
@@ -192,20 +199,41 @@ Response Dispatcher::handleCall(const Request& request) {
   // Found again under the locks: a restore in between has replaced the
   // entry, and the one found first may refer to stores that are gone.
   // An operation that restarts the engine runs from a copy, since its own
-  // entry is replaced while it runs.
+  // entry is replaced while it runs; so does one beside the order, which
+  // lets go of the stores while it waits for a turn.
   std::optional<Entry> copied;
   if (!use.owns_lock()) {
     std::shared_lock briefly(inUse_);
     copied = operations_.find(request.operation)->second;
+  } else if (!options->serialised) {
+    copied = operations_.find(request.operation)->second;
   }
   const Entry& entry = copied ? *copied : operations_.find(request.operation)->second;
+  SerialOrder order(*this, request.operation, use.owns_lock() && !options->serialised ? &use : nullptr);
   try {
-    Result<Response> result = entry.run(Arguments(arguments, request));
+    Result<Response> result = entry.run(Arguments(arguments, request), order);
     if (!result.ok()) return failure(400, result.failure());
     return std::move(result).value();
   } catch (const std::exception& e) {
     return failure(500, Failure::error(std::string("Internal error: ") + e.what()));
   }
+}
+
+// A call beside the order holds the stores shared while it runs, and the
+// order is taken before the stores, never after: the call lets go of them
+// first, or a restore holding the order and waiting for the stores alone
+// would wait for it forever. It takes them again through the entrance, as
+// every call does, and keeps them once the step is done.
+void SerialOrder::take(const std::function<void()>& step) {
+  if (stores_ == nullptr) return step();
+  stores_->unlock();
+  if (dispatcher_.beforeTurn_) dispatcher_.beforeTurn_(operation_);
+  std::lock_guard turn(dispatcher_.serial_);
+  {
+    std::lock_guard entering(dispatcher_.entrance_);
+    stores_->lock();
+  }
+  step();
 }
 
 }  // namespace tavrin::api

@@ -60,6 +60,41 @@ struct Response {
 
 using Operation = std::function<Result<Json>(const Arguments&)>;
 
+class Dispatcher;
+
+// The engine's serial order as one call meets it. An operation that runs
+// beside the order (serialised = false) does its long work there, touching
+// nothing stored or staged, and hands each short step that does to `run`,
+// which runs it as an ordered call runs: after the calls that hold or wait for
+// the order, before those that come later, with the stores held. Between two
+// steps a restore may have replaced the stores, so a step reaches them afresh
+// through the engine, never through a reference taken earlier. Inside an
+// ordered call a step simply runs, since the call holds the order already.
+class SerialOrder {
+ public:
+  template <class Step>
+  auto run(Step&& step) -> decltype(step()) {
+    std::optional<decltype(step())> outcome;
+    take([&] { outcome.emplace(step()); });
+    return std::move(*outcome);
+  }
+
+ private:
+  friend class Dispatcher;
+  SerialOrder(Dispatcher& dispatcher, std::string_view operation, std::shared_lock<std::shared_mutex>* stores)
+      : dispatcher_(dispatcher), operation_(operation), stores_(stores) {}
+  void take(const std::function<void()>& step);
+
+  Dispatcher& dispatcher_;
+  std::string_view operation_;
+  // The call's hold of the stores while it runs beside the order; null for
+  // an ordered call.
+  std::shared_lock<std::shared_mutex>* stores_;
+};
+
+// An operation that takes turns in the serial order for its short steps.
+using OrderedStepsOperation = std::function<Result<Json>(const Arguments&, SerialOrder&)>;
+
 // The JSON text of a value an operation already has written out (a store
 // that keeps its published state serialised); the answer is written around it.
 struct JsonText {
@@ -105,8 +140,9 @@ struct OperationOptions {
   // arguments come from the query, each as text (see Arguments).
   bool rawBody = false;
   // False for an operation that must not wait behind the others or hold them
-  // up (the page lock, the live link). Such an operation must be safe to run
-  // beside the others.
+  // up (the page lock, the live link, reading a bundle). Such an operation
+  // must be safe to run beside the others; what it changes of the stored or
+  // staged state it changes in a step it hands to its SerialOrder.
   bool serialised = true;
   // The largest body a call may send; 0 takes the default for its kind
   // (kMediaBodyLimit for a raw body, kJsonBodyLimit otherwise).
@@ -128,6 +164,7 @@ class Dispatcher {
   explicit Dispatcher(Engine& engine);
 
   void add(std::string name, Operation operation, OperationOptions options = {});
+  void add(std::string name, OrderedStepsOperation operation, OperationOptions options);
   void addBytes(std::string name, BytesOperation operation, OperationOptions options = {});
   // An operation that answers JSON text it already has.
   void addSerialized(std::string name, SerializedOperation operation);
@@ -147,6 +184,12 @@ class Dispatcher {
 
   static Response failure(int status, const Failure& failure);
 
+  // Told, with the operation's name, each time a call beside the order asks
+  // for a turn in it, before it waits: the call then holds neither the order
+  // nor the stores. Set before any call; tests hold a call here to see what
+  // the others do meanwhile.
+  void setBeforeTurn(std::function<void(std::string_view operation)> hook) { beforeTurn_ = std::move(hook); }
+
   // Held shared while something outside a call reads the stores (a live
   // link between its answers), so a restore never closes them under it.
   std::shared_lock<std::shared_mutex> holdStores() const { return std::shared_lock(inUse_); }
@@ -159,8 +202,9 @@ class Dispatcher {
   Result<std::filesystem::path> restoreBackup(const std::filesystem::path& file, const std::string& shownName);
 
  private:
+  friend class SerialOrder;
   struct Entry {
-    std::function<Result<Response>(const Arguments&)> run;
+    std::function<Result<Response>(const Arguments&, SerialOrder&)> run;
     OperationOptions options;
   };
   void insert(std::string name, Entry entry);
@@ -182,6 +226,7 @@ class Dispatcher {
   // Set when the engine may not touch its data folder: every operation that
   // would have needed it answers this instead.
   std::optional<Failure> refusal_;
+  std::function<void(std::string_view)> beforeTurn_;
 };
 
 // Each subsystem registers its operations through one of these.

@@ -8,7 +8,8 @@
 namespace tavrin::host {
 
 // Threads for engine calls that run beside the ordered ones (the page lock,
-// and the streams of the pages' live links, which last as long as their page).
+// reading a bundle, and the streams of the pages' live links, which last as
+// long as their page).
 // Each runs on its own thread; finished threads are joined when the next call
 // starts, and the rest when this object goes, so the engine must first have
 // released its waiters (they answer at once after that) and every stream

@@ -1,8 +1,26 @@
 #include "core/content/library_staging.hpp"
 
+#include <atomic>
 #include <utility>
 
 namespace tavrin::content {
+
+namespace {
+
+// Shared by every staging of the process, so that the staging an engine
+// opens after a restore never repeats a number of the one it replaced.
+std::atomic<std::uint64_t> lastGeneration{0};
+
+}  // namespace
+
+AssetStaging::AssetStaging(std::size_t limit) : limit_(limit) { beginGeneration(); }
+
+void AssetStaging::beginGeneration() { generation_ = ++lastGeneration; }
+
+std::uint64_t AssetStaging::generation() {
+  std::lock_guard lock(mutex_);
+  return generation_;
+}
 
 Result<Unit> AssetStaging::stage(const std::string& ref, store::MediaBlob blob) {
   std::lock_guard lock(mutex_);
@@ -20,6 +38,7 @@ Result<Unit> AssetStaging::stage(const std::string& ref, store::MediaBlob blob) 
 std::map<std::string, store::MediaBlob> AssetStaging::takeAll() {
   std::lock_guard lock(mutex_);
   heldBytes_ = 0;
+  beginGeneration();
   return std::exchange(staged_, {});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -23,7 +24,7 @@ inline constexpr std::size_t kStagedMediaLimit = 786'432'000;
 // until that save commits.
 class AssetStaging {
  public:
-  explicit AssetStaging(std::size_t limit = kStagedMediaLimit) : limit_(limit) {}
+  explicit AssetStaging(std::size_t limit = kStagedMediaLimit);
 
   // Holds the bytes under `ref`, replacing what was held under it before.
   // Refused, keeping what is held, when the total would pass the limit.
@@ -43,12 +44,22 @@ class AssetStaging {
   // stored; nothing when nothing is.
   std::optional<store::MediaBlob> copyOf(const std::string& ref);
   bool holds(const std::string& ref);
+  // Which span of holding this is: a new one begins each time everything
+  // held is handed over or dropped (a save, a discard, a bundle read), and no
+  // two share a number, in this staging or in one opened after a restore.
+  // Work that dropped the staging and stages again later (a bundle read
+  // beside the serial order) learns from it whether what it would stage
+  // would already have been dropped by a call since.
+  std::uint64_t generation();
 
  private:
+  void beginGeneration();
+
   const std::size_t limit_;
   std::mutex mutex_;
   std::map<std::string, store::MediaBlob> staged_;
   std::size_t heldBytes_ = 0;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace tavrin::content

@@ -84,6 +84,9 @@ Result<BundleContents> readBundle(std::string_view bytes) {
   if (manifestEntry == nullptr) return Failure::error("Bundle is missing assets.json.");
   Json manifest = TAVRIN_TRY(readJsonEntry(archive, *manifestEntry));
   if (!manifest.is_array()) return Failure::error("Invalid media manifest.");
+  if (manifest.size() > kBundledMediaLimit)
+    return Failure::error("The bundle lists " + std::to_string(manifest.size()) + " media files; a test has at most " +
+                          std::to_string(kBundledMediaLimit) + ".");
 
   BundleContents contents;
   std::map<std::string, std::string> replacement;

@@ -136,6 +136,22 @@ TEST_F(BundleOperations, ANewReadDropsWhatAnEarlierOneStaged) {
       "Error: Missing staged file: " + refsOf(second.value)[0].get<std::string>());
 }
 
+// Refused before any medium is expanded, and what was staged before the
+// read is gone as after any failed read.
+TEST_F(BundleOperations, RefusesABundleListingMoreMediaThanATestHasAndStagesNothing) {
+  std::string manifest = "[";
+  for (int i = 0; i < 100'000; ++i)
+    manifest += (i > 0 ? "," : "") + Json{{"ref", "bundle:media-" + std::to_string(i)},
+                                          {"path", "T/assets/media-" + std::to_string(i)},
+                                          {"mime", "image/png"}}
+                                         .dump();
+  std::string bundle =
+      rawZip({{"T/assets/media-0", "image"}, {"T/metadata.json", package_.dump()}, {"T/assets.json", manifest + "]"}});
+  ASSERT_TRUE(callRaw("stageAsset", "earlier", {{"ref", "asset:earlier"}}).ok());
+  EXPECT_EQ(read(bundle).error(), "Error: The bundle lists 100000 media files; a test has at most 500.");
+  EXPECT_TRUE(engine_->library().staging().takeAll().empty());
+}
+
 TEST_F(BundleOperations, TakesABundleAsLargeAsItsContentsMayExpandTo) {
   EXPECT_EQ(dispatcher_->bodyLimit("readBundle"), api::kBundleBodyLimit);
   EXPECT_GT(api::kBundleBodyLimit, 786'432'000u);

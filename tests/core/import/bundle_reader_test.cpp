@@ -159,6 +159,31 @@ TEST(BundleReader, RefusesOversizedBundlesFromTheirDirectory) {
             "Expanded bundle exceeds 750 MB.");
 }
 
+// A manifest's length is judged before any item is looked up: a hundred
+// thousand items naming entries the archive lacks fail on their number, not
+// on the first missing entry.
+TEST(BundleReader, RefusesAManifestOfMoreMediaThanATestHas) {
+  auto bundleListing = [](int items, int held) {
+    std::vector<RawEntry> entries = {{"T/metadata.json", listeningPackage({"bundle:media-0"}).dump(2)}};
+    std::string manifest = "[";
+    for (int i = 0; i < items; ++i) manifest += (i > 0 ? "," : "") + manifestItem(i);
+    entries.push_back({"T/assets.json", manifest + "]"});
+    for (int i = 0; i < held; ++i) entries.push_back({"T/assets/media-" + std::to_string(i), "m"});
+    return rawZip(entries);
+  };
+  struct Case {
+    int items;
+    int held;
+    std::string message;
+  } cases[] = {
+      {500, 500, "(read)"},
+      {501, 501, "The bundle lists 501 media files; a test has at most 500."},
+      {100'000, 1, "The bundle lists 100000 media files; a test has at most 500."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(failureOf(bundleListing(c.items, c.held)), c.message) << c.items;
+  EXPECT_EQ(import::kBundledMediaLimit, 500u);
+}
+
 // The fuzz target starts from these; a seed the reader refuses would only
 // teach it the first refusal.
 TEST(BundleReader, ReadsEveryFuzzSeed) {
