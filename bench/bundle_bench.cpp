@@ -5,19 +5,27 @@
 // included) against `unzip -t` of the same archive; rounds alternate, so
 // both sides meet the same disk and the same load. The export's peak memory
 // is read in a process of its own, for this test and for one whose single
-// recording is 250 MB.
+// recording is 250 MB. Last, exam.answer while that bundle is read on
+// another thread, against the same answers with nothing beside them.
 // The data folder is $TAVRIN_BENCH_DIR, else a fresh folder under /var/tmp.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/bench_papers.hpp"
 #include "bench/bench_support.hpp"
 #include "core/content/package.hpp"
 #include "core/engine.hpp"
@@ -198,6 +206,86 @@ void BundleOfTwoHundredMegabytes(benchmark::State& state) {
   std::filesystem::remove_all(root);
 }
 BENCHMARK(BundleOfTwoHundredMegabytes)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Answers typed at 200 a second, timed one by one.
+std::vector<double> pacedAnswers(tavrin::api::Dispatcher& dispatcher, int& next, const std::function<bool()>& goOn,
+                                 benchmark::State& state) {
+  std::vector<double> answers;
+  auto due = Clock::now();
+  while (goOn()) {
+    std::string body = Json({{"n", 1 + next % 40}, {"value", "answer " + std::to_string(next)}}).dump();
+    ++next;
+    answers.push_back(tavrin::bench::timedCall(dispatcher, tavrin::api::Request{"exam.answer", body, {}}, state));
+    due += std::chrono::milliseconds(5);
+    std::this_thread::sleep_until(due);
+  }
+  return answers;
+}
+
+// exam.answer while the 200 MB bundle above is read back on another thread,
+// as a second page (or the window's importer beside a test) would, against
+// the same answers with nothing beside them, in alternating rounds. A read
+// that held the serial order would keep an answer waiting for all of it
+// (read_ms); beside the order, an answer waits for at most one of the read's
+// two short turns.
+void ExamAnswerWhileABundleIsRead(benchmark::State& state) {
+  std::filesystem::path root = freshFolder("bundle-beside");
+  std::filesystem::path bundle = root / "engine.zip";
+  {
+    tavrin::Engine engine(root / "data");
+    tavrin::api::Dispatcher dispatcher(engine);
+    std::vector<std::string> recordings, images;
+    for (unsigned i = 0; i < 4; ++i)
+      recordings.push_back(engine.store().putAsset(randomBytes(45 * kMB, i + 1), "audio/mpeg", "").value());
+    for (int i = 0; i < 2; ++i)
+      images.push_back(engine.store().putAsset(compressibleBytes(10 * kMB), "image/bmp", "").value());
+    if (!engine.library().saveToLibrary(testWith("two-hundred", recordings, images)).ok())
+      state.SkipWithError("cannot store the test");
+    if (!engine.exportBundle("two-hundred", bundle).ok()) state.SkipWithError("export failed");
+    std::string bytes = fileBytes(bundle);
+    tavrin::bench::timedCall(
+        dispatcher,
+        tavrin::api::Request{
+            "exam.start",
+            Json({{"paper", tavrin::bench::fullReadingPaper()}, {"key", tavrin::bench::fullReadingKey()}}).dump(),
+            {}},
+        state);
+
+    for (auto _ : state) {
+      std::vector<double> beside, alone, reads;
+      int next = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        tavrin::api::Request request{"readBundle", bytes, {}};
+        std::atomic<bool> reading{true};
+        double readMs = 0;
+        std::thread reader([&] {
+          readMs = tavrin::bench::timedCall(dispatcher, request, state);
+          reading = false;
+        });
+        std::vector<double> during = pacedAnswers(
+            dispatcher, next, [&] { return reading.load(); }, state);
+        reader.join();
+        reads.push_back(readMs);
+        beside.insert(beside.end(), during.begin(), during.end());
+        engine.library().staging().discard();
+        (void)engine.store().flushWrites();
+
+        auto until = Clock::now() + std::chrono::duration<double, std::milli>(readMs);
+        std::vector<double> quiet = pacedAnswers(
+            dispatcher, next, [&] { return Clock::now() < until; }, state);
+        alone.insert(alone.end(), quiet.begin(), quiet.end());
+        (void)engine.store().flushWrites();
+      }
+      tavrin::bench::reportAgainst(state, {"answer_beside_read", beside}, {"answer_alone", alone});
+      state.counters["answer_beside_read_max_ms"] = *std::max_element(beside.begin(), beside.end());
+      state.counters["answer_alone_max_ms"] = *std::max_element(alone.begin(), alone.end());
+      state.counters["answers_beside_read"] = static_cast<double>(beside.size());
+      state.counters["read_ms"] = median(reads);
+    }
+  }
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(ExamAnswerWhileABundleIsRead)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
