@@ -29,6 +29,7 @@
 #include "bench/bench_support.hpp"
 #include "core/content/package.hpp"
 #include "core/engine.hpp"
+#include "core/import/bundle_reader.hpp"
 
 #ifndef TAVRIN_BUNDLE_EXPORT_PROBE
 #error "TAVRIN_BUNDLE_EXPORT_PROBE names the probe program"
@@ -225,9 +226,10 @@ std::vector<double> pacedAnswers(tavrin::api::Dispatcher& dispatcher, int& next,
 // exam.answer while the 200 MB bundle above is read back on another thread,
 // as a second page (or the window's importer beside a test) would, against
 // the same answers with nothing beside them, in alternating rounds. A read
-// that held the serial order would keep an answer waiting for all of it
-// (read_ms); beside the order, an answer waits for at most one of the read's
-// two short turns.
+// that held the serial order would keep an answer waiting for all of it:
+// the same read inside one ordered call shows how long (answer_read_in_order);
+// beside the order, an answer waits for at most one of the read's two short
+// turns.
 void ExamAnswerWhileABundleIsRead(benchmark::State& state) {
   std::filesystem::path root = freshFolder("bundle-beside");
   std::filesystem::path bundle = root / "engine.zip";
@@ -251,24 +253,46 @@ void ExamAnswerWhileABundleIsRead(benchmark::State& state) {
             {}},
         state);
 
+    // The same read inside one ordered call, as readBundle was before it
+    // ran beside the order: what an answer waits for then.
+    dispatcher.add(
+        "bench.readBundleInOrder",
+        [](const tavrin::api::Arguments& arguments) -> tavrin::Result<Json> {
+          std::string archive = std::move(arguments.request().body);
+          TAVRIN_TRY(tavrin::import::readBundle(archive));
+          return Json(nullptr);
+        },
+        tavrin::api::OperationOptions{.rawBody = true, .bodyLimit = tavrin::api::kBundleBodyLimit});
+
+    // Answers for as long as `operation` reads the bundle on another thread;
+    // the read's own time goes to `reads`.
+    auto answersWhileRead = [&](const std::string& operation, std::vector<double>& answers, std::vector<double>& reads,
+                                int& next) {
+      tavrin::api::Request request{operation, bytes, {}};
+      std::atomic<bool> reading{true};
+      tavrin::api::Response response;
+      auto start = Clock::now();
+      std::thread reader([&] {
+        response = dispatcher.handle(request);
+        reads.push_back(millisecondsSince(start));
+        reading = false;
+      });
+      std::vector<double> during = pacedAnswers(
+          dispatcher, next, [&] { return reading.load(); }, state);
+      reader.join();
+      if (response.status != 200) state.SkipWithError((operation + ": " + response.body).c_str());
+      answers.insert(answers.end(), during.begin(), during.end());
+      engine.library().staging().discard();
+      (void)engine.store().flushWrites();
+    };
+
     for (auto _ : state) {
-      std::vector<double> beside, alone, reads;
+      std::vector<double> beside, inOrder, alone, reads, inOrderReads;
       int next = 0;
       for (int round = 0; round < kRounds; ++round) {
-        tavrin::api::Request request{"readBundle", bytes, {}};
-        std::atomic<bool> reading{true};
-        double readMs = 0;
-        std::thread reader([&] {
-          readMs = tavrin::bench::timedCall(dispatcher, request, state);
-          reading = false;
-        });
-        std::vector<double> during = pacedAnswers(
-            dispatcher, next, [&] { return reading.load(); }, state);
-        reader.join();
-        reads.push_back(readMs);
-        beside.insert(beside.end(), during.begin(), during.end());
-        engine.library().staging().discard();
-        (void)engine.store().flushWrites();
+        answersWhileRead("readBundle", beside, reads, next);
+        answersWhileRead("bench.readBundleInOrder", inOrder, inOrderReads, next);
+        double readMs = reads.back();
 
         auto until = Clock::now() + std::chrono::duration<double, std::milli>(readMs);
         std::vector<double> quiet = pacedAnswers(
@@ -281,6 +305,8 @@ void ExamAnswerWhileABundleIsRead(benchmark::State& state) {
       state.counters["answer_alone_max_ms"] = *std::max_element(alone.begin(), alone.end());
       state.counters["answers_beside_read"] = static_cast<double>(beside.size());
       state.counters["read_ms"] = median(reads);
+      tavrin::bench::reportPercentiles(state, "answer_read_in_order", inOrder);
+      state.counters["answer_read_in_order_max_ms"] = *std::max_element(inOrder.begin(), inOrder.end());
     }
   }
   std::filesystem::remove_all(root);
