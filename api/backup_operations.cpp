@@ -51,6 +51,13 @@ Result<Json> restoreUploadedBackup(Dispatcher& dispatcher, Engine& engine, const
   return Json{{"replaced", replaced.value().string()}};
 }
 
+// Whether a restore can be undone, and when it was made; null when not.
+Json lastRestore(const Engine& engine) {
+  std::optional<store::ReplacedData> last = engine.lastRestore();
+  if (!last) return nullptr;
+  return Json{{"restoredAt", last->restoredAt}, {"replaced", last->folder.string()}};
+}
+
 }  // namespace
 
 void registerBackupOperations(Dispatcher& dispatcher, Engine& engine) {
@@ -63,6 +70,13 @@ void registerBackupOperations(Dispatcher& dispatcher, Engine& engine) {
         return restoreUploadedBackup(dispatcher, engine, arguments);
       },
       OperationOptions{.rawBody = true, .bodyLimit = kBundleBodyLimit, .restartsEngine = true});
+  dispatcher.add("lastRestore", [&engine](const Arguments&) -> Result<Json> { return lastRestore(engine); });
+  dispatcher.add(
+      "undoLastRestore",
+      [&dispatcher](const Arguments&) -> Result<Json> {
+        return Json{{"replaced", TAVRIN_TRY(dispatcher.undoLastRestore()).string()}};
+      },
+      OperationOptions{.restartsEngine = true});
 }
 
 }  // namespace tavrin::api

@@ -67,16 +67,26 @@ void Dispatcher::registerEngineOperations() {
 
 Result<std::filesystem::path> Dispatcher::restoreBackup(const std::filesystem::path& file,
                                                         const std::string& shownName) {
+  return restartingEngine(
+      [&](const std::function<void()>& takeEngine) { return engine_->restoreBackup(file, shownName, takeEngine); });
+}
+
+Result<std::filesystem::path> Dispatcher::undoLastRestore() {
+  return restartingEngine(
+      [&](const std::function<void()>& takeEngine) { return engine_->undoLastRestore(takeEngine); });
+}
+
+Result<std::filesystem::path> Dispatcher::restartingEngine(const Restart& restart) {
   if (engine_ == nullptr) return Failure::error("No data folder is open.");
   std::lock_guard serial(serial_);
   std::unique_lock entrance(entrance_, std::defer_lock);
   std::unique_lock alone(inUse_, std::defer_lock);
-  Result<std::filesystem::path> replaced = engine_->restoreBackup(file, shownName, [&] {
+  Result<std::filesystem::path> replaced = restart([&] {
     entrance.lock();
     engine_->releaseWaiters();
     alone.lock();
   });
-  // Once the stores were closed they are new ones, whether or not the backup went in.
+  // Once the stores were closed they are new ones, whether or not the swap went through.
   if (alone.owns_lock()) registerEngineOperations();
   return replaced;
 }

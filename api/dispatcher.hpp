@@ -200,6 +200,9 @@ class Dispatcher {
   // folder that keeps the replaced data. Both fronts come here: the window
   // with the path chosen in its open dialog, the browser with an upload.
   Result<std::filesystem::path> restoreBackup(const std::filesystem::path& file, const std::string& shownName);
+  // Puts back the data the last restore replaced, the same way: answers the
+  // folder that keeps the data it replaced in turn.
+  Result<std::filesystem::path> undoLastRestore();
 
  private:
   friend class SerialOrder;
@@ -207,6 +210,11 @@ class Dispatcher {
     std::function<Result<Response>(const Arguments&, SerialOrder&)> run;
     OperationOptions options;
   };
+  // A restore or its undo: given the step that takes the engine alone
+  // (called once the swap is sure to go ahead), runs it with the ordered
+  // calls held, then registers the operations on the reopened stores.
+  using Restart = std::function<Result<std::filesystem::path>(const std::function<void()>& takeEngine)>;
+  Result<std::filesystem::path> restartingEngine(const Restart& restart);
   void insert(std::string name, Entry entry);
   Response handleCall(const Request& request);
   void registerEngineOperations();

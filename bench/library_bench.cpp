@@ -7,6 +7,11 @@
 // through the dispatcher (answers written out as the fronts send them). The
 // first listing after the engine opens validates every package; it is timed
 // on its own.
+//
+// A restore of a backup of the same 500 packages reads every stored document
+// before it replaces anything (checkStoredDocuments); it is timed against the
+// restore's own preparation of the same file in the same run (stageRestore:
+// the copy, the integrity and schema checks, the split), alternately.
 // The data folder is $TAVRIN_BENCH_DIR, else a fresh folder under /var/tmp.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +26,8 @@
 #include "bench/bench_support.hpp"
 #include "core/content/package.hpp"
 #include "core/engine.hpp"
+#include "core/store/backup_reader.hpp"
+#include "core/stored_documents.hpp"
 
 namespace {
 
@@ -107,6 +114,47 @@ void ListLibraryOfFiveHundredPackages(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(ListLibraryOfFiveHundredPackages)->Iterations(1)->Unit(benchmark::kSecond);
+
+void CheckTheDocumentsOfABackupOfFiveHundredPackages(benchmark::State& state) {
+  std::filesystem::path folder = freshFolder("restore-check");
+  std::filesystem::path backup = folder / "backup.sqlite";
+  std::filesystem::path target = folder / "target";
+  {
+    tavrin::Engine engine(folder / "source");
+    for (int i = 0; i < kPackages; ++i) {
+      Json package = fullPackage(i);
+      engine.store().putRecordInBackground("library:" + package["id"].get<std::string>(), package);
+    }
+    if (!engine.store().flushWrites().ok() || !engine.backUpData(backup).ok())
+      state.SkipWithError("cannot write the backup");
+  }
+  std::filesystem::create_directories(target);
+
+  constexpr int kRestoreRounds = 5;
+  for (auto _ : state) {
+    std::vector<double> staging, checking;
+    for (int round = 0; round < kRestoreRounds; ++round) {
+      auto start = Clock::now();
+      auto staged = tavrin::store::stageRestore(backup, "backup.sqlite", target);
+      staging.push_back(millisecondsSince(start));
+      if (!staged.ok()) {
+        state.SkipWithError("staging failed");
+        break;
+      }
+      start = Clock::now();
+      auto checked =
+          tavrin::checkStoredDocuments({staged.value().database, staged.value().preferences}, "backup.sqlite");
+      checking.push_back(millisecondsSince(start));
+      if (!checked.ok()) state.SkipWithError("the check refused the backup");
+    }
+    state.counters["backup_MB"] = static_cast<double>(std::filesystem::file_size(backup)) / 1'048'576.0;
+    state.counters["stageRestore_ms"] = median(staging);
+    state.counters["checkDocuments_ms"] = median(checking);
+    state.counters["ratio"] = median(checking) / median(staging);
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(CheckTheDocumentsOfABackupOfFiveHundredPackages)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "core/store/backup_writer.hpp"
 #include "core/store/random_id.hpp"
 #include "core/store/restore_swap.hpp"
+#include "core/stored_documents.hpp"
 
 namespace tavrin {
 
@@ -97,14 +98,40 @@ Result<std::filesystem::path> Engine::restoreBackup(const std::filesystem::path&
                                                     const std::function<void()>& beforeClosing) {
   if (!ownsDataFolder()) return *lockRefusal_;
   store::StagedRestore staged = TAVRIN_TRY(store::stageRestore(file, shownName, dataFolder_));
+  // Every document is read as the stores would read it before anything is
+  // replaced: a backup that passes the file's checks may still hold a package
+  // the library cannot list.
+  if (Result<Unit> readable = checkStoredDocuments({staged.database, staged.preferences}, shownName); !readable.ok()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(staged.folder, ignored);
+    return readable.failure();
+  }
+  Result<std::filesystem::path> replaced = withStoresClosed(
+      beforeClosing, [&] { return store::putRestoreInPlace(staged, dataFolder_, time_.wallMilliseconds()); });
+  std::error_code ignored;
+  std::filesystem::remove_all(staged.folder, ignored);
+  return replaced;
+}
+
+std::optional<store::ReplacedData> Engine::lastRestore() const {
+  if (!ownsDataFolder()) return std::nullopt;
+  return store::lastRestore(dataFolder_);
+}
+
+Result<std::filesystem::path> Engine::undoLastRestore(const std::function<void()>& beforeClosing) {
+  if (!ownsDataFolder()) return *lockRefusal_;
+  if (!store::lastRestore(dataFolder_)) return Failure::error("There is no restore to undo.");
+  return withStoresClosed(beforeClosing, [&] { return store::undoLastRestore(dataFolder_, time_.wallMilliseconds()); });
+}
+
+Result<std::filesystem::path> Engine::withStoresClosed(const std::function<void()>& beforeClosing,
+                                                       const std::function<Result<std::filesystem::path>()>& swap) {
   if (beforeClosing) beforeClosing();
   closeStores();
   // Opened again whatever happened: on a failure the files are back as they were.
-  Result<std::filesystem::path> replaced = store::putRestoreInPlace(staged, dataFolder_, time_.wallMilliseconds());
-  std::error_code ignored;
-  std::filesystem::remove_all(staged.folder, ignored);
+  Result<std::filesystem::path> swapped = swap();
   openStores();
-  return replaced;
+  return swapped;
 }
 
 // Queued writes and kept failures refer to the record store and the journal,

@@ -20,6 +20,7 @@
 #include "core/store/local_store.hpp"
 #include "core/store/preference_store.hpp"
 #include "core/store/recording_store.hpp"
+#include "core/store/restore_undo.hpp"
 #include "core/store/storage_faults.hpp"
 #include "core/store/time_source.hpp"
 #include "core/store/write_queue.hpp"
@@ -102,6 +103,13 @@ class Engine {
   // Every reference to a store taken before the call is stale afterwards.
   Result<std::filesystem::path> restoreBackup(const std::filesystem::path& file, const std::string& shownName,
                                               const std::function<void()>& beforeClosing);
+  // The restore an undo would take back: the newest replaced-… folder that
+  // still holds the data a restore replaced. None when there is nothing to undo.
+  std::optional<store::ReplacedData> lastRestore() const;
+  // Puts the data the last restore replaced back in place and opens the
+  // stores again on it; the data it replaces is kept in a new undone-…
+  // folder, which it answers. `beforeClosing` as for restoreBackup.
+  Result<std::filesystem::path> undoLastRestore(const std::function<void()>& beforeClosing);
   // The Writing or Speaking session in progress.
   productive::WorkStore& work() { return *work_; }
   // The Listening or Reading session in progress, its result and the display preferences.
@@ -124,6 +132,10 @@ class Engine {
  private:
   void openStores();
   void closeStores();
+  // Runs `swap` (a restore's or an undo's) with every store closed, after
+  // `beforeClosing`, and opens the stores again whatever its outcome.
+  Result<std::filesystem::path> withStoresClosed(const std::function<void()>& beforeClosing,
+                                                 const std::function<Result<std::filesystem::path>()>& swap);
 
   std::filesystem::path dataFolder_;
   EngineSettings settings_;

@@ -29,6 +29,12 @@ std::vector<std::string> refsOf(const std::vector<StagedAsset>& assets) {
 
 }  // namespace
 
+Result<Json> readStoredPackage(std::string_view text) {
+  Result<Json> parsed = readJson(text);
+  if (!parsed.ok()) return Failure::error("A stored record is damaged: " + parsed.failure().message);
+  return validatePackage(parsed.value());
+}
+
 Result<std::vector<std::string>> Library::validatedTexts() {
   TAVRIN_TRY(cleanLegacyLibrary());
   std::vector<store::LocalStore::RecordText> stored = TAVRIN_TRY(store_.listRecordTexts(std::string(kLibraryPrefix)));
@@ -43,10 +49,8 @@ Result<std::vector<std::string>> Library::validatedTexts() {
       seen.insert(validated_.extract(known));
       continue;
     }
-    Result<Json> parsed = readJson(record.text);
-    if (!parsed.ok()) return Failure::error("A stored record is damaged: " + parsed.failure().message);
     ++validatedByListing_;
-    std::string validated = jsonText(TAVRIN_TRY(validatePackage(parsed.value())));
+    std::string validated = jsonText(TAVRIN_TRY(readStoredPackage(record.text)));
     texts.push_back(validated);
     if (validated == record.text) validated.clear();
     seen.emplace(std::move(record.key), ValidatedPackage{std::move(record.text), std::move(validated)});

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/json.hpp"
@@ -23,6 +24,10 @@ struct StagedAsset {
   std::string ref;
   store::MediaBlob blob;
 };
+
+// A package as the library reads it from its stored JSON text: parsed and
+// validated, or the failure a listing of it gives.
+Result<Json> readStoredPackage(std::string_view text);
 
 // The user's test library: validated packages stored as the records
 // "library:" + id, and the one-time removal of entries earlier versions

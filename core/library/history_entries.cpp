@@ -174,6 +174,13 @@ Result<Unit> checkHistoryEntry(const Json& entry) {
   return Unit{};
 }
 
+Result<Json> readHistoryEntry(std::string_view text) {
+  Result<Json> read = readJson(text);
+  if (!read) return Failure::error(kHistoryInvalid);
+  TAVRIN_TRY(checkHistoryEntry(read.value()));
+  return std::move(read).value();
+}
+
 Result<HistoryItem> historyItem(const Json& entry) {
   TAVRIN_TRY(checkHistoryEntry(entry));
   return itemOf(entry);
@@ -187,11 +194,8 @@ Result<std::vector<HistoryItem>> loadHistory(store::LocalStore& store) {
   std::vector<HistoryItem> items;
   items.reserve(records.size());
   for (store::LocalStore::RecordText& record : records) {
-    Result<Json> read = readJson(record.text);
+    Json entry = TAVRIN_TRY(readHistoryEntry(record.text));
     std::string().swap(record.text);
-    if (!read) return Failure::error(kHistoryInvalid);
-    const Json& entry = read.value();
-    TAVRIN_TRY(checkHistoryEntry(entry));
     if (hidden && textOf(member(sessionOf(entry), "mockRunId")) == *hidden) continue;
     items.push_back(itemOf(entry));
   }

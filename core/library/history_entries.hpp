@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/json.hpp"
@@ -53,6 +54,9 @@ struct HistoryItem {
 // not an object or no numeric date, a session or work that fails its
 // schema, or an objective entry without a usable report.
 Result<Unit> checkHistoryEntry(const Json& entry);
+
+// One entry as the history reads it from its stored JSON text, checked.
+Result<Json> readHistoryEntry(std::string_view text);
 
 // The item of one entry, checked first.
 Result<HistoryItem> historyItem(const Json& entry);

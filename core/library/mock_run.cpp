@@ -92,4 +92,10 @@ Result<Json> readStoredRun(const Json& stored) {
   return run;
 }
 
+bool runToContinue(const Json& stored) {
+  if (stored.is_null()) return false;
+  const Json* stage = field(stored, "stage");
+  return stage == nullptr || *stage != "complete";
+}
+
 }  // namespace tavrin::library

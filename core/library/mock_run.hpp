@@ -39,4 +39,9 @@ Result<Json> newMockRun(const Json& package, const std::vector<double>& duration
 // and its locations. Answers the run with its package as validated.
 Result<Json> readStoredRun(const Json& stored);
 
+// Whether a stored "mock.run" is a run still to be taken through its stages:
+// neither null nor complete. Only such a run is read with readStoredRun; a
+// complete one is history.
+bool runToContinue(const Json& stored);
+
 }  // namespace tavrin::library

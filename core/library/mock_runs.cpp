@@ -77,8 +77,7 @@ Result<std::string> MockRuns::advanceOnce() {
   TAVRIN_TRY(work_.hydrateWorkSession());
   // Read after every queued write has landed: the run as stored is what counts.
   std::optional<Json> stored = TAVRIN_TRY(store_.getRecord(kMockRunKey));
-  if (!stored || stored->is_null()) return std::string("/history");
-  if (const Json* stage = field(*stored, "stage"); stage && *stage == "complete") return std::string("/history");
+  if (!stored || !runToContinue(*stored)) return std::string("/history");
   Json run = TAVRIN_TRY(readStoredRun(*stored));
   const std::string id = run["id"];
 

@@ -30,6 +30,20 @@ Json validated(const Json& document, content::ValidationResult (*validate)(const
 
 }  // namespace
 
+Result<Unit> checkStoredExamSession(const Json& stored) {
+  if (stored.is_null()) return Unit{};
+  return validateStoredSession(stored, "objective");
+}
+
+Json lastResultSession(const Json& lastResult) {
+  return lastResult.is_object() && lastResult.contains("session") ? lastResult["session"] : Json();
+}
+
+Result<Unit> checkStoredLastResult(const Json& stored) {
+  if (stored.is_null()) return Unit{};
+  return validateStoredSession(lastResultSession(stored), "objective");
+}
+
 ExamStore::ExamStore(store::LocalStore& store, store::Journal& journal, store::PreferenceStore& preferences,
                      store::ExamClock& clock, store::TimeSource& time, LibraryCleanup cleanLibrary,
                      std::chrono::milliseconds frequentSaveHold)
@@ -91,8 +105,7 @@ Result<Unit> ExamStore::loadStored() {
     std::optional<Json> stored = TAVRIN_TRY(record_.load());
     std::optional<Json> lastResult = TAVRIN_TRY(store_.getRecord(kLastResultKey));
     if (stored && !stored->is_null()) {
-      if (Result<Unit> valid = validateStoredSession(*stored, "objective"); !valid.ok())
-        return hydration_.refuse(valid.failure());
+      if (Result<Unit> valid = checkStoredExamSession(*stored); !valid.ok()) return hydration_.refuse(valid.failure());
       Json session = std::move(*stored);
       // The next checkpoint stores a mock ended by a clock set back.
       store::applyClockRollback(session, clock_, kRollbackIncident);
@@ -102,10 +115,8 @@ Result<Unit> ExamStore::loadStored() {
     }
     if (lastResult && !lastResult->is_null()) {
       const Json& last = *lastResult;
-      Json session = last.is_object() && last.contains("session") ? last["session"] : Json();
-      if (Result<Unit> valid = validateStoredSession(session, "objective"); !valid.ok())
-        return hydration_.refuse(valid.failure());
-      session_ = std::move(session);
+      if (Result<Unit> valid = checkStoredLastResult(last); !valid.ok()) return hydration_.refuse(valid.failure());
+      session_ = lastResultSession(last);
       report_ = last.value("report", Json());
       endedBy_ = last.value("endedBy", Json());
       phase_ = Phase::finished;

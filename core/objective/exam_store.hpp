@@ -26,6 +26,15 @@ inline constexpr const char* kExamSessionName = "borvan.session";
 inline constexpr const char* kLastResultKey = "borvan.lastResult";
 inline constexpr const char* kRollbackIncident = "System clock moved backwards; Mock ended to preserve timing.";
 
+// A stored running session ("borvan.session", or its journal copy) as
+// loading checks it: null is no session.
+Result<Unit> checkStoredExamSession(const Json& stored);
+// The session a stored last result ({session, report, endedBy}) holds, as
+// loading takes it.
+Json lastResultSession(const Json& lastResult);
+// A stored last result as loading checks it: null is no result.
+Result<Unit> checkStoredLastResult(const Json& stored);
+
 // The one owner of the Listening or Reading test being sat, of its marked
 // result and of the display preferences. Screens read its published state
 // {hydrated, phase, session, report, endedBy, contrast, textSize, splitRatio}

@@ -42,6 +42,11 @@ bool isFinished(const Json& session) {
 
 }  // namespace
 
+Result<Unit> checkStoredWorkSession(const Json& stored) {
+  if (stored.is_null()) return Unit{};
+  return validateWorkSession(stored);
+}
+
 WorkStore::WorkStore(store::LocalStore& store, store::Journal& journal, store::RecordingStore& recordings,
                      Clocks clocks, LibraryCleanup cleanLibrary)
     : store_(store),
@@ -247,7 +252,7 @@ Result<Unit> WorkStore::recover() {
 
   std::lock_guard lock(mutex_);
   if (found) {
-    if (Result<Unit> valid = validateWorkSession(*found); !valid.ok()) return hydration_.refuse(valid.failure());
+    if (Result<Unit> valid = checkStoredWorkSession(*found); !valid.ok()) return hydration_.refuse(valid.failure());
     Json session = std::move(*found);
     bool finished = isFinished(session);
     if (session["kind"] == "speaking") {

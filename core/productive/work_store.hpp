@@ -23,6 +23,10 @@ namespace tavrin::productive {
 inline constexpr const char* kWorkSessionName = "work.session";
 inline constexpr const char* kClockRollbackIncident = "Clock rollback detected.";
 
+// A stored Writing or Speaking session ("work.session", or its journal copy)
+// as loading checks it: null is no session.
+Result<Unit> checkStoredWorkSession(const Json& stored);
+
 // The Writing or Speaking test in progress: one session, kept equal in
 // memory, in the journal and in the database record "work.session". Screens
 // read its published state {hydrated, session, speaking, writing} and change it only through

@@ -22,7 +22,7 @@ Failure notABackup(const std::string& shownName) {
   return Failure::error(shownName + " is not a Tavrin backup." + kNothingRestored);
 }
 
-// The longest part of SQLite's words the message quotes.
+// The longest part of the detail the message quotes.
 constexpr std::size_t kDetailLength = 200;
 
 // SQLite's words about the damage are its first line, without the name of
@@ -30,8 +30,7 @@ constexpr std::size_t kDetailLength = 200;
 // may list a hundred findings, which say nothing more to the user.
 Failure damaged(const std::string& shownName, std::string_view detail) {
   if (detail.starts_with("*** in database ")) detail.remove_prefix(std::min(detail.size(), detail.find('\n')));
-  return Failure::error("The backup " + shownName + " is damaged (" + text::firstLine(detail, kDetailLength) + ")." +
-                        kNothingRestored);
+  return damagedBackup(shownName, detail);
 }
 
 Failure fromNewerVersion(const std::string& shownName) {
@@ -143,6 +142,11 @@ Result<StagedRestore> stageInto(const std::filesystem::path& file, const std::st
 }
 
 }  // namespace
+
+Failure damagedBackup(const std::string& shownName, std::string_view detail) {
+  return Failure::error("The backup " + shownName + " is damaged (" + text::firstLine(detail, kDetailLength) + ")." +
+                        kNothingRestored);
+}
 
 Result<Unit> checkBackup(const std::filesystem::path& file, const std::string& shownName) {
   TAVRIN_TRY(checkHeader(file, shownName));

@@ -2,10 +2,16 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/common/result.hpp"
 
 namespace tavrin::store {
+
+// The refusal of a backup whose contents are damaged: "The backup *name* is
+// damaged (*detail*). Nothing was restored.", the detail cut to its first
+// line and 200 bytes.
+Failure damagedBackup(const std::string& shownName, std::string_view detail);
 
 // Checks that `file` is a whole backup this version can restore: an intact
 // SQLite file (integrity check), holding the backup marker of a known format

@@ -7,13 +7,7 @@
 
 namespace tavrin::store {
 
-namespace {
-
-constexpr const char* kHeaderColumns =
-    "sessionId, examSessionId, testId, part, questionId, question, startedAt, updatedAt, status, mimeType, "
-    "sampleRate, timeslice, lastSequence, duration, bytes";
-
-RecordingSession readHeader(const Query& row) {
+RecordingSession readRecordingHeader(const Query& row) {
   RecordingSession header;
   header.sessionId = row.text(0);
   header.examSessionId = row.text(1);
@@ -33,18 +27,20 @@ RecordingSession readHeader(const Query& row) {
   return header;
 }
 
+namespace {
+
 Result<std::optional<RecordingSession>> findHeader(Connection& db, const std::string& id) {
   static const std::string sql =
-      std::string("SELECT ") + kHeaderColumns + " FROM recordingSessions WHERE sessionId = ?1";
+      std::string("SELECT ") + kRecordingHeaderColumns + " FROM recordingSessions WHERE sessionId = ?1";
   Query query = TAVRIN_TRY(db.query(sql));
   query.bind(1, id);
   if (!TAVRIN_TRY(query.step())) return std::optional<RecordingSession>();
-  return std::optional<RecordingSession>(readHeader(query));
+  return std::optional<RecordingSession>(readRecordingHeader(query));
 }
 
 Result<std::vector<RecordingSession>> collectHeaders(Query& query) {
   std::vector<RecordingSession> headers;
-  while (TAVRIN_TRY(query.step())) headers.push_back(readHeader(query));
+  while (TAVRIN_TRY(query.step())) headers.push_back(readRecordingHeader(query));
   return headers;
 }
 
@@ -63,7 +59,7 @@ Result<Connection*> RecordingStore::connectionAfterQueuedWrites() {
 Result<Unit> RecordingStore::createRecording(const RecordingSession& header) {
   Connection* db = TAVRIN_TRY(connectionAfterQueuedWrites());
   return db->transaction(Durability::Strict, [&]() -> Result<Unit> {
-    static const std::string sql = std::string("INSERT INTO recordingSessions (") + kHeaderColumns +
+    static const std::string sql = std::string("INSERT INTO recordingSessions (") + kRecordingHeaderColumns +
                                    ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
     Query query = TAVRIN_TRY(db->query(sql));
     query.bind(1, header.sessionId).bind(2, header.examSessionId);
@@ -129,7 +125,7 @@ Result<std::vector<RecordingSession>> RecordingStore::recoverRecordings() {
   Connection* db = TAVRIN_TRY(connectionAfterQueuedWrites());
   return db->transaction(Durability::Strict, [&]() -> Result<std::vector<RecordingSession>> {
     static const std::string sql =
-        std::string("SELECT ") + kHeaderColumns + " FROM recordingSessions ORDER BY sessionId";
+        std::string("SELECT ") + kRecordingHeaderColumns + " FROM recordingSessions ORDER BY sessionId";
     Query all = TAVRIN_TRY(db->query(sql));
     std::vector<RecordingSession> headers = TAVRIN_TRY(collectHeaders(all));
     Query empty = TAVRIN_TRY(db->query("DELETE FROM recordingSessions WHERE lastSequence < 0"));
@@ -144,8 +140,8 @@ Result<std::vector<RecordingSession>> RecordingStore::recoverRecordings() {
 Result<std::vector<RecordingSession>> RecordingStore::recordingsForExam(const std::string& examSessionId) {
   Connection* db = TAVRIN_TRY(database_.connection());
   return db->read([&]() -> Result<std::vector<RecordingSession>> {
-    static const std::string sql =
-        std::string("SELECT ") + kHeaderColumns + " FROM recordingSessions WHERE examSessionId = ?1 ORDER BY sessionId";
+    static const std::string sql = std::string("SELECT ") + kRecordingHeaderColumns +
+                                   " FROM recordingSessions WHERE examSessionId = ?1 ORDER BY sessionId";
     Query query = TAVRIN_TRY(db->query(sql));
     query.bind(1, examSessionId);
     return collectHeaders(query);

@@ -17,6 +17,13 @@ inline constexpr const char* kChunkMismatch =
 // A header written before rates were checked may hold one no WAV file can carry.
 inline constexpr const char* kInvalidSampleRate = "Recording has an invalid sample rate. Existing data was retained.";
 
+// The columns of a stored header, in the order readRecordingHeader reads them.
+inline constexpr const char* kRecordingHeaderColumns =
+    "sessionId, examSessionId, testId, part, questionId, question, startedAt, updatedAt, status, mimeType, "
+    "sampleRate, timeslice, lastSequence, duration, bytes";
+// One header as the store reads it from a row of those columns.
+RecordingSession readRecordingHeader(const Query& row);
+
 // Spoken answers, stored block by block as they are spoken. Every transaction
 // that changes a recording is committed durably before it reports success,
 // so a crash loses only audio that was never acknowledged.

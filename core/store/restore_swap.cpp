@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace tavrin::store {
@@ -16,18 +17,38 @@ namespace {
 
 constexpr const char* kSuffixes[] = {"", "-wal", "-shm", "-journal"};
 
-std::filesystem::path replacedFolderFor(const std::filesystem::path& dataFolder, std::int64_t wallMilliseconds) {
+// The names of both databases with every file SQLite keeps beside them.
+std::vector<std::filesystem::path> tavrinFileNames(const StagedRestore& staged) {
+  std::vector<std::filesystem::path> names;
+  for (const std::filesystem::path& file : {staged.database, staged.preferences})
+    for (const char* suffix : kSuffixes) names.emplace_back(file.filename().string() + suffix);
+  return names;
+}
+
+// The staging's files in the order they go into place: the database first.
+std::vector<std::filesystem::path> stagedFiles(const StagedRestore& staged) {
+  std::vector<std::filesystem::path> files;
+  for (const std::filesystem::path& name : tavrinFileNames(staged)) files.push_back(staged.folder / name);
+  return files;
+}
+
+}  // namespace
+
+std::filesystem::path folderForMoment(const std::filesystem::path& dataFolder, std::string_view prefix,
+                                      std::int64_t wallMilliseconds) {
   std::time_t seconds = static_cast<std::time_t>(wallMilliseconds / 1000);
   std::tm local{};
   localtime_r(&seconds, &local);
   char moment[32];
-  std::strftime(moment, sizeof moment, "replaced-%Y-%m-%d-%H%M%S", &local);
-  std::filesystem::path folder = dataFolder / moment;
-  // Two restores within one second each keep their own copy.
-  for (int n = 2; std::filesystem::exists(folder); ++n)
-    folder = dataFolder / (std::string(moment) + "-" + std::to_string(n));
+  std::strftime(moment, sizeof moment, "%Y-%m-%d-%H%M%S", &local);
+  std::string name = std::string(prefix) + moment;
+  std::filesystem::path folder = dataFolder / name;
+  // Two swaps within one second each keep their own copy.
+  for (int n = 2; std::filesystem::exists(folder); ++n) folder = dataFolder / (name + "-" + std::to_string(n));
   return folder;
 }
+
+namespace {
 
 Result<Unit> sync(const std::filesystem::path& path, int flags) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
@@ -49,7 +70,8 @@ Result<Unit> writeIntent(const std::filesystem::path& dataFolder, const StagedRe
   std::filesystem::path record = restoreIntentFile(dataFolder);
   std::filesystem::path partial = record.string() + ".partial";
   // What the record promises to put in place must be on the disk before it.
-  for (const std::filesystem::path& file : {staged.database, staged.preferences}) TAVRIN_TRY(sync(file, 0));
+  for (const std::filesystem::path& file : stagedFiles(staged))
+    if (std::filesystem::exists(file)) TAVRIN_TRY(sync(file, 0));
   TAVRIN_TRY(syncFolder(staged.folder));
   std::string text = staged.folder.filename().string() + "\n" + replaced.filename().string() + "\n";
   int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -91,17 +113,17 @@ class Moves {
 };
 
 // The order finishInterruptedRestore relies on: every live file is aside
-// before the staged database goes into place.
+// before the staged database goes into place, and nothing else of the
+// staging moves before it, so its move is the point of no return.
 Result<Unit> swap(const StagedRestore& staged, const std::filesystem::path& dataFolder,
                   const std::filesystem::path& replaced, Moves& moves) {
-  for (const std::filesystem::path& live : {staged.database.filename(), staged.preferences.filename()}) {
-    for (const char* suffix : kSuffixes) {
-      std::filesystem::path name = live.string() + suffix;
-      if (std::filesystem::exists(dataFolder / name)) TAVRIN_TRY(moves.move(dataFolder / name, replaced / name));
-    }
+  for (const std::filesystem::path& live : tavrinFileNames(staged)) {
+    if (std::filesystem::exists(dataFolder / live)) TAVRIN_TRY(moves.move(dataFolder / live, replaced / live));
   }
-  TAVRIN_TRY(moves.move(staged.database, dataFolder / staged.database.filename()));
-  return moves.move(staged.preferences, dataFolder / staged.preferences.filename());
+  for (const std::filesystem::path& file : stagedFiles(staged)) {
+    if (std::filesystem::exists(file)) TAVRIN_TRY(moves.move(file, dataFolder / file.filename()));
+  }
+  return Unit{};
 }
 
 Result<Unit> settle(const std::filesystem::path& dataFolder, const std::filesystem::path& replaced) {
@@ -124,34 +146,39 @@ std::filesystem::path restoreIntentFile(const std::filesystem::path& dataFolder)
   return dataFolder / "restore-in-progress";
 }
 
-Result<std::filesystem::path> putRestoreInPlace(const StagedRestore& staged, const std::filesystem::path& dataFolder,
-                                                std::int64_t wallMilliseconds) {
-  std::filesystem::path replaced = replacedFolderFor(dataFolder, wallMilliseconds);
-  if (Result<Unit> recorded = writeIntent(dataFolder, staged, replaced); !recorded.ok())
-    return Failure::error("The backup could not be put in place: " + recorded.failure().message +
-                          ". Nothing was restored.");
+Result<Unit> swapDataFiles(const StagedRestore& staged, const std::filesystem::path& dataFolder,
+                           const std::filesystem::path& aside) {
+  TAVRIN_TRY(writeIntent(dataFolder, staged, aside));
   std::error_code error;
   std::error_code ignored;
-  std::filesystem::create_directory(replaced, error);
-  if (!error) std::filesystem::permissions(replaced, std::filesystem::perms::owner_all, error);
+  std::filesystem::create_directory(aside, error);
+  if (!error) std::filesystem::permissions(aside, std::filesystem::perms::owner_all, error);
   if (error) {
-    std::filesystem::remove(replaced, ignored);
-    (void)settle(dataFolder, replaced);
-    return Failure::error("The restore could not keep your current data in " + replaced.string() + ": " +
-                          error.message() + ". Nothing was restored.");
+    std::filesystem::remove(aside, ignored);
+    (void)settle(dataFolder, aside);
+    return Failure::error("Cannot make the folder " + aside.string() + ": " + error.message());
   }
   Moves moves;
-  Result<Unit> swapped = swap(staged, dataFolder, replaced, moves);
+  Result<Unit> swapped = swap(staged, dataFolder, aside, moves);
   if (!swapped.ok()) {
     moves.undo();
-    std::filesystem::remove(replaced, ignored);
-    (void)settle(dataFolder, replaced);
-    return Failure::error("The backup could not be put in place: " + swapped.failure().message +
-                          ". Nothing was restored.");
+    std::filesystem::remove(aside, ignored);
+    (void)settle(dataFolder, aside);
+    return swapped.failure();
   }
   // Left in place, the record would be finished at the next start: the
-  // restored data is in place either way.
-  (void)settle(dataFolder, replaced);
+  // staged data is in place either way.
+  (void)settle(dataFolder, aside);
+  return Unit{};
+}
+
+Result<std::filesystem::path> putRestoreInPlace(const StagedRestore& staged, const std::filesystem::path& dataFolder,
+                                                std::int64_t wallMilliseconds) {
+  std::filesystem::path replaced = folderForMoment(dataFolder, kReplacedPrefix, wallMilliseconds);
+  if (Result<Unit> swapped = swapDataFiles(staged, dataFolder, replaced); !swapped.ok())
+    return Failure::error("The backup could not be put in place: " + swapped.failure().message +
+                          ". Nothing was restored.");
+  std::error_code ignored;
   std::filesystem::remove_all(staged.folder, ignored);
   return replaced;
 }
@@ -175,17 +202,18 @@ Result<Unit> finishInterruptedRestore(const std::filesystem::path& dataFolder) {
   const std::filesystem::path replaced = dataFolder / replacedName;
   std::error_code error;
   if (!std::filesystem::exists(staged.database)) {
-    // The restored database is in place: its preferences follow it.
-    if (std::filesystem::exists(staged.preferences))
-      std::filesystem::rename(staged.preferences, dataFolder / staged.preferences.filename(), error);
+    // The staged database is in place: the rest of the staging follows it.
+    for (const std::filesystem::path& file : stagedFiles(staged)) {
+      if (!error && std::filesystem::exists(file)) std::filesystem::rename(file, dataFolder / file.filename(), error);
+    }
+    // An undo's staging is a replaced-… folder, now empty; a restore's is
+    // removed when the engine opens. Only an empty folder goes.
+    if (!error) std::filesystem::remove(staged.folder, ignored);
   } else {
-    // Nothing restored is in place yet: what was moved aside goes back.
-    for (const std::filesystem::path& live : {staged.database.filename(), staged.preferences.filename()}) {
-      for (const char* suffix : kSuffixes) {
-        std::filesystem::path name = live.string() + suffix;
-        if (!error && std::filesystem::exists(replaced / name) && !std::filesystem::exists(dataFolder / name))
-          std::filesystem::rename(replaced / name, dataFolder / name, error);
-      }
+    // Nothing staged is in place yet: what was moved aside goes back.
+    for (const std::filesystem::path& name : tavrinFileNames(staged)) {
+      if (!error && std::filesystem::exists(replaced / name) && !std::filesystem::exists(dataFolder / name))
+        std::filesystem::rename(replaced / name, dataFolder / name, error);
     }
     if (!error) std::filesystem::remove(replaced, ignored);
   }

@@ -29,4 +29,5 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/backup_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/backup_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/restore_swap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/restore_undo.cpp
 )

@@ -71,6 +71,19 @@ Result<std::vector<std::vector<std::string>>> SqliteFile::rows(const std::string
   return answer;
 }
 
+Result<Unit> SqliteFile::eachRow(const std::string& sql, const std::function<Result<Unit>(const Query& row)>& visit) {
+  sqlite3_stmt* statement = nullptr;
+  int code = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+  if (code != SQLITE_OK) return lastFailure(code);
+  Result<Unit> outcome = [&]() -> Result<Unit> {
+    Query rows(db_, statement);
+    while (TAVRIN_TRY(rows.step())) TAVRIN_TRY(visit(rows));
+    return Unit{};
+  }();
+  sqlite3_finalize(statement);
+  return outcome;
+}
+
 Result<Unit> SqliteFile::copyFrom(SqliteFile& source) {
   sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source.db_, "main");
   if (backup == nullptr) return lastFailure(sqlite3_errcode(db_));

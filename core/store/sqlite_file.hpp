@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/common/result.hpp"
+#include "core/store/connection.hpp"
 
 struct sqlite3;
 
@@ -31,6 +33,10 @@ class SqliteFile {
   // Runs `sql` with `parameter` bound as ?1 and answers every row's columns as text.
   Result<std::vector<std::vector<std::string>>> rows(const std::string& sql,
                                                      std::optional<std::string> parameter = std::nullopt);
+  // Runs `sql` and hands each row to `visit` as it is read, so a table of any
+  // size is gone through with one row in memory; stops at the first failure,
+  // the visitor's own included.
+  Result<Unit> eachRow(const std::string& sql, const std::function<Result<Unit>(const Query& row)>& visit);
   // Copies every page of `source`'s main database over this one in one step,
   // so the copy is one snapshot of the source however it is being written.
   Result<Unit> copyFrom(SqliteFile& source);

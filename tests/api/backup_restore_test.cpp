@@ -12,6 +12,7 @@
 
 #include "core/store/backup_format.hpp"
 #include "tests/support/exam_fixture.hpp"
+#include "tests/support/library_packages.hpp"
 
 namespace tavrin::testing {
 namespace {
@@ -128,7 +129,9 @@ TEST_F(BackupRestore, ABackupTakenWhileAnswersArriveHoldsEveryAcknowledgedAnswer
 
 TEST_F(BackupRestore, RestoringIntoTheRunningEngineKeepsTheReplacedDataAndWorksOnTheRestoredStores) {
   value("putRecord", {{"key", "note"}, {"value", "before the backup"}});
-  value("putJournal", {{"name", "borvan.session"}, {"value", {{"marker", 1}}}});
+  // A journal entry of no session: the restore reads a session's copy as the
+  // exam store would and refuses one that is not a session.
+  value("putJournal", {{"name", "notes"}, {"value", {{"marker", 1}}}});
   std::filesystem::path file = backUp();
   value("putRecord", {{"key", "note"}, {"value", "after the backup"}});
   value("putRecord", {{"key", "later"}, {"value", true}});
@@ -142,7 +145,7 @@ TEST_F(BackupRestore, RestoringIntoTheRunningEngineKeepsTheReplacedDataAndWorksO
   // The operations now reach the restored stores.
   EXPECT_EQ(value("getRecord", {{"key", "note"}}), "before the backup");
   EXPECT_EQ(value("getRecord", {{"key", "later"}}), nullptr);
-  EXPECT_EQ(value("readJournal", {{"name", "borvan.session"}}), Json({{"marker", 1}}));
+  EXPECT_EQ(value("readJournal", {{"name", "notes"}}), Json({{"marker", 1}}));
   value("putRecord", {{"key", "note"}, {"value", "written after the restore"}});
   EXPECT_EQ(value("getRecord", {{"key", "note"}}), "written after the restore");
 
@@ -282,12 +285,145 @@ TEST_F(BackupRestore, ADamagedOrForeignFileIsRefusedAndNothingIsReplaced) {
     EXPECT_FALSE(entry.is_directory() && entry.path().filename() != "downloads") << entry.path();
 }
 
+// A backup can pass every check of the file and still hold a document the
+// engine cannot load: each stored kind is read with its own reader before
+// anything is replaced, and the refusal names the document.
+TEST_F(BackupRestore, ABackupHoldingADocumentTheEngineCannotLoadIsRefusedAndNothingIsReplaced) {
+  value("saveToLibrary", {{"value", readingPackage("t1")}});
+  start();
+  value("exam.answer", {{"n", 2}, {"value", "kept"}});
+  std::filesystem::path good = backUp();
+  auto damagedBy = [](const std::string& name, const std::string& what) {
+    return "The backup " + name + " is damaged (" + what + " cannot be read). Nothing was restored.";
+  };
+  struct Case {
+    std::string name;
+    std::string statements;
+    std::string what;
+  };
+  const std::string recording =
+      "INSERT INTO recordingSessions VALUES ('rec-1', 'work-1', NULL, 1, '1:0', 'Q', 1, 2, '%s', 'audio/webm', "
+      "NULL, 500, 0, 1, 10)";
+  auto withStatus = [&](const std::string& status) {
+    std::string sql = recording;
+    return sql.replace(sql.find("%s"), 2, status);
+  };
+  const std::vector<Case> cases = {
+      {"package-not-json.sqlite", "UPDATE records SET value = '{\"id\": \"t1\", \"title\"' WHERE key = 'library:t1'",
+       "the test “t1”"},
+      {"package-not-a-package.sqlite",
+       "UPDATE records SET value = '{\"id\": \"t1\", \"title\": \"Test 3\"}' WHERE key = 'library:t1'",
+       "the test “Test 3”"},
+      {"session.sqlite", "UPDATE records SET value = '{\"id\": 5}' WHERE key = 'borvan.session'",
+       "the Listening or Reading test in progress"},
+      {"session-journal.sqlite",
+       "UPDATE backupPreferences SET value = '[1]' WHERE key = 'borvan.journal.borvan.session'",
+       "the Listening or Reading test in progress"},
+      {"work-journal.sqlite",
+       "INSERT INTO backupPreferences VALUES ('borvan.journal.work.session', '{\"kind\": \"essay\"}')",
+       "the Writing or Speaking task in progress"},
+      {"last-result.sqlite", "INSERT INTO records VALUES ('borvan.lastResult', '{\"session\": 3}')",
+       "the last Listening or Reading result"},
+      {"history.sqlite", "INSERT INTO records VALUES ('history:h1', '[]')", "the history entry “h1”"},
+      {"mock.sqlite", "INSERT INTO records VALUES ('mock.run', '{\"stage\": \"reading\"}')", "the full mock"},
+      {"recording.sqlite", withStatus("lost"), "the recording “rec-1”"},
+      {"record.sqlite", "INSERT INTO records VALUES ('note', 'not JSON')", "the stored record “note”"},
+  };
+  std::string before = liveFiles();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::filesystem::path file = elsewhere_.path() / test.name;
+    std::filesystem::copy_file(good, file);
+    edit(file, test.statements);
+    Answer refused = restore(file);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.message, damagedBy(test.name, test.what));
+    EXPECT_EQ(liveFiles(), before);
+    EXPECT_EQ(session()["responses"]["2"], "kept");
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "restore-staging"));
+  }
+  EXPECT_EQ(value("lastRestore"), nullptr);
+
+  // What loading passes over passes too: a journal copy that is not JSON
+  // reads as none, a complete mock is history, a recording the recorder made.
+  std::filesystem::path file = elsewhere_.path() / "readable.sqlite";
+  std::filesystem::copy_file(good, file);
+  edit(file,
+       "UPDATE backupPreferences SET value = 'not JSON' WHERE key = 'borvan.journal.borvan.session';"
+       "INSERT INTO records VALUES ('mock.run', '{\"stage\": \"complete\"}');" +
+           withStatus("completed"));
+  Answer restored = restore(file);
+  EXPECT_TRUE(restored.ok()) << restored.error();
+  EXPECT_EQ(value("listLibrary").size(), 1u);
+}
+
+// An undo takes the last restore back: the data it replaced returns, the data
+// it had put in place is kept in an undone-… folder, and restores made one
+// after the other are undone newest first until none is left.
+TEST_F(BackupRestore, AnUndoPutsBackWhatTheLastRestoreReplacedUntilNoRestoreIsLeft) {
+  value("putRecord", {{"key", "note"}, {"value", "in the backup"}});
+  value("saveToLibrary", {{"value", readingPackage("t1")}});
+  std::filesystem::path file = backUp();
+  value("putRecord", {{"key", "note"}, {"value", "earlier"}});
+  value("saveToLibrary", {{"value", readingPackage("t2")}});
+  value("putJournal", {{"name", "notes"}, {"value", {{"marker", "earlier"}}}});
+  EXPECT_EQ(value("lastRestore"), nullptr);
+  EXPECT_EQ(call("undoLastRestore").message, "There is no restore to undo.");
+
+  auto restoreAt = [&](std::int64_t wall) {
+    time_.wall = wall;
+    Answer restored = restore(file);
+    EXPECT_TRUE(restored.ok()) << restored.error();
+    return restored.ok() ? std::filesystem::path(restored.value["replaced"].get<std::string>())
+                         : std::filesystem::path();
+  };
+  auto undo = [&] {
+    Answer undone = call("undoLastRestore");
+    EXPECT_TRUE(undone.ok()) << undone.error();
+    return undone.ok() ? std::filesystem::path(undone.value["replaced"].get<std::string>()) : std::filesystem::path();
+  };
+  const std::int64_t firstAt = 1'767'300'000'500;
+  std::filesystem::path first = restoreAt(firstAt);
+  EXPECT_EQ(value("lastRestore"), Json({{"restoredAt", firstAt / 1000 * 1000}, {"replaced", first.string()}}));
+  EXPECT_EQ(value("getRecord", {{"key", "note"}}), "in the backup");
+
+  std::filesystem::path undone = undo();
+  EXPECT_TRUE(undone.filename().string().starts_with("undone-")) << undone;
+  EXPECT_EQ(value("getRecord", {{"key", "note"}}), "earlier");
+  EXPECT_EQ(value("listLibrary").size(), 2u);
+  EXPECT_EQ(value("readJournal", {{"name", "notes"}}), Json({{"marker", "earlier"}}));
+  EXPECT_EQ(text(undone / "borvan-local-v2.sqlite", "SELECT value FROM records WHERE key = 'note'"),
+            "\"in the backup\"");
+  EXPECT_FALSE(std::filesystem::exists(first));
+  EXPECT_EQ(value("lastRestore"), nullptr);
+  EXPECT_EQ(call("undoLastRestore").message, "There is no restore to undo.");
+
+  // Two restores within one second: the second's folder is the newer one.
+  value("putRecord", {{"key", "note"}, {"value", "before two restores"}});
+  std::filesystem::path older = restoreAt(firstAt);
+  value("putRecord", {{"key", "note"}, {"value", "between the restores"}});
+  std::filesystem::path newer = restoreAt(firstAt + 200);
+  EXPECT_EQ(value("lastRestore")["replaced"], newer.string());
+  undo();
+  EXPECT_EQ(value("getRecord", {{"key", "note"}}), "between the restores");
+  EXPECT_EQ(value("lastRestore")["replaced"], older.string());
+  undo();
+  EXPECT_EQ(value("getRecord", {{"key", "note"}}), "before two restores");
+  EXPECT_EQ(value("lastRestore"), nullptr);
+  // Nothing was deleted: each undo kept what it replaced.
+  int undoneFolders = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+    if (entry.path().filename().string().starts_with("undone-")) ++undoneFolders;
+  EXPECT_EQ(undoneFolders, 3);
+}
+
 TEST_F(BackupRestore, AnEngineRefusedByTheLockNeitherBacksUpNorRestores) {
   std::filesystem::path file = backUp();
   Engine second(folder_.path());
   ASSERT_FALSE(second.ownsDataFolder());
   EXPECT_EQ(second.backUpData(elsewhere_.path() / "second.sqlite").failure().message, store::kAlreadyOpenMessage);
   EXPECT_EQ(second.restoreBackup(file, "backup.sqlite", nullptr).failure().message, store::kAlreadyOpenMessage);
+  EXPECT_EQ(second.undoLastRestore(nullptr).failure().message, store::kAlreadyOpenMessage);
   EXPECT_FALSE(std::filesystem::exists(elsewhere_.path() / "second.sqlite"));
 }
 

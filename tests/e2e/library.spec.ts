@@ -1,9 +1,9 @@
 import type { Page, TestInfo } from "@playwright/test";
-import { readdir, readFile } from "node:fs/promises";
+import { readdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { storeAsset, toneWav } from "./audioFiles";
 import { chromiumPath, withFakeMicrophone } from "./browserLaunch";
-import { engineValue, expect, openStarted, startServe, test, withServe, type ServedApp } from "./fixtures";
+import { engineValue, expect, openStarted, postToEngine, startServe, test, withServe, type ServedApp } from "./fixtures";
 import { accessibilityFindings, screenshot } from "./screenChecks";
 import { startSampleReading } from "./sampleReading";
 import { makeSpeechWav } from "./speech";
@@ -334,6 +334,93 @@ test.describe("the library", () => {
       const replaced = (await readdir(other.data)).filter((name) => name.startsWith("replaced-"));
       expect(replaced).toHaveLength(1);
       expect(shown).toBe("Backup restored. Your previous data is kept in " + join(other.data, replaced[0]) + ".");
+    } finally {
+      await other.stop();
+    }
+  });
+});
+
+test.describe("undoing a restore", () => {
+  // A backup of the library as it stands, saved to `file` as a download would be.
+  async function backUpTo(app: ServedApp, file: string): Promise<void> {
+    const response = await postToEngine(app, "backUpData");
+    expect(response.ok).toBe(true);
+    await writeFile(file, Buffer.from(await response.arrayBuffer()));
+  }
+
+  async function restoreFrom(page: Page, file: string): Promise<void> {
+    const help = page.getByRole("dialog", { name: "Local simulator" });
+    await help.getByRole("button", { name: "Restore from backup…" }).click();
+    const choosing = page.waitForEvent("filechooser");
+    await help.getByRole("group", { name: "Confirm the restore" }).getByRole("button", { name: "Choose the backup…" }).click();
+    await (await choosing).setFiles(file);
+  }
+
+  const replacedFolders = async (data: string) =>
+    (await readdir(data)).filter((name) => name.startsWith("replaced-") || name.startsWith("undone-"));
+
+  test("a backup holding a damaged test is refused; a good restore is undone from the help and the earlier tests come back", async ({
+    page,
+  }, testInfo) => {
+    test.setTimeout(120_000);
+    const good = testInfo.outputPath("good.sqlite");
+    const damaged = testInfo.outputPath("damaged.sqlite");
+    const other = await startServe();
+    try {
+      await withServe(async ({ app }) => {
+        await importAs(page, app, { id: "from-backup", book: "Quellmoor Borvan 9", test: 1 }, ["reading"]);
+        await backUpTo(app, good);
+        // Stored past the library's checks, as a damaged file or another program would leave it.
+        await engineValue(app, "putRecord", { key: "library:broken", value: { id: "broken", title: "Broken test" } });
+        await engineValue(app, "flushWrites");
+        await backUpTo(app, damaged);
+      });
+
+      await importAs(page, other.app, { id: "earlier", book: "Quellmoor Borvan 12", test: 3 }, ["reading"]);
+      await openStarted(page, other.app);
+      await expect(group(page, "Quellmoor Borvan 12")).toBeVisible();
+      await page.getByRole("button", { name: "Help" }).click();
+      const help = page.getByRole("dialog", { name: "Local simulator" });
+      await expect(help.getByText("Your data folder:")).toContainText(other.data);
+      await expect(help.getByRole("button", { name: "Undo the last restore" })).toHaveCount(0);
+
+      // Every stored test is read before anything is replaced.
+      await restoreFrom(page, damaged);
+      await expect(help.getByRole("alert")).toHaveText(
+        "Error: The backup damaged.sqlite is damaged (the test “Broken test” cannot be read). Nothing was restored.",
+      );
+      expect(await replacedFolders(other.data)).toEqual([]);
+      await expect(help.getByRole("button", { name: "Undo the last restore" })).toHaveCount(0);
+
+      await restoreFrom(page, good);
+      await expect(help.getByRole("status")).toHaveText(/^Backup restored\./);
+      await help.getByRole("button", { name: "Open the restored library" }).click();
+      await expect(group(page, "Quellmoor Borvan 9")).toBeVisible();
+      await expect(group(page, "Quellmoor Borvan 12")).toHaveCount(0);
+
+      // The undo is offered while the replaced data is kept, and confirmed first.
+      await page.getByRole("button", { name: "Help" }).click();
+      await help.getByRole("button", { name: "Undo the last restore" }).click();
+      const confirm = help.getByRole("group", { name: "Confirm the undo" });
+      await expect(confirm).toContainText("Undoing the restore puts back the data it replaced.");
+      await screenshot(page, testInfo, "library-help-undo-confirm.png");
+      await confirm.getByRole("button", { name: "Cancel" }).click();
+      await expect(confirm).toBeHidden();
+      await help.getByRole("button", { name: "Undo the last restore" }).click();
+      await confirm.getByRole("button", { name: "Undo the restore" }).click();
+      await expect(help.getByRole("status")).toHaveText(
+        /^The restore was undone\. The data it had put in place is kept in .*\/undone-\d{4}-\d{2}-\d{2}-\d{6}\.$/,
+      );
+      await help.getByRole("button", { name: "Open the library" }).click();
+      await expect(group(page, "Quellmoor Borvan 12")).toBeVisible();
+      await expect(group(page, "Quellmoor Borvan 9")).toHaveCount(0);
+      expect((await replacedFolders(other.data)).map((name) => name.split("-")[0])).toEqual(["undone"]);
+
+      // Nothing is left to undo.
+      await page.getByRole("button", { name: "Help" }).click();
+      await expect(help.getByText("Your data folder:")).toContainText(other.data);
+      await expect(help.getByRole("button", { name: "Back up my data…" })).toBeVisible();
+      await expect(help.getByRole("button", { name: "Undo the last restore" })).toHaveCount(0);
     } finally {
       await other.stop();
     }

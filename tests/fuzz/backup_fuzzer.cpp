@@ -1,7 +1,8 @@
 // Files offered to "Restore from backup…". Each is checked and staged in a
 // data folder of its own: a refusal is one of the restore's messages and
 // leaves no staging behind; a staged restore is a local database of the
-// current version and a preference store, both intact.
+// current version and a preference store, both intact, whose documents are
+// then read as the engine reads them: any refusal names the backup as damaged.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "core/store/backup_reader.hpp"
+#include "core/stored_documents.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 using namespace tavrin;
@@ -66,5 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(verdictOf(staged.value().database, "SELECT count(*) FROM sqlite_schema WHERE name = 'tavrinBackup'") ==
              "0");
   FUZZ_CHECK(verdictOf(staged.value().preferences, "PRAGMA integrity_check") == "ok");
+  Result<Unit> readable = checkStoredDocuments({staged.value().database, staged.value().preferences}, "offered.sqlite");
+  if (!readable.ok()) {
+    const std::string& message = readable.failure().message;
+    FUZZ_CHECK(message.starts_with("The backup offered.sqlite is damaged ("));
+    FUZZ_CHECK(message.ends_with("). Nothing was restored."));
+    FUZZ_CHECK(message.find('\n') == std::string::npos);
+  }
   return 0;
 }

@@ -819,6 +819,14 @@ TEST(HostBridge, BacksUpAndRestoresThroughTheNativeDialogs) {
   ASSERT_TRUE(replaced.is_string()) << replaced.dump();
   EXPECT_TRUE(std::filesystem::path(replaced.get<std::string>()).filename().string().starts_with("replaced-"));
   EXPECT_EQ(evaluate(kEngineCall + "return await call('getRecord', {key: 'window.note'});"), "in the backup");
+
+  // The undo needs no dialog: the page asks the engine through the app scheme.
+  EXPECT_EQ(evaluate(kEngineCall + "return (await call('lastRestore', {})).replaced;"), replaced);
+  Json undone = evaluate(kEngineCall + "return (await call('undoLastRestore', {})).replaced;");
+  ASSERT_TRUE(undone.is_string()) << undone.dump();
+  EXPECT_TRUE(std::filesystem::path(undone.get<std::string>()).filename().string().starts_with("undone-"));
+  EXPECT_EQ(evaluate(kEngineCall + "return await call('getRecord', {key: 'window.note'});"), "after the backup");
+  EXPECT_EQ(evaluate(kEngineCall + "return await call('lastRestore', {});"), nullptr);
 }
 
 TEST(HostBridge, ShowsAlertsAsAModalMessage) {

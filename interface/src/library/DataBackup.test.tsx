@@ -9,6 +9,8 @@ vi.mock("./dataBackup", () => ({
   readDataFolder: () => Promise.resolve("/home/user/.local/share/tavrin"),
   backUpData: () => Promise.resolve(true),
   restoreFromBackup: calls.restore,
+  readLastRestore: () => Promise.resolve(null),
+  undoLastRestore: () => Promise.reject(new Error("no restore to undo")),
 }));
 vi.mock("../shell/host", () => ({ hostAvailable: () => true }));
 

@@ -3,6 +3,7 @@ import { failureText } from "../shell/failureText";
 import { hostAvailable } from "../shell/host";
 import { useBusyWork } from "../shell/useBusyWork";
 import { backUpData, readDataFolder, restoreFromBackup } from "./dataBackup";
+import { RestoreUndo } from "./RestoreUndo";
 
 // The help dialog's part about the data: where it lives, a backup of all of
 // it in one file, and a restore. A restore replaces everything, so it is
@@ -116,6 +117,7 @@ export function DataBackup() {
       {busy !== "" && <p role="status">{busy}</p>}
       {status !== "" && <p role="status">{status}</p>}
       {error !== "" && <p role="alert">{error}</p>}
+      <RestoreUndo />
     </section>
   );
 }

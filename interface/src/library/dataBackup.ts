@@ -32,3 +32,22 @@ export async function restoreFromBackup(file?: File): Promise<string | null> {
   const answer = await callEngineWithBytes<{ replaced: string }>("restoreBackup", { name: file.name }, file);
   return answer.replaced;
 }
+
+// The restore an undo would take back: when it was made and where the data it
+// replaced is kept; null when there is nothing to undo.
+export interface LastRestore {
+  restoredAt: number;
+  replaced: string;
+}
+
+export function readLastRestore(): Promise<LastRestore | null> {
+  return callEngine<LastRestore | null>("lastRestore");
+}
+
+// Puts the data the last restore replaced back; answers the folder that keeps
+// the data the undo replaced in its turn. The same operation in the window
+// and in a browser: no file changes hands.
+export async function undoLastRestore(): Promise<string> {
+  const answer = await callEngine<{ replaced: string }>("undoLastRestore");
+  return answer.replaced;
+}

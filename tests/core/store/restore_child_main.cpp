@@ -1,14 +1,16 @@
-// Restores a backup into a data folder and is killed in the middle of it:
-// every rename the process makes is counted, and right after the KILL_AFTER-th
-// has returned the process kills itself with SIGKILL, as a crash or a power
-// cut would stop it between two of the swap's steps.
-// Usage: tavrin_restore_child DATA_FOLDER BACKUP_FILE KILL_AFTER
-//   prints "restored" if the restore finished before the kill came.
+// Restores a backup into a data folder, or undoes the folder's last restore,
+// and is killed in the middle of it: every rename the process makes is
+// counted, and right after the KILL_AFTER-th has returned the process kills
+// itself with SIGKILL, as a crash or a power cut would stop it between two of
+// the swap's steps.
+// Usage: tavrin_restore_child DATA_FOLDER BACKUP_FILE|--undo KILL_AFTER
+//   prints "restored" (or "undone") if it finished before the kill came.
 #include <dlfcn.h>
 #include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/engine.hpp"
 
@@ -31,7 +33,7 @@ extern "C" int rename(const char* from, const char* to) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: tavrin_restore_child DATA_FOLDER BACKUP_FILE KILL_AFTER\n");
+    std::fprintf(stderr, "usage: tavrin_restore_child DATA_FOLDER BACKUP_FILE|--undo KILL_AFTER\n");
     return 2;
   }
   tavrin::Engine engine(argv[1]);
@@ -40,12 +42,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   killAfter = std::atol(argv[3]);
-  auto restored = engine.restoreBackup(argv[2], argv[2], nullptr);
+  const bool undo = std::strcmp(argv[2], "--undo") == 0;
+  auto swapped = undo ? engine.undoLastRestore(nullptr) : engine.restoreBackup(argv[2], argv[2], nullptr);
   killAfter = -1;
-  if (!restored.ok()) {
-    std::fprintf(stderr, "%s\n", restored.failure().message.c_str());
+  if (!swapped.ok()) {
+    std::fprintf(stderr, "%s\n", swapped.failure().message.c_str());
     return 1;
   }
-  std::printf("restored\n");
+  std::printf(undo ? "undone\n" : "restored\n");
   return 0;
 }
