@@ -37,7 +37,8 @@ export function ExamHeader({ title, time, remaining, onSubmit }: ExamHeaderProps
         <OptionsMenu onShowInstructions={() => setShowingInstructions(true)} onSubmit={onSubmit} />
       </header>
       {fullscreen.supported && !fullscreen.isFullscreen && (
-        <div class="notice fullscreen-notice">
+        // A landmark of its own, so that nothing on the screen lies outside one.
+        <div class="notice fullscreen-notice" role="region" aria-label="Full screen">
           <span>You have exited full-screen mode.</span>
           <button type="button" class="button-primary" onClick={() => void fullscreen.enter()}>
             Start Fullscreen
