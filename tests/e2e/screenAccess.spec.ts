@@ -4,14 +4,22 @@ import { engineValue, expect, openStarted, startServe, test, type ServedApp } fr
 import { engine, openTestScreen, startSampleReading } from "./sampleReading";
 import { accessibilityFindings, moderateFindings, screenshot } from "./screenChecks";
 
+interface LiveChange {
+  text: string;
+  // The screen it was said on.
+  path: string;
+}
+
 // What a screen reader is told: every change of text inside a live region
 // (polite, assertive, or a role that is one), reported to the test as it
 // happens so that it survives the page leaving for the next screen. A region
 // that appears with its text already in it is not counted; screen readers
 // do not read it either.
-async function recordLiveChanges(page: Page): Promise<string[]> {
-  const changes: string[] = [];
-  await page.exposeBinding("reportLiveChange", (_source, text: string) => void changes.push(text));
+async function recordLiveChanges(page: Page): Promise<LiveChange[]> {
+  const changes: LiveChange[] = [];
+  await page.exposeBinding("reportLiveChange", ({ page }, text: string) =>
+    void changes.push({ text, path: new URL(page.url()).pathname }),
+  );
   await page.addInitScript(() => {
     const live =
       '[aria-live]:not([aria-live="off"]), [role="status"]:not([aria-live="off"]), [role="alert"], [role="log"], [role="timer"]:not([aria-live="off"])';
@@ -276,7 +284,8 @@ test.describe("the exam screens for every reader", () => {
       await startSampleReading(page, app);
       await openTestScreen(page, app);
       expect(await sidewaysScroll(page)).toBe(false);
-      expect(await questionsHeight()).toBeGreaterThanOrEqual(height / 2);
+      const readingQuestions = await questionsHeight();
+      expect(readingQuestions).toBeGreaterThanOrEqual(height / 2);
       expect(await isOneLine(header)).toBe(true);
       expect(await isOneLine(navigator)).toBe(true);
       await screenshot(page, testInfo, `reflow-reading-${width}.png`);
@@ -319,7 +328,9 @@ test.describe("the exam screens for every reader", () => {
       const strip = page.getByRole("region", { name: "Audio" });
       await expect(strip).toBeVisible();
       expect(await sidewaysScroll(page)).toBe(false);
-      expect(await questionsHeight()).toBeGreaterThanOrEqual(height / 2);
+      const listeningQuestions = await questionsHeight();
+      console.log(`at ${width}×${height} the questions are ${readingQuestions} px high on Reading, ${listeningQuestions} px on Listening`);
+      expect(listeningQuestions).toBeGreaterThanOrEqual(height / 2);
       for (const bar of [header, navigator, strip]) expect(await isOneLine(bar)).toBe(true);
       await screenshot(page, testInfo, `reflow-listening-${width}.png`);
 
@@ -334,4 +345,57 @@ test.describe("the exam screens for every reader", () => {
         await serve.stop();
       }
     });
+
+  test("a quiet screen reader: the final minute of a test is spoken at most four times", async ({ page, app }) => {
+    test.setTimeout(150_000);
+    // The page's clock is the test's to move; the engine's runs as usual, and
+    // the page's countdown never reads it as earlier than its own.
+    await page.clock.install();
+    const changes = await recordLiveChanges(page);
+    await startSampleReading(page, app, { durationSeconds: 75 });
+    await openTestScreen(page, app);
+    const timer = page.getByRole("timer");
+    await expect(timer).toHaveAttribute("aria-live", "off");
+    // The start is spoken, politely.
+    await expect(page.locator('[aria-live="polite"]').filter({ hasText: /^Time remaining 01:1\d$/ })).toHaveCount(1);
+
+    // Up to a few seconds before the final minute, then through it one
+    // second at a time until the test is submitted.
+    await page.clock.runFor(10_000);
+    await expect(timer).toHaveText(/^Time remaining01:0[1-9]$/);
+    const before = changes.length;
+    for (let second = 0; second < 80 && page.url().endsWith("/test"); second++) await page.clock.runFor(1000);
+    await expect(page).toHaveURL(app.origin + "/results");
+    const finalMinute = changes
+      .slice(before)
+      .filter((change) => change.path === "/test")
+      .map((change) => change.text);
+    console.log(`the final minute spoke ${finalMinute.length} times: ${JSON.stringify(finalMinute)}`);
+    expect(finalMinute.length).toBeLessThanOrEqual(4);
+    expect(finalMinute).toEqual(["1 minute left 01:00", "1 minute left 00:30", "1 minute left 00:10", "1 minute left 00:00"]);
+  });
+
+  test("a quiet screen reader: typing 100 characters of an essay announces at most three changes", async ({ page }) => {
+    const serve = await startServe(undefined, ["--test-clock"]);
+    try {
+      const changes = await recordLiveChanges(page);
+      await openWriting(page, serve.app);
+      const answer = page.getByRole("textbox", { name: "Task 1 answer" });
+      await expect(page.locator(".save-status")).toHaveText("Saved locally");
+      const before = changes.length;
+      const text = "The chart compares how commuters travelled to work in two years, by car, bus, train and bicycle.";
+      await answer.pressSequentially(text.padEnd(100, "."));
+      await expect(page.locator(".word-count")).toHaveText("Words: 17");
+      // Once the typing has paused, the count is read, once.
+      await expect(page.locator('[aria-live="polite"]').filter({ hasText: /^Words: 17$/ })).toHaveCount(1);
+      await expect(page.locator(".save-status")).toHaveText("Saved locally");
+      const typing = changes.slice(before).map((change) => change.text);
+      console.log(`typing 100 characters announced ${typing.length} changes: ${JSON.stringify(typing)}`);
+      expect(typing.length).toBeLessThanOrEqual(3);
+      expect(typing).toContain("Words: 17");
+    } finally {
+      await page.goto("about:blank");
+      await serve.stop();
+    }
+  });
 });

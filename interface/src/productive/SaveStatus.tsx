@@ -31,7 +31,8 @@ export function SaveStatus() {
       <span class="save-status" role="status" aria-live="off">
         {text}
       </span>
-      <SettledAnnouncement text={text} passing={text === savingText} />
+      {/* Born with the first word the engine gives, which is not news. */}
+      {text !== "" && <SettledAnnouncement text={text} passing={text === savingText} />}
     </>
   );
 }
