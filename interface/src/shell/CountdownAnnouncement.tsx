@@ -15,16 +15,16 @@ interface CountdownAnnouncementProps {
 // the candidate hears the time a handful of times, not sixty times a minute.
 // A clock that stands and runs again (a resumed pause) is said again.
 export function CountdownAnnouncement({ text, remaining, urgent }: CountdownAnnouncementProps) {
-  const last = useRef<number | null>(null);
+  const lastRef = useRef<number | null>(null);
   const [spoken, setSpoken] = useState({ text: "", urgent: false });
 
   useEffect(() => {
     if (remaining === null) {
-      last.current = null;
+      lastRef.current = null;
       return;
     }
-    if (reachedSpokenMoment(last.current, remaining)) setSpoken({ text, urgent });
-    last.current = remaining;
+    if (reachedSpokenMoment(lastRef.current, remaining)) setSpoken({ text, urgent });
+    lastRef.current = remaining;
   }, [remaining, text, urgent]);
 
   // Two regions rather than one whose politeness changes, which screen
