@@ -33,7 +33,12 @@ export function ExamHeader({ title, time, remaining, onSubmit }: ExamHeaderProps
         <span class="exam-header-time" role="timer" aria-live="off">
           {time}
         </span>
-        <CountdownAnnouncement text={time} remaining={remaining} urgent={remaining !== null && remaining <= 60} />
+        <CountdownAnnouncement
+          text={time}
+          remaining={remaining}
+          urgent={remaining !== null && remaining <= 60}
+          clock={title}
+        />
         <OptionsMenu onShowInstructions={() => setShowingInstructions(true)} onSubmit={onSubmit} />
       </header>
       {fullscreen.supported && !fullscreen.isFullscreen && (

@@ -41,6 +41,16 @@ describe("CountdownAnnouncement", () => {
     expect(region("assertive")).toBe("left 0");
   });
 
+  it("says a new clock as it starts", () => {
+    const stage = (clock: string, remaining: number) =>
+      act(() => render(<CountdownAnnouncement text={`${clock} ${remaining}`} remaining={remaining} urgent={false} clock={clock} />, root));
+    stage("preparation", 45);
+    stage("speaking", 120);
+    expect(region("polite")).toBe("speaking 120");
+    stage("speaking", 119);
+    expect(region("polite")).toBe("speaking 120");
+  });
+
   it("says the time again when a stopped clock runs again", () => {
     show(500);
     show(null);
