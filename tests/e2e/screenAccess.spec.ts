@@ -72,15 +72,17 @@ async function differingPixels(page: Page, first: string, second: string): Promi
 }
 
 // The children of a bar lie on one line when every one of them overlaps
-// every other vertically.
+// every other vertically, and side by side when none covers another.
 async function isOneLine(bar: Locator): Promise<boolean> {
   return bar.evaluate((element) => {
     const boxes = [...element.children]
       .map((child) => child.getBoundingClientRect())
-      .filter((box) => box.width > 1 && box.height > 1);
+      .filter((box) => box.width > 1 && box.height > 1)
+      .sort((one, other) => one.left - other.left);
     const lowestTop = Math.max(...boxes.map((box) => box.top));
     const highestBottom = Math.min(...boxes.map((box) => box.bottom));
-    return lowestTop < highestBottom;
+    const apart = boxes.every((box, i) => i === 0 || box.left >= boxes[i - 1].right - 0.5);
+    return lowestTop < highestBottom && apart;
   });
 }
 
@@ -289,6 +291,12 @@ test.describe("the exam screens for every reader", () => {
       expect(await isOneLine(header)).toBe(true);
       expect(await isOneLine(navigator)).toBe(true);
       await screenshot(page, testInfo, `reflow-reading-${width}.png`);
+      // The largest text keeps the header on one line too.
+      await page.evaluate(() => (document.documentElement.dataset.textsize = "xlarge"));
+      expect(await sidewaysScroll(page)).toBe(false);
+      expect(await isOneLine(header)).toBe(true);
+      await screenshot(page, testInfo, `reflow-reading-largest-${width}.png`);
+      await page.evaluate(() => (document.documentElement.dataset.textsize = "regular"));
 
       // An open note lies over the questions or narrows beside them; the
       // passage keeps its width.
