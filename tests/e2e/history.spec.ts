@@ -85,7 +85,7 @@ async function sitWriting(page: Page, serve: RunningServe): Promise<void> {
   await engineValue(serve.app, "work.startWriting", { paper: await demoWritingPaper(page), options: { mode: "practice" } });
   await page.goto(serve.app.origin + "/writing");
   await page.getByRole("textbox", { name: "Task 1 answer" }).fill(longEssay);
-  await expect(page.getByText("Words: 160")).toBeVisible();
+  await expect(page.locator(".word-count")).toHaveText("Words: 160");
   await page.getByRole("button", { name: "Task 2 · 0 words" }).click();
   await page.getByRole("textbox", { name: "Task 2 answer" }).fill("Cars should not be banned.");
   await expect(page.getByRole("button", { name: "Task 2 · 5 words" })).toBeVisible();

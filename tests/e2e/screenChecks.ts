@@ -1,16 +1,30 @@
 import AxeBuilder from "@axe-core/playwright";
 import { expect, type Page, type TestInfo } from "@playwright/test";
 
-// Serious and critical findings only. The brand mark's colour is fixed by the
-// design and is a logotype, which the contrast rules exempt; everything else
-// is checked in full.
-export async function accessibilityFindings(page: Page): Promise<string[]> {
-  const tags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
+type Impact = "minor" | "moderate" | "serious" | "critical";
+
+// Every finding of the WCAG 2.2 A and AA rules and of axe's best practices
+// at the given impacts. The brand mark's colour is fixed by the design and is
+// a logotype, which the contrast rules exempt; everything else is checked in
+// full.
+async function findings(page: Page, impacts: Impact[]): Promise<string[]> {
+  const tags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa", "best-practice"];
   const everythingButContrast = await new AxeBuilder({ page }).withTags(tags).disableRules(["color-contrast"]).analyze();
   const contrast = await new AxeBuilder({ page }).withRules(["color-contrast"]).exclude(".brand-mark").analyze();
   return [...everythingButContrast.violations, ...contrast.violations]
-    .filter((violation) => violation.impact === "serious" || violation.impact === "critical")
+    .filter((violation) => impacts.includes(violation.impact as Impact))
     .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`);
+}
+
+// Serious and critical findings: none may stand.
+export function accessibilityFindings(page: Page): Promise<string[]> {
+  return findings(page, ["serious", "critical"]);
+}
+
+// Moderate findings (a landmark or heading missing, content outside the
+// landmarks): each names its rule and the elements it found.
+export function moderateFindings(page: Page): Promise<string[]> {
+  return findings(page, ["moderate"]);
 }
 
 export async function chooseOption(page: Page, menuPage: "Contrast" | "Text Size", choice: string): Promise<void> {

@@ -332,7 +332,10 @@ test.describe("sitting the sample Reading paper", () => {
     await expect(header).toHaveClass(/warning/);
     const timer = page.getByRole("timer");
     await expect(timer).toHaveText(/^1 minute left00:([0-2]\d|30)$/);
-    await expect(timer).toHaveAttribute("aria-live", "assertive");
+    // The clock itself stays quiet; the final minute is said at once by the
+    // announcement beside it.
+    await expect(timer).toHaveAttribute("aria-live", "off");
+    await expect(page.locator('[aria-live="assertive"]').filter({ hasText: /^1 minute left 00:([0-2]\d|30)$/ })).toHaveCount(1);
     await screenshot(page, testInfo, "test-screen-final-minute.png");
 
     // Away from the screen, the time runs out unseen.

@@ -55,9 +55,9 @@ test.describe("the Writing screen", () => {
 
       // Spaces and punctuation alone are no words.
       await answer(page, 1).pressSequentially(" ... — , ! ");
-      await expect(page.getByText("Words: 0")).toBeVisible();
+      await expect(page.locator(".word-count")).toHaveText("Words: 0");
       await answer(page, 1).fill("The chart shows how 1,500 commuters travelled in 2004 and 2024.");
-      await expect(page.getByText("Words: 11")).toBeVisible();
+      await expect(page.locator(".word-count")).toHaveText("Words: 11");
       await expect(page.getByRole("button", { name: "Task 1 · 11 words" })).toBeVisible();
       await page.getByRole("button", { name: "Task 2 · 0 words" }).click();
       await expect(page.getByText("Writing · Task 2")).toBeVisible();

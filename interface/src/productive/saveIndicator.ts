@@ -9,6 +9,7 @@ export interface SaveIndicator {
 
 export const recordingNotSaved = "Recording not saved — see error below";
 export const notSavedReconnecting = "Not saved — reconnecting…";
+export const savingText = "Saving…";
 
 // An engine out of reach outranks everything: what was last heard of the
 // save state may be stale, and what the candidate does meanwhile is held by
@@ -20,7 +21,7 @@ export function saveIndicator(save: SaveState, recorder: RecorderState, engineAw
   if (engineAway) return { text: notSavedReconnecting, alert: true };
   if (save.error !== undefined && save.error !== "") return { text: save.error, alert: true };
   if (recorder.error !== "") return { text: recordingNotSaved, alert: true };
-  if (save.pending > 0 || recorder.pending > 0 || recorder.status === "saving") return { text: "Saving…", alert: false };
+  if (save.pending > 0 || recorder.pending > 0 || recorder.status === "saving") return { text: savingText, alert: false };
   if (recorder.recording) return { text: "Recording", alert: false };
   return { text: "Saved locally", alert: false };
 }

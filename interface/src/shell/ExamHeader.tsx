@@ -1,6 +1,7 @@
 import { useState } from "preact/hooks";
 import { SaveStatus } from "../productive/SaveStatus";
 import { BrandMark } from "./BrandMark";
+import { CountdownAnnouncement } from "./CountdownAnnouncement";
 import { ExamDialog } from "./ExamDialog";
 import { OptionsMenu } from "./OptionsMenu";
 import { useFullscreenState } from "./useFullscreenState";
@@ -8,6 +9,9 @@ import { useFullscreenState } from "./useFullscreenState";
 interface ExamHeaderProps {
   title: string;
   time: string;
+  // The seconds behind `time`, or null while the clock stands; the time is
+  // read out only at a few of them.
+  remaining: number | null;
   onSubmit: () => void;
 }
 
@@ -16,7 +20,7 @@ const instructionsText =
 
 // The top bar of the Writing and Speaking screens, with the notice that
 // brings the candidate back to full screen after leaving it.
-export function ExamHeader({ title, time, onSubmit }: ExamHeaderProps) {
+export function ExamHeader({ title, time, remaining, onSubmit }: ExamHeaderProps) {
   const [showingInstructions, setShowingInstructions] = useState(false);
   const fullscreen = useFullscreenState();
 
@@ -24,15 +28,22 @@ export function ExamHeader({ title, time, onSubmit }: ExamHeaderProps) {
     <>
       <header class="exam-header">
         <BrandMark />
-        <strong class="exam-header-title">{title}</strong>
+        <h1 class="exam-header-title">{title}</h1>
         <SaveStatus />
-        <span class="exam-header-time" role="timer">
+        <span class="exam-header-time" role="timer" aria-live="off">
           {time}
         </span>
+        <CountdownAnnouncement
+          text={time}
+          remaining={remaining}
+          urgent={remaining !== null && remaining <= 60}
+          clock={title}
+        />
         <OptionsMenu onShowInstructions={() => setShowingInstructions(true)} onSubmit={onSubmit} />
       </header>
       {fullscreen.supported && !fullscreen.isFullscreen && (
-        <div class="notice fullscreen-notice">
+        // A landmark of its own, so that nothing on the screen lies outside one.
+        <div class="notice fullscreen-notice" role="region" aria-label="Full screen">
           <span>You have exited full-screen mode.</span>
           <button type="button" class="button-primary" onClick={() => void fullscreen.enter()}>
             Start Fullscreen

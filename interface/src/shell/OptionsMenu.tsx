@@ -85,7 +85,7 @@ export function OptionsMenu({ onShowInstructions, onSubmit }: OptionsMenuProps) 
         onClick={toggle}
       >
         <ThreeBars />
-        <span>Options</span>
+        <span class="options-label">Options</span>
       </button>
       {open && (
         <div id={menuId} ref={menuRef} role="menu" aria-label={pageTitles[page]} class="options-menu" onKeyDown={onMenuKey}>

@@ -1,6 +1,6 @@
 import { useContext, useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { useLatest } from "../shell/useLatest";
-import { Countdown } from "./countdown";
+import { Countdown, remainingSeconds } from "./countdown";
 import { ExamTimeContext } from "./examTime";
 
 // The whole seconds left until `endTime` (exam-clock milliseconds), updated
@@ -11,7 +11,9 @@ export function useCountdown(endTime: number | null | undefined, onZero: () => v
   const now = useContext(ExamTimeContext);
   const nowRef = useLatest(now);
   const onZeroRef = useLatest(onZero);
-  const [remaining, setRemaining] = useState(0);
+  // The first value is the true one, not a zero that the first tick then
+  // corrects: what the clock says when it starts is read out.
+  const [remaining, setRemaining] = useState(() => (endTime == null ? 0 : remainingSeconds(endTime, now())));
 
   const countdown = useRef<Countdown | null>(null);
   countdown.current ??= new Countdown({

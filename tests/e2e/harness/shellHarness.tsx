@@ -33,7 +33,7 @@ function Chrome({ preferences }: { preferences: PreferenceControls }) {
   return (
     <ThemeShell preferences={preferences}>
       <NavBar />
-      <ExamHeader title="WRITING · Task 1" time="59:12" onSubmit={() => chromeEvents.push("submit")} />
+      <ExamHeader title="WRITING · Task 1" time="59:12" remaining={null} onSubmit={() => chromeEvents.push("submit")} />
       <main class="page-column">
         <p>
           A passage with a <span class="highlight">highlighted phrase</span> and a{" "}

@@ -126,11 +126,11 @@ export function PassageView({ passage, onOpenNote }: PassageViewProps) {
 
   return (
     <article class="passage">
-      <header class="passage-header">
+      <div class="passage-header">
         <h2 class="passage-title">{passage.title}</h2>
         {passage.subtitle !== undefined && <p class="passage-subtitle">{passage.subtitle}</p>}
         {passage.image !== undefined && <ImageViewer reference={passage.image} alt={passage.imageAlt ?? "Original passage page"} />}
-      </header>
+      </div>
       <div ref={paragraphs} class="passage-paragraphs" onMouseUp={onMouseUp} onClick={onClick}>
         {tokenized.paragraphs.map((paragraph, i) => (
           <p key={i} class="passage-paragraph">

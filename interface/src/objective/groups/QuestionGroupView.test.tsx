@@ -261,3 +261,16 @@ describe("FlagToggle", () => {
     expect(calls.toggleFlag).toEqual([1]);
   });
 });
+
+describe("the group's rubric", () => {
+  it.each([
+    ["a heading line, then the rest", "Questions 1–3\nChoose the correct letter.\nWrite A–C.", "Questions 1–3"],
+    ["one line, all heading", "Question 10", "Question 10"],
+  ])("%s: the first line is the group's heading and the text reads as written", (_name, instructions, heading) => {
+    show({ ...mcq, instructions });
+    const rubric = root.querySelector(".group-instructions")!;
+    expect([...rubric.querySelectorAll("h3")].map((element) => element.textContent)).toEqual([heading]);
+    // The heading's block ends its line, where the line break stood.
+    expect(rubric.textContent).toBe(instructions.replace("\n", ""));
+  });
+});

@@ -6,7 +6,8 @@ export function FullscreenBar() {
   const fullscreen = useFullscreenState();
   if (!fullscreen.supported || fullscreen.isFullscreen) return null;
   return (
-    <div class="notice fullscreen-notice">
+    // A landmark of its own, so that nothing on the screen lies outside one.
+    <div class="notice fullscreen-notice" role="region" aria-label="Full screen">
       <span>You have left fullscreen. The timer is still running.</span>
       <button type="button" class="button-primary" onClick={() => void fullscreen.enter()}>
         Return to fullscreen

@@ -93,9 +93,10 @@ export function RunningTest({ session, storedSplitRatio }: RunningTestProps) {
           />
           <FullscreenBar />
           {practice && answersShown && <AnswersBar answerKey={session.key} />}
-          <div class="test-body">
+          <main class="test-body">
             <WorkingArea
               part={part}
+              unit={paper.type === "reading" ? "Passage" : "Part"}
               passage={paper.type === "reading" ? part?.passage : undefined}
               paused={paused}
               currentQuestion={session.currentQuestion}
@@ -105,7 +106,7 @@ export function RunningTest({ session, storedSplitRatio }: RunningTestProps) {
               onSplitRatio={chooseSplitRatio}
             />
             {paused && <PauseCover onResume={togglePause} />}
-          </div>
+          </main>
           <QuestionNavigator
             parts={paper.parts}
             unit={paper.type === "reading" ? "Passage" : "Part"}

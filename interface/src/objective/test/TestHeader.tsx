@@ -27,9 +27,13 @@ export function TestHeader(props: TestHeaderProps) {
   return (
     <header class={warning ? "test-header warning" : "test-header"}>
       <BrandMark />
-      <strong class="test-header-title">{title}</strong>
-      <SaveStatus />
+      <div class="test-header-place">
+        <h1 class="test-header-title">{title}</h1>
+        <SaveStatus />
+      </div>
       <TestTimer remaining={remaining} untimed={untimed} paused={paused} />
+      {/* On a narrow window the tools keep to one line and scroll within it;
+          the Options menu stays outside, always in sight. */}
       <div class="test-header-tools">
         {noteCount > 0 && (
           <button type="button" title="Show notes" onClick={props.onShowNotes}>
@@ -49,8 +53,8 @@ export function TestHeader(props: TestHeaderProps) {
             </button>
           </>
         )}
-        <OptionsMenu onShowInstructions={props.onShowInstructions} onSubmit={props.onSubmit} />
       </div>
+      <OptionsMenu onShowInstructions={props.onShowInstructions} onSubmit={props.onSubmit} />
     </header>
   );
 }

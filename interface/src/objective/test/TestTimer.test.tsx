@@ -28,8 +28,8 @@ describe("TestTimer", () => {
   const cases: [string, Parameters<typeof timer>, string, string][] = [
     ["a running clock", [905], "Time remaining15:05", "off"],
     ["one second above the final minute", [61], "Time remaining01:01", "off"],
-    ["the first second of the final minute", [60], "1 minute left01:00", "assertive"],
-    ["time up", [0], "1 minute left00:00", "assertive"],
+    ["the first second of the final minute", [60], "1 minute left01:00", "off"],
+    ["time up", [0], "1 minute left00:00", "off"],
     ["untimed, whatever the seconds say", [0, true], "Time remainingUntimed", "off"],
     ["paused in the final minute: no warning", [30, false, true], "Time remainingPaused", "off"],
   ];

@@ -1,3 +1,4 @@
+import { CountdownAnnouncement } from "../../shell/CountdownAnnouncement";
 import { formatClock } from "../../store/clockFormat";
 
 interface TestTimerProps {
@@ -14,17 +15,22 @@ export function inFinalMinute({ remaining, untimed, paused }: TestTimerProps): b
   return !untimed && !paused && remaining <= finalMinuteSeconds;
 }
 
-// The time left, at the right of the header. Only in the final minute is it
-// read out as it changes: a screen reader announcing every second of an
-// hour would drown out the test.
+// The time left, at the right of the header. The clock itself is never read
+// out as it ticks: a screen reader announcing every second would drown out
+// the test. The announcement beside it says the time at a few moments, the
+// final minute's at once.
 export function TestTimer(props: TestTimerProps) {
   const { remaining, untimed, paused } = props;
   const warning = inFinalMinute(props);
+  const label = warning ? "1 minute left" : "Time remaining";
   const value = untimed ? "Untimed" : paused ? "Paused" : formatClock(remaining);
   return (
-    <div class="test-timer" role="timer" title="Time remaining" aria-live={warning ? "assertive" : "off"} aria-atomic="true">
-      <span class="test-timer-label">{warning ? "1 minute left" : "Time remaining"}</span>
-      <span class="test-timer-value">{value}</span>
-    </div>
+    <>
+      <div class="test-timer" role="timer" title="Time remaining" aria-live="off">
+        <span class="test-timer-label">{label}</span>
+        <span class="test-timer-value">{value}</span>
+      </div>
+      <CountdownAnnouncement text={`${label} ${value}`} remaining={untimed || paused ? null : remaining} urgent={warning} />
+    </>
   );
 }

@@ -9,6 +9,8 @@ import { questionOfElement } from "./questionElement";
 
 interface WorkingAreaProps {
   part: PaperPart | undefined;
+  // What the navigator calls a part, for the heading of its questions.
+  unit: "Passage" | "Part";
   // The reading passage beside the questions, when the part has one.
   passage: Passage | undefined;
   paused: boolean;
@@ -31,7 +33,7 @@ export function WorkingArea(props: WorkingAreaProps) {
     if (n !== null && n !== currentQuestion) void settle(examActions.setCurrentQuestion(n));
   };
 
-  const questions = part !== undefined && <PartQuestions part={part} />;
+  const questions = part !== undefined && <PartQuestions part={part} unit={props.unit} />;
   return (
     <div class="test-work" inert={paused} key={part?.part}>
       {passage !== undefined ? (

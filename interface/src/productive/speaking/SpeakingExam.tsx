@@ -57,11 +57,12 @@ export function SpeakingExam({ work, session, view }: SpeakingExamProps) {
       <ExamHeader
         title={`Speaking Simulator · Part ${view.part}${preparing ? " · Preparation" : ""}`}
         time={formatClock(remaining)}
+        remaining={remaining}
         onSubmit={() => setEnding(true)}
       />
       <main class="speaking-exam">
         <p class="muted">Practice simulator. The real Borvan Speaking test is conducted by a human examiner.</p>
-        <h1>{headingOf(session)}</h1>
+        <h2 class="speaking-heading">{headingOf(session)}</h2>
         <p class="speaking-question">{view.question}</p>
         {preparing ? (
           <label class="speaking-notes">

@@ -1,3 +1,4 @@
+import { SettledAnnouncement } from "../../shell/SettledAnnouncement";
 import { useHeldValue } from "../../store/heldEdits";
 import { saveEssays, typedEssays } from "./essayEdits";
 
@@ -23,7 +24,9 @@ export function EssayColumn({ task, essays, wordCount }: EssayColumnProps) {
     <section class="writing-column writing-answer">
       <div class="writing-answer-head">
         <label for={`essay-${task}`}>Your answer</label>
-        <span aria-live="polite">{`Words: ${wordCount}`}</span>
+        {/* Read once the candidate pauses, not at every word. */}
+        <span class="word-count">{`Words: ${wordCount}`}</span>
+        <SettledAnnouncement text={`Words: ${wordCount}`} />
       </div>
       <textarea
         id={`essay-${task}`}

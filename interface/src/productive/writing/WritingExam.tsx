@@ -44,13 +44,18 @@ export function WritingExam({ session, wordCounts, error, setError }: WritingExa
 
   return (
     <div class="writing-exam">
-      <ExamHeader title={`Writing · Task ${task + 1}`} time={time} onSubmit={() => setSubmitting(true)} />
+      <ExamHeader
+        title={`Writing · Task ${task + 1}`}
+        time={time}
+        remaining={session.untimed || paused ? null : remaining}
+        onSubmit={() => setSubmitting(true)}
+      />
       {error !== "" && (
         <p class="alert writing-error" role="alert">
           {error}
         </p>
       )}
-      <div class="writing-body">
+      <main class="writing-body">
         {/* Paused, the task and the answer are not there at all: the pause
             is for a break, not for reading or writing on. */}
         {paused ? (
@@ -61,7 +66,7 @@ export function WritingExam({ session, wordCounts, error, setError }: WritingExa
             <EssayColumn key={task} task={task} essays={essays} wordCount={wordCounts[task]} />
           </>
         )}
-      </div>
+      </main>
       <footer class="writing-footer">
         {([0, 1] as const).map((index) => (
           <button
