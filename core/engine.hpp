@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/content/library.hpp"
+#include "core/import/document_readers.hpp"
 #include "core/import/shipped_files.hpp"
 #include "core/library/history.hpp"
 #include "core/library/mock_runs.hpp"
@@ -40,6 +41,9 @@ struct EngineSettings {
   // The files the application ships, which a package may name as media (the
   // demonstration's recordings). Without it only stored media can be exported.
   import::ShippedFiles shippedFiles = nullptr;
+  // What a document may cost the reader process that parses it (time,
+  // memory, how many at once); tests lower them to meet a bomb quickly.
+  import::ReaderLimits documentReaders;
 };
 
 // The engine of one data folder: its local database, preference store and
@@ -82,6 +86,11 @@ class Engine {
   // The test library; the one-time clean-up of retired entries runs once per engine.
   content::Library& library() { return *library_; }
   store::TimeSource& time() { return time_; }
+  // The reader processes through which every untrusted document is parsed.
+  import::DocumentReaders& documentReaders() { return readers_; }
+  // Kills every document reader at once and starts no more: a front that is
+  // shutting down calls it first, so that no call waits on a document.
+  void stopDocumentReaders() { readers_.stop(); }
   // Writes the library test `id` with all its media as a bundle at
   // `destination`; the window's save dialog and the browser's download both
   // come here.
@@ -134,6 +143,7 @@ class Engine {
   std::optional<store::InstanceLock> folderLock_;
   std::optional<Failure> lockRefusal_;
   std::string runId_;
+  import::DocumentReaders readers_;
   ChangeSignal changes_;
   store::InstanceLockHolder pageLock_;
   // Declared in the order of construction; destruction runs backwards, so the

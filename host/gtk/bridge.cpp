@@ -227,7 +227,7 @@ void Bridge::addSourceFolder(PendingReply reply) {
                answerWithEngineWork(folder, waiting,
                                     [](Engine& engine, const std::string& chosen) -> Result<std::string> {
                                       std::vector<import::AddedFile> added =
-                                          TAVRIN_TRY(import::addSourceFolder(chosen, engine.library().staging()));
+                                          TAVRIN_TRY(import::addSourceFolder(chosen, engine.library().staging(), engine.documentReaders()));
                                       Json rows = Json::array();
                                       for (const import::AddedFile& one : added) rows.push_back(import::toJson(one));
                                       return jsonText(rows);
