@@ -43,7 +43,7 @@ struct EngineSettings {
   import::ShippedFiles shippedFiles = nullptr;
   // What a document may cost the reader process that parses it (time,
   // memory, how many at once); tests lower them to meet a bomb quickly.
-  import::ReaderLimits documentReaders;
+  import::ReaderLimits documentReaders{};
 };
 
 // The engine of one data folder: its local database, preference store and

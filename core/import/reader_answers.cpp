@@ -27,9 +27,12 @@ constexpr ReaderFaultMessages kDocxMessages{
     "The DOCX document needs more memory than Tavrin allows for a document.",
 };
 
+// A reader's message is one line: a line break in one is no message of theirs.
 std::optional<std::string> shortText(const Json& value) {
-  if (!value.is_string() || value.get_ref<const std::string&>().size() > kMessageLength) return std::nullopt;
-  return text::firstLine(text::wellFormedUtf8(value.get_ref<const std::string&>()), kMessageLength);
+  if (!value.is_string()) return std::nullopt;
+  const std::string& text = value.get_ref<const std::string&>();
+  if (text.size() > kMessageLength || text.find_first_of("\n\r") != std::string::npos) return std::nullopt;
+  return text::wellFormedUtf8(text);
 }
 
 // The answer's value when it has one; its refusal, or the damaged-file
