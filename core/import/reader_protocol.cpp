@@ -52,7 +52,9 @@ bool MessageReader::feedFrame(std::string_view& bytes) {
       return false;
     }
     lengthKnown_ = true;
-    content_.reserve(expected_);
+    // Room for what has arrived, not for what the length promises: a
+    // length alone must not make the reader hold hundreds of MB.
+    content_.reserve(std::min<std::uint64_t>(expected_, 1'048'576));
   }
   std::size_t taken = std::min<std::size_t>(expected_ - content_.size(), bytes.size());
   content_.append(bytes.substr(0, taken));
