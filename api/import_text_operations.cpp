@@ -83,8 +83,7 @@ void registerImportTextOperations(Dispatcher& dispatcher, store::TimeSource& tim
   // reader process is let live) and touches nothing stored, so it runs
   // beside the other calls rather than holding them up.
   dispatcher.add(
-      "extractSourceText",
-      [&readers](const Arguments& arguments) { return extractSourceText(readers, arguments); },
+      "extractSourceText", [&readers](const Arguments& arguments) { return extractSourceText(readers, arguments); },
       OperationOptions{.rawBody = true, .serialised = false});
   dispatcher.add("parsePageRanges", parsePageRanges);
   dispatcher.add("assignPageRanges", assignPageRanges);

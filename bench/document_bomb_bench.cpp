@@ -129,8 +129,9 @@ void SigtermWhileABombIsRead(benchmark::State& state) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     std::string program = TAVRIN_SERVE, data = folder.string();
-    char* argv[] = {program.data(), const_cast<char*>("--data"), data.data(), const_cast<char*>("--port"),
-                    const_cast<char*>("0"), nullptr};
+    char* argv[] = {
+        program.data(), const_cast<char*>("--data"), data.data(), const_cast<char*>("--port"), const_cast<char*>("0"),
+        nullptr};
     pid_t serve = 0;
     posix_spawn(&serve, argv[0], &actions, nullptr, argv, environ);
     ::unsetenv("TAVRIN_SERVE_TOKEN");
@@ -141,10 +142,10 @@ void SigtermWhileABombIsRead(benchmark::State& state) {
     std::string address = line;
     int port = std::stoi(address.substr(address.rfind(':') + 1));
     std::string bomb = tavrin::testing::pdfDrawingBomb();
-    int connection = sendRequest(port, "POST /api/extractSourceText?name=bomb.pdf HTTP/1.1\r\nHost: 127.0.0.1:" +
-                                           std::to_string(port) + "\r\nAuthorization: Bearer " + token +
-                                           "\r\nContent-Type: application/pdf\r\nContent-Length: " +
-                                           std::to_string(bomb.size()) + "\r\n\r\n" + bomb);
+    int connection = sendRequest(
+        port, "POST /api/extractSourceText?name=bomb.pdf HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                  "\r\nAuthorization: Bearer " + token + "\r\nContent-Type: application/pdf\r\nContent-Length: " +
+                  std::to_string(bomb.size()) + "\r\n\r\n" + bomb);
     std::vector<pid_t> readers;
     becomes([&] { return !(readers = tavrin::testing::childrenRunning(serve, "tavrin-reader")).empty(); });
     if (readers.empty()) return state.SkipWithError("the bomb's reader never started");

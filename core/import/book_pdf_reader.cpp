@@ -18,8 +18,8 @@ Result<BookPdf::Opened> BookPdfReader::open(std::string bytes) {
   // document open until now stays usable meanwhile.
   auto opened = std::make_unique<Open>();
   opened->bytes = std::move(bytes);
-  int pages = TAVRIN_TRY(
-      pageCountAnswer(TAVRIN_TRY(readers_.ask(opened->process, DocumentKind::Pdf, openRequest(), opened->bytes, true))));
+  int pages = TAVRIN_TRY(pageCountAnswer(
+      TAVRIN_TRY(readers_.ask(opened->process, DocumentKind::Pdf, openRequest(), opened->bytes, true))));
   std::unique_ptr<Open> replaced;
   std::lock_guard lock(mutex_);
   opened->id = ++lastId_;
@@ -47,7 +47,8 @@ Result<std::string> BookPdfReader::renderPage(std::int64_t id, int page, int wid
 }
 
 Result<std::string> BookPdfReader::cropRegion(std::int64_t id, const PageRegion& region) {
-  Json crop{{"page", region.page}, {"x", region.x}, {"y", region.y}, {"width", region.width}, {"height", region.height}};
+  Json crop{
+      {"page", region.page}, {"x", region.x}, {"y", region.y}, {"width", region.width}, {"height", region.height}};
   return pngAnswer(TAVRIN_TRY(ask(id, Json{{"crop", std::move(crop)}})));
 }
 

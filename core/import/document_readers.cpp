@@ -40,8 +40,8 @@ std::uint64_t DocumentReaders::peakReaderMemory() const {
   return peak_;
 }
 
-Result<ReaderMessage> DocumentReaders::ask(std::unique_ptr<ReaderProcess>& process, DocumentKind kind,
-                                           const Json& head, std::string_view body, bool keep) {
+Result<ReaderMessage> DocumentReaders::ask(std::unique_ptr<ReaderProcess>& process, DocumentKind kind, const Json& head,
+                                           std::string_view body, bool keep) {
   if (!takeTurn()) return Failure::error(kReadersStopped);
   struct Given {
     DocumentReaders& readers;

@@ -242,12 +242,12 @@ ReaderProcess::Exchange ReaderProcess::exchange(const Json& head, std::string_vi
     }
     pollfd waits[2] = {{answers_, POLLIN, 0}, {requests_, POLLOUT, 0}};
     nfds_t count = sent < total ? 2 : 1;
-    auto wait = std::min<std::chrono::milliseconds>(
-        kWatchInterval, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
-    if (::poll(waits, count, static_cast<int>(wait.count())) < 0 && errno != EINTR)
-      return finish(ReaderEnd::Died);
+    auto wait = std::min<std::chrono::milliseconds>(kWatchInterval,
+                                                    std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    if (::poll(waits, count, static_cast<int>(wait.count())) < 0 && errno != EINTR) return finish(ReaderEnd::Died);
     if (count == 2 && waits[1].revents != 0) {
-      std::string_view next = sent < prefix.size() ? std::string_view(prefix).substr(sent) : body.substr(sent - prefix.size());
+      std::string_view next =
+          sent < prefix.size() ? std::string_view(prefix).substr(sent) : body.substr(sent - prefix.size());
       ssize_t written = ::write(requests_, next.data(), std::min(next.size(), buffer.size()));
       // A reader that stopped reading has ended or answered early; either
       // shows on the answers' pipe.

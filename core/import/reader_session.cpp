@@ -92,8 +92,8 @@ ReaderMessage ReaderSession::answerRequest(ReaderMessage& request) {
       if (!page || *page < 1) return failureAnswer(malformedRequest());
       pages.push_back(*page);
     }
-    Result<BookPageTexts> read = book_.withDocument(
-        *bookId_, [&](const PdfDocument& document) { return bookPageTexts(document, pages); });
+    Result<BookPageTexts> read =
+        book_.withDocument(*bookId_, [&](const PdfDocument& document) { return bookPageTexts(document, pages); });
     if (!read.ok()) return failureAnswer(read.failure());
     Json list = Json::array();
     for (const PageText& page : read.value().pages) list.push_back(Json{{"page", page.page}, {"text", page.text}});

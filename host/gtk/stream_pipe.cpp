@@ -24,7 +24,6 @@ namespace {
 // belongs to a page that no longer reads: it is taken for gone.
 constexpr std::chrono::milliseconds kSendWait = std::chrono::seconds(5);
 
-
 void signal(int wake) {
   uint64_t one = 1;
   // A full counter is still readable, which is all the readers look for.

@@ -76,8 +76,7 @@ TEST_F(DocumentReaderOperations, ABombOfAPageFailsItsRenderingAndTheBookStaysOpe
   EXPECT_EQ(again.error(), "Error: The PDF took too long to read.");
   Answer good = callRaw("openBookPdf", boxedBook(2), {{"name", "Book 5.pdf"}});
   ASSERT_TRUE(good.ok()) << good.error();
-  EXPECT_TRUE(
-      call("renderPdfPage", {{"document", good.value["document"]}, {"page", 2}, {"width", 105}}).ok());
+  EXPECT_TRUE(call("renderPdfPage", {{"document", good.value["document"]}, {"page", 2}, {"width", 105}}).ok());
   EXPECT_LT(statusBytes(::getpid(), "VmHWM:"), readerLimits_.memory);
 }
 

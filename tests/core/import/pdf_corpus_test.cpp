@@ -123,7 +123,8 @@ TEST(PdfCorpus, TextIsWhatPdftotextRawReadsAndEveryRefusalOneSentence) {
 }
 
 TEST(PdfCorpus, TextAfterAU0000IsKept) {
-  Result<ExtractedText> extracted = extractSourceText(testing::documentReaders(), "nul.pdf", fileBytes("made__nul-in-text.pdf"));
+  Result<ExtractedText> extracted =
+      extractSourceText(testing::documentReaders(), "nul.pdf", fileBytes("made__nul-in-text.pdf"));
   ASSERT_TRUE(extracted.ok());
   std::string words = spaced(extracted.value().text);
   EXPECT_EQ(std::count(words.begin(), words.end(), ' ') + 1, 56) << words;

@@ -50,7 +50,8 @@ TEST(SourceFolder, FailsAsAWholeAndStagesNothing) {
   std::filesystem::remove(folder / "b.zip");
   std::filesystem::resize_file(folder / "a.mp3", kLargestSourceFile + 1);
   write(folder / "c.txt", "text");
-  EXPECT_EQ(addSourceFolder(folder, staging, testing::documentReaders()).failure().message, "Test 7/a.mp3 exceeds 300 MB.");
+  EXPECT_EQ(addSourceFolder(folder, staging, testing::documentReaders()).failure().message,
+            "Test 7/a.mp3 exceeds 300 MB.");
   EXPECT_TRUE(staging.takeAll().empty());
   EXPECT_FALSE(addSourceFolder(temp.path() / "missing", staging, testing::documentReaders()).ok());
 }

@@ -161,7 +161,8 @@ TEST(PdfText, AnAnswerGridKeepsEveryNumberBesideItsAnswer) {
 TEST(PdfText, PagesOfPicturesGiveNoTextAndTheScannedWarning) {
   PdfPage picturePage;
   picturePage.picture = true;
-  Result<ExtractedText> extracted = extractSourceText(testing::documentReaders(), "scan.pdf", testing::pdfDocument({picturePage, picturePage}));
+  Result<ExtractedText> extracted =
+      extractSourceText(testing::documentReaders(), "scan.pdf", testing::pdfDocument({picturePage, picturePage}));
   ASSERT_TRUE(extracted.ok()) << extracted.failure().message;
   EXPECT_TRUE(text::isBlank(extracted.value().text));
   EXPECT_EQ(extracted.value().warnings, std::vector<std::string>{kScanned});
