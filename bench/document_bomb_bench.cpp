@@ -77,13 +77,14 @@ void ExamAnswerWhileABombIsRead(benchmark::State& state) {
       return dispatcher.handle(
           tavrin::api::Request{"extractSourceText", tavrin::testing::pdfDrawingBomb(), {{"name", "bomb.pdf"}}});
     });
-    if (!becomes([&] { return engine.documentReaders().running() == 1; })) {
+    std::vector<pid_t> reader;
+    if (!becomes([&] { return !(reader = tavrin::testing::childrenRunning(::getpid(), "tavrin-reader")).empty(); })) {
       state.SkipWithError("the bomb's reader never started");
       return;
     }
-    std::vector<pid_t> reader = tavrin::testing::childrenRunning(::getpid(), "tavrin-reader");
     std::vector<double> beside = answers(dispatcher, kAnswers, kAnswers, state);
     bool stillReading = engine.documentReaders().running() == 1;
+    double readerMB = tavrin::testing::statusBytes(reader[0], "VmHWM:") / kMegabyte;
     auto stopped = Clock::now();
     engine.stopDocumentReaders();
     bomb.wait();
@@ -94,8 +95,7 @@ void ExamAnswerWhileABombIsRead(benchmark::State& state) {
     state.counters["bomb_still_read_after"] = stillReading ? 1 : 0;
     state.counters["stop_ms"] = stopMs;
     state.counters["engine_peak_MB"] = tavrin::testing::statusBytes(::getpid(), "VmHWM:") / kMegabyte;
-    state.counters["reader_peak_MB"] = engine.documentReaders().peakReaderMemory() / kMegabyte;
-    state.counters["reader_pid_seen"] = reader.size();
+    state.counters["reader_peak_MB"] = readerMB;
     state.counters["goals_met"] = tavrin::bench::percentile(beside, 0.99) < 100 && stillReading ? 1 : 0;
     std::filesystem::remove_all(folder);
   }

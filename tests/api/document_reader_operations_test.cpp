@@ -86,9 +86,8 @@ TEST_F(DocumentReaderOperations, StoppingTheEngineEndsABombAtOnce) {
   auto extraction = std::async(std::launch::async, [&] {
     return callRaw("extractSourceText", pdfDrawingBomb(), {{"name", "bomb.pdf"}});
   });
-  ASSERT_TRUE(becomes([&] { return reading() == 1; }));
-  std::vector<pid_t> working = childrenRunning(::getpid(), "tavrin-reader");
-  ASSERT_EQ(working.size(), 1u);
+  std::vector<pid_t> working;
+  ASSERT_TRUE(becomes([&] { return (working = childrenRunning(::getpid(), "tavrin-reader")).size() == 1; }));
   engine_->stopDocumentReaders();
   ASSERT_EQ(extraction.wait_for(60s), std::future_status::ready);
   EXPECT_FALSE(extraction.get().ok());

@@ -103,9 +103,10 @@ TEST(DocumentReaders, AtMostTheParallelLimitParseAtOnceAndStoppingEndsEveryOne) 
   std::vector<std::future<Result<ExtractedText>>> reading;
   for (int i = 0; i < 4; ++i)
     reading.push_back(std::async(std::launch::async, [&] { return readers.extractText(DocumentKind::Pdf, bomb); }));
-  ASSERT_TRUE(becomes([&] { return readers.running() == 2; }));
-  std::vector<pid_t> working = testing::childrenRunning(::getpid(), "tavrin-reader");
-  EXPECT_EQ(working.size(), 2u);
+  // Counted from the fork, shown under the reader's name from the exec.
+  std::vector<pid_t> working;
+  ASSERT_TRUE(becomes([&] { return (working = testing::childrenRunning(::getpid(), "tavrin-reader")).size() == 2; }));
+  EXPECT_EQ(readers.running(), 2u);
   // The other two wait their turn rather than start.
   EXPECT_FALSE(becomes([&] { return readers.running() > 2; }, 1s));
 
