@@ -10,12 +10,13 @@
 #include "core/engine.hpp"
 #include "core/import/audio_slots.hpp"
 #include "core/import/book_page_text.hpp"
-#include "core/import/book_pdf.hpp"
+#include "core/import/book_pdf_reader.hpp"
 #include "core/import/book_pdf_readiness.hpp"
 #include "core/import/book_pdf_save.hpp"
 #include "core/import/book_pdf_state.hpp"
 #include "core/import/page_ranges.hpp"
 #include "core/import/pdf_page_image.hpp"
+#include "core/import/pdf_text.hpp"
 #include "core/import/question_range.hpp"
 #include "core/import/render_queue.hpp"
 
@@ -28,7 +29,8 @@ constexpr const char* kPngType = "image/png";
 // The open book and the thread that draws its pages, alive as long as the
 // operation table. The queue is destroyed first: its jobs use the book.
 struct Workbench {
-  import::BookPdf book;
+  explicit Workbench(import::DocumentReaders& readers) : book(readers) {}
+  import::BookPdfReader book;
   import::RenderQueue renders;
 };
 
@@ -85,20 +87,14 @@ Result<Bytes> renderPdfPage(Workbench& bench, const Arguments& arguments) {
   std::int64_t width =
       TAVRIN_TRY(arguments.wholeNumber("width", import::kSmallestRenderWidth, import::kLargestRenderWidth));
   import::RenderUrgency urgency = TAVRIN_TRY(renderUrgency(arguments));
-  std::string png = TAVRIN_TRY(bench.renders.run(urgency, [&] {
-    return bench.book.withDocument(id, [&](const import::PdfDocument& document) {
-      return import::renderPagePng(document, static_cast<int>(page), static_cast<int>(width));
-    });
-  }));
+  std::string png = TAVRIN_TRY(bench.renders.run(
+      urgency, [&] { return bench.book.renderPage(id, static_cast<int>(page), static_cast<int>(width)); }));
   return Bytes{std::move(png), kPngType};
 }
 
 // A region of book `id` cropped on the render thread, before any preview.
 Result<std::string> cropOnRenderThread(Workbench& bench, std::int64_t id, const import::PageRegion& region) {
-  return bench.renders.run(import::RenderUrgency::Crop, [&] {
-    return bench.book.withDocument(
-        id, [&](const import::PdfDocument& document) { return import::cropRegionPng(document, region); });
-  });
+  return bench.renders.run(import::RenderUrgency::Crop, [&] { return bench.book.cropRegion(id, region); });
 }
 
 Result<Bytes> cropPdfRegion(Workbench& bench, const Arguments& arguments) {
@@ -113,20 +109,18 @@ Result<Json> extractPdfPageText(Workbench& bench, const Arguments& arguments) {
   std::int64_t id = TAVRIN_TRY(documentId(arguments));
   std::vector<std::int64_t> pages = TAVRIN_TRY(pageList(arguments));
   std::string role = TAVRIN_TRY(roleChoice(arguments));
-  import::BookPageTexts read = TAVRIN_TRY(bench.book.withDocument(
-      id, [&](const import::PdfDocument& document) { return import::bookPageTexts(document, pages);
-}));
-Json answer = Json::object();
-Json list = Json::array();
-for (const import::PageText& page : read.pages) list.push_back(Json{{"page", page.page}, {"text", page.text}});
-answer["pages"] = std::move(list);
-answer["text"] = import::sourceText(read);
-// As text extraction warns of them: one warning naming every page not read.
-answer["warnings"] =
-    read.unreadPages.empty() ? Json::array() : Json::array({import::unreadPagesWarning(read.unreadPages)});
-import::addRoleFindings(answer, role, read.pages);
-return answer;
-}  // namespace
+  import::BookPageTexts read = TAVRIN_TRY(bench.book.pageTexts(id, pages));
+  Json answer = Json::object();
+  Json list = Json::array();
+  for (const import::PageText& page : read.pages) list.push_back(Json{{"page", page.page}, {"text", page.text}});
+  answer["pages"] = std::move(list);
+  answer["text"] = import::sourceText(read);
+  // As text extraction warns of them: one warning naming every page not read.
+  answer["warnings"] =
+      read.unreadPages.empty() ? Json::array() : Json::array({import::unreadPagesWarning(read.unreadPages)});
+  import::addRoleFindings(answer, role, read.pages);
+  return answer;
+}
 
 Result<import::BookPdfState> panelState(const Arguments& arguments) {
   return import::bookPdfStateFromJson(TAVRIN_TRY(arguments.object("state")));
@@ -172,10 +166,10 @@ Result<Json> saveBookPdfTest(Workbench& bench, Engine& engine, const Arguments& 
   return import::saveBookPdfTest(engine.library(), state.value(), audio.value(), crop);
 }
 
-}  // namespace tavrin::api
+}  // namespace
 
 void registerBookPdfOperations(Dispatcher& dispatcher, Engine& engine) {
-  auto bench = std::make_shared<Workbench>();
+  auto bench = std::make_shared<Workbench>(engine.documentReaders());
   // Opening, drawing and reading a book take a while and touch nothing
   // stored: they run beside the ordered calls, each guarded by the book's lock.
   OperationOptions beside{.serialised = false};

@@ -24,16 +24,16 @@ std::string megabytes(std::size_t bytes) { return std::to_string(bytes / 1'048'5
 
 }  // namespace
 
-Dispatcher::Dispatcher() {
+Dispatcher::Dispatcher() : ownReaders_(std::make_unique<import::DocumentReaders>()) {
   registerContentOperations(*this);
   registerObjectiveOperations(*this);
-  registerImportTextOperations(*this, store::systemTimeSource());
+  registerImportTextOperations(*this, store::systemTimeSource(), *ownReaders_);
 }
 
 Dispatcher::Dispatcher(Engine& engine) : engine_(&engine) {
   registerContentOperations(*this);
   registerObjectiveOperations(*this);
-  registerImportTextOperations(*this, engine.time());
+  registerImportTextOperations(*this, engine.time(), engine.documentReaders());
   registerInstanceOperations(*this, engine);
   // The stores of a refused engine were never opened; their operations are
   // not registered at all, so none can reach them.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -19,6 +20,7 @@
 #include "api/live_stream.hpp"
 #include "core/common/json.hpp"
 #include "core/common/result.hpp"
+#include "core/import/document_readers.hpp"
 
 namespace tavrin {
 class Engine;
@@ -221,6 +223,8 @@ class Dispatcher {
   std::optional<OperationOptions> optionsOf(std::string_view operation) const;
 
   Engine* engine_ = nullptr;
+  // The document readers of a dispatcher without an engine.
+  std::unique_ptr<import::DocumentReaders> ownReaders_;
   std::map<std::string, Entry, std::less<>> operations_;
   std::mutex serial_;
   // Held shared by every call while it runs and alone by a restore, which
@@ -241,7 +245,7 @@ class Dispatcher {
 void registerContentOperations(Dispatcher& dispatcher);
 void registerObjectiveOperations(Dispatcher& dispatcher);
 // The importer's text tools need no data folder; a new package reads `time`.
-void registerImportTextOperations(Dispatcher& dispatcher, store::TimeSource& time);
+void registerImportTextOperations(Dispatcher& dispatcher, store::TimeSource& time, import::DocumentReaders& readers);
 void registerStoreOperations(Dispatcher& dispatcher, Engine& engine);
 void registerExamOperations(Dispatcher& dispatcher, Engine& engine);
 void registerWorkOperations(Dispatcher& dispatcher, Engine& engine);

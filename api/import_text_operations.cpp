@@ -8,6 +8,7 @@
 #include "api/dispatcher.hpp"
 #include "core/common/numbers.hpp"
 #include "core/import/accepted_answers.hpp"
+#include "core/import/document_readers.hpp"
 #include "core/import/new_package.hpp"
 #include "core/import/page_findings.hpp"
 #include "core/import/page_ranges.hpp"
@@ -53,9 +54,9 @@ Result<Json> classifySourceFile(const Arguments& arguments) {
 
 // The file's bytes are the body, its name and media type in the query. The
 // type is not consulted: the name alone decides the kind.
-Result<Json> extractSourceText(const Arguments& arguments) {
+Result<Json> extractSourceText(import::DocumentReaders& readers, const Arguments& arguments) {
   std::string name = TAVRIN_TRY(arguments.text("name"));
-  return import::toJson(TAVRIN_TRY(import::extractSourceText(name, arguments.request().body)));
+  return import::toJson(TAVRIN_TRY(import::extractSourceText(readers, name, arguments.request().body)));
 }
 
 Result<Json> parsePageRanges(const Arguments& arguments) {
@@ -71,16 +72,19 @@ Result<Json> assignPageRanges(const Arguments& arguments) {
 
 }  // namespace
 
-void registerImportTextOperations(Dispatcher& dispatcher, store::TimeSource& time) {
+void registerImportTextOperations(Dispatcher& dispatcher, store::TimeSource& time, import::DocumentReaders& readers) {
   dispatcher.add("draftSection", [](const Arguments& arguments) -> Result<Json> {
     std::string text = TAVRIN_TRY(arguments.text("text"));
     return import::draftSection(text, TAVRIN_TRY(arguments.text("section")));
   });
   dispatcher.add("newTestPackage", [&time](const Arguments&) -> Result<Json> { return import::newTestPackage(time); });
   dispatcher.add("classifySourceFile", classifySourceFile);
-  // Reading a book-sized PDF takes a while and touches nothing stored, so it
-  // runs beside the other calls rather than holding them up.
-  dispatcher.add("extractSourceText", extractSourceText, OperationOptions{.rawBody = true, .serialised = false});
+  // Reading a book-sized PDF takes a while (a hostile one as long as its
+  // reader process is let live) and touches nothing stored, so it runs
+  // beside the other calls rather than holding them up.
+  dispatcher.add(
+      "extractSourceText", [&readers](const Arguments& arguments) { return extractSourceText(readers, arguments); },
+      OperationOptions{.rawBody = true, .serialised = false});
   dispatcher.add("parsePageRanges", parsePageRanges);
   dispatcher.add("assignPageRanges", assignPageRanges);
   dispatcher.add("findAnswerCandidates", [](const Arguments& arguments) -> Result<Json> {

@@ -147,8 +147,8 @@ void registerWholeTestOperations(Dispatcher& dispatcher, Engine& engine) {
       [&engine](const Arguments& arguments) -> Result<Json> {
         std::string name = TAVRIN_TRY(arguments.text("name"));
         std::string type = TAVRIN_TRY(arguments.text("type"));
-        return import::toJson(TAVRIN_TRY(
-            import::addSourceFile(name, type, std::move(arguments.request().body), engine.library().staging())));
+        return import::toJson(TAVRIN_TRY(import::addSourceFile(name, type, std::move(arguments.request().body),
+                                                               engine.library().staging(), engine.documentReaders())));
       },
       OperationOptions{.rawBody = true});
   dispatcher.add("reviewStagedFiles", reviewStagedFiles);

@@ -2,7 +2,8 @@
 // here) through the engine, against `pdftotext -raw` on the same file in the
 // same run. Both run as processes of their own, one after the other in
 // alternating rounds, so they meet the same disk and the same load; the
-// engine's process also reports its peak resident memory.
+// engine's process also reports its peak resident memory, and that of the
+// reader process it parses the PDF in.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -24,6 +25,7 @@ struct ProbeRun {
   double ms = -1;
   double insideMs = 0;
   long peakKB = 0;
+  long readerPeakKB = 0;
 };
 
 ProbeRun runProbe(const std::filesystem::path& file) {
@@ -31,7 +33,8 @@ ProbeRun runProbe(const std::filesystem::path& file) {
   ProbeRun run;
   run.ms = timedCommand(std::string(TAVRIN_EXTRACTION_PROBE) + " " + file.string(), &out);
   std::size_t answerBytes = 0;
-  if (std::sscanf(out.c_str(), "%lf %ld %zu", &run.insideMs, &run.peakKB, &answerBytes) != 3) run.ms = -1;
+  if (std::sscanf(out.c_str(), "%lf %ld %zu %ld", &run.insideMs, &run.peakKB, &answerBytes, &run.readerPeakKB) != 4)
+    run.ms = -1;
   return run;
 }
 
@@ -52,6 +55,7 @@ void BookPdfExtraction(benchmark::State& state) {
   // starting a process that links the whole engine.
   std::vector<double> engine, reference, inside, engineStart, referenceStart;
   double peakMB = 0;
+  double readerPeakMB = 0;
   for (auto _ : state) {
     for (int round = 0; round < 5; ++round) {
       ProbeRun run = runProbe(book);
@@ -65,6 +69,7 @@ void BookPdfExtraction(benchmark::State& state) {
       engine.push_back(run.ms);
       inside.push_back(run.insideMs);
       peakMB = std::max(peakMB, run.peakKB / 1024.0);
+      readerPeakMB = std::max(readerPeakMB, run.readerPeakKB / 1024.0);
       engineStart.push_back(start.ms);
       reference.push_back(referenceMs);
       referenceStart.push_back(referenceStartMs);
@@ -78,6 +83,7 @@ void BookPdfExtraction(benchmark::State& state) {
   state.counters["ratio_net_of_start"] =
       (median(engine) - median(engineStart)) / (median(reference) - median(referenceStart));
   state.counters["peak_MB"] = peakMB;
+  state.counters["reader_peak_MB"] = readerPeakMB;
   state.counters["goals_met"] = median(engine) <= 1.15 * median(reference) && peakMB < 60 ? 1 : 0;
   std::filesystem::remove_all(root);
 }

@@ -1,8 +1,11 @@
 // Extracts the text of one source file as the engine does for the importer
 // (the file's bytes in, the JSON answer out) and prints the milliseconds it
-// took and the process's peak resident memory in kB: a process of its own
-// starts with nothing of the benchmark's memory.
+// took, the process's peak resident memory in kB (a process of its own
+// starts with nothing of the benchmark's memory), the answer's bytes, and
+// the peak resident memory of its largest reader process in kB.
 // Usage: tavrin_extraction_probe FILE
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -29,6 +32,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", response.body.c_str());
     return 1;
   }
-  std::printf("%.1f %ld %zu\n", ms, tavrin::bench::peakKilobytes(), response.body.size());
+  rusage children{};
+  ::getrusage(RUSAGE_CHILDREN, &children);
+  std::printf("%.1f %ld %zu %ld\n", ms, tavrin::bench::peakKilobytes(), response.body.size(), children.ru_maxrss);
   return 0;
 }

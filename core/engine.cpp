@@ -33,6 +33,7 @@ Engine::Engine(const std::filesystem::path& dataFolder, EngineSettings settings)
       time_(settings.time ? *settings.time : store::systemTimeSource()),
       shippedFiles_(std::move(settings.shippedFiles)),
       runId_(store::randomUuid()),
+      readers_(settings.documentReaders),
       pageLock_(kPageLeaseMilliseconds, changes_) {
   // The folder holds everything the candidate wrote and said: a folder that
   // is not ours to use is refused before any file is made in it.
@@ -154,6 +155,9 @@ void Engine::closeStores() {
   database_.reset();
 }
 
-Engine::~Engine() { closeStores(); }
+Engine::~Engine() {
+  readers_.stop();
+  closeStores();
+}
 
 }  // namespace tavrin

@@ -20,8 +20,9 @@ fi
 # benchmark carries the interface.
 cmake --build "$build" --target tavrin_store_bench tavrin_library_bench tavrin_exam_bench tavrin_work_bench \
   tavrin_recording_bench tavrin_bundle_bench tavrin_history_bench tavrin_extraction_bench tavrin_book_render_bench \
-  tavrin_serve_bench
+  tavrin_serve_bench tavrin_document_bomb_bench tavrin-reader
 for program in tavrin_store_bench tavrin_library_bench tavrin_exam_bench tavrin_work_bench tavrin_recording_bench \
-  tavrin_bundle_bench tavrin_history_bench tavrin_extraction_bench tavrin_book_render_bench tavrin_serve_bench; do
+  tavrin_bundle_bench tavrin_history_bench tavrin_extraction_bench tavrin_book_render_bench tavrin_serve_bench \
+  tavrin_document_bomb_bench; do
   "$build/bench/$program" --benchmark_filter="${1:-.}" --benchmark_counters_tabular=true
 done

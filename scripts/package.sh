@@ -8,7 +8,7 @@ build="$(realpath -m "${1:-$here/build}")"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 fi
-cmake --build "$build" --target tavrin tavrin-serve tavrin_desktop_files >&2
+cmake --build "$build" --target tavrin tavrin-serve tavrin-reader tavrin_desktop_files >&2
 out="$build/package"
 mkdir -p "$out"
 # The package's files are owned by root whoever builds it.

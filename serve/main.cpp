@@ -112,8 +112,10 @@ int main(int argc, char** argv) {
                                         : "tavrin-serve: storage writes now succeed\n")
                 << std::flush;
     }
-    // Every page's live link ends first; stop() then hangs up idle and slow
+    // Every document reader is killed first, so no call waits on a bomb;
+    // every page's live link ends next; stop() then hangs up idle and slow
     // connections.
+    engine.stopDocumentReaders();
     engine.releaseWaiters();
     server.stop();
   });

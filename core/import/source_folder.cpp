@@ -63,7 +63,8 @@ std::string mediaTypeOfName(std::string_view name) {
   return "";
 }
 
-Result<std::vector<AddedFile>> addSourceFolder(const std::filesystem::path& folder, content::AssetStaging& staging) {
+Result<std::vector<AddedFile>> addSourceFolder(const std::filesystem::path& folder, content::AssetStaging& staging,
+                                               DocumentReaders& readers) {
   std::vector<FolderFile> files = TAVRIN_TRY(listFolder(folder));
   for (const FolderFile& file : files)
     if (file.size > kLargestSourceFile) return Failure::error(file.name + " exceeds 300 MB.");
@@ -72,7 +73,7 @@ Result<std::vector<AddedFile>> addSourceFolder(const std::filesystem::path& fold
   for (const FolderFile& file : files) {
     Result<std::string> bytes = readBytes(file);
     Result<AddedFile> one =
-        bytes.ok() ? addSourceFile(file.name, mediaTypeOfName(file.name), std::move(bytes.value()), staging)
+        bytes.ok() ? addSourceFile(file.name, mediaTypeOfName(file.name), std::move(bytes.value()), staging, readers)
                    : Result<AddedFile>(bytes.failure());
     if (!one.ok()) {
       staging.discard(staged);

@@ -20,7 +20,8 @@ inline constexpr std::uintmax_t kLargestSourceFile = 314'572'800;
 // the files of a folder pick), in name order. A file over 300 MB fails the
 // pick before any file is read; the first file that cannot be added fails
 // it as a whole, and the media staged before it are dropped again.
-Result<std::vector<AddedFile>> addSourceFolder(const std::filesystem::path& folder, content::AssetStaging& staging);
+Result<std::vector<AddedFile>> addSourceFolder(const std::filesystem::path& folder, content::AssetStaging& staging,
+                                               DocumentReaders& readers);
 
 // The media type a file's name gives, as a browser would report it for a
 // medium ("" for anything else): what the window's folder chooser tells

@@ -1,6 +1,7 @@
 #include "core/import/source_text.hpp"
 
 #include "core/common/text.hpp"
+#include "core/import/document_readers.hpp"
 #include "core/import/docx_text.hpp"
 #include "core/import/pdf_text.hpp"
 
@@ -46,8 +47,16 @@ std::string sourceKind(std::string_view name) {
   return text::toLower(dot == std::string_view::npos ? name : name.substr(dot + 1));
 }
 
-Result<ExtractedText> extractSourceText(std::string_view name, std::string_view bytes) {
+Result<ExtractedText> extractSourceText(DocumentReaders& readers, std::string_view name, std::string_view bytes) {
   std::string kind = sourceKind(name);
+  if (kind == "docx") return readers.extractText(DocumentKind::Docx, bytes);
+  if (kind == "pdf") return readers.extractText(DocumentKind::Pdf, bytes);
+  // A plain text is read here, but in a turn like any document: several
+  // large texts at once would otherwise each hold their copies together.
+  return readers.inTurn([&] { return readSourceText(kind, bytes); });
+}
+
+Result<ExtractedText> readSourceText(std::string_view kind, std::string_view bytes) {
   if (kind == "txt" || kind == "json" || kind == "md") return plainText(bytes);
   if (kind == "docx") return docxSource(bytes);
   if (kind == "pdf") return pdfSource(bytes);

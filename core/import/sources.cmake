@@ -51,6 +51,12 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/docx_xml.cpp
   ${CMAKE_CURRENT_LIST_DIR}/symbol_font.cpp
   ${CMAKE_CURRENT_LIST_DIR}/source_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reader_protocol.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reader_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reader_answers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reader_process.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/document_readers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/book_pdf_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/package_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/json_source.cpp
   ${CMAKE_CURRENT_LIST_DIR}/draft_merge.cpp
@@ -63,3 +69,6 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/whole_test_import.cpp
   ${CMAKE_CURRENT_LIST_DIR}/source_folder.cpp
 )
+# The engine finds its document reader beside its own executable once
+# installed, and here in a build folder (tests, the fronts run from it).
+target_compile_definitions(tavrin_core PRIVATE TAVRIN_READER_BUILD_PATH="${PROJECT_BINARY_DIR}/reader/tavrin-reader")

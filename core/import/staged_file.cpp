@@ -53,7 +53,7 @@ bool isAudioFile(std::string_view name, std::string_view type) {
 }
 
 Result<AddedFile> addSourceFile(std::string_view name, std::string_view type, std::string bytes,
-                                content::AssetStaging& staging) {
+                                content::AssetStaging& staging, DocumentReaders& readers) {
   if (isMediaFile(name, type)) {
     std::string ref = "asset:" + store::randomUuid();
     // An unknown type is kept as the store keeps it, so the medium is
@@ -62,7 +62,7 @@ Result<AddedFile> addSourceFile(std::string_view name, std::string_view type, st
     TAVRIN_TRY(staging.stage(ref, store::MediaBlob{std::move(bytes), stored}));
     return addedMedium(name, type, std::move(ref));
   }
-  ExtractedText extracted = TAVRIN_TRY(extractSourceText(name, bytes));
+  ExtractedText extracted = TAVRIN_TRY(extractSourceText(readers, name, bytes));
   AddedFile added;
   added.file.name = std::string(name);
   added.file.text = std::move(extracted.text);

@@ -8,6 +8,7 @@
 #include "core/common/json.hpp"
 #include "core/common/result.hpp"
 #include "core/content/library_staging.hpp"
+#include "core/import/document_readers.hpp"
 #include "core/import/source_classification.hpp"
 #include "core/import/test_details.hpp"
 
@@ -48,7 +49,7 @@ struct AddedFile {
 // as JSON (the JSON reader's message when it is none). The section is the
 // classification's.
 Result<AddedFile> addSourceFile(std::string_view name, std::string_view type, std::string bytes,
-                                content::AssetStaging& staging);
+                                content::AssetStaging& staging, DocumentReaders& readers);
 
 bool isMediaFile(std::string_view name, std::string_view type);
 bool isAudioFile(std::string_view name, std::string_view type);

@@ -31,6 +31,9 @@ Application::Application(std::string dataFolder, EngineSettings settings)
 }
 
 Application::~Application() {
+  // A document being read must not hold the exit up: its reader is killed
+  // before the threads that wait on it are joined.
+  if (engine_) engine_->stopDocumentReaders();
   if (engine_) engine_->releaseWaiters();
   window_.reset();
   scheme_.reset();
@@ -117,6 +120,7 @@ void Application::requestExit(const char* reason) {
     return;
   }
   hostLog(std::string("exit-request granted (") + reason + ")");
+  if (engine_) engine_->stopDocumentReaders();
   if (window_) window_->destroy();
   g_application_quit(G_APPLICATION(application_));
 }

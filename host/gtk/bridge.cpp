@@ -222,17 +222,17 @@ void Bridge::showChooser(GtkFileChooserNative* chooser, std::function<void(std::
 void Bridge::addSourceFolder(PendingReply reply) {
   if (hooks_.engine == nullptr || !hooks_.runOnEngine) return reply.reject("No engine is open in this window.");
   auto* waiting = new PendingReply(std::move(reply));
-  choosePath(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Choose Folder", "", g_get_home_dir(),
-             [this, waiting](std::optional<std::string> folder) {
-               answerWithEngineWork(folder, waiting,
-                                    [](Engine& engine, const std::string& chosen) -> Result<std::string> {
-                                      std::vector<import::AddedFile> added =
-                                          TAVRIN_TRY(import::addSourceFolder(chosen, engine.library().staging()));
-                                      Json rows = Json::array();
-                                      for (const import::AddedFile& one : added) rows.push_back(import::toJson(one));
-                                      return jsonText(rows);
-                                    });
-             });
+  choosePath(
+      GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Choose Folder", "", g_get_home_dir(),
+      [this, waiting](std::optional<std::string> folder) {
+        answerWithEngineWork(folder, waiting, [](Engine& engine, const std::string& chosen) -> Result<std::string> {
+          std::vector<import::AddedFile> added =
+              TAVRIN_TRY(import::addSourceFolder(chosen, engine.library().staging(), engine.documentReaders()));
+          Json rows = Json::array();
+          for (const import::AddedFile& one : added) rows.push_back(import::toJson(one));
+          return jsonText(rows);
+        });
+      });
 }
 
 void Bridge::openSaveDialog(const std::string& defaultPath, PendingReply reply) {

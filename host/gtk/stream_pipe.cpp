@@ -12,6 +12,7 @@
 #include <exception>
 #include <thread>
 
+#include "core/common/pipe_signal.hpp"
 #include "host/host_log.hpp"
 
 namespace tavrin::host::gtk {
@@ -22,31 +23,6 @@ namespace {
 // pieces come and each piece is small, so a pipe still full after this long
 // belongs to a page that no longer reads: it is taken for gone.
 constexpr std::chrono::milliseconds kSendWait = std::chrono::seconds(5);
-
-// A write to a pipe whose reader has gone raises SIGPIPE, whose default
-// action ends the process; MSG_NOSIGNAL exists for sockets only. The signal
-// is blocked on the stream's thread while it writes, and one the writes
-// raised is taken off again before the thread's mask is restored.
-class PipeSignalBlocked {
- public:
-  PipeSignalBlocked() {
-    sigemptyset(&pipeSignal_);
-    sigaddset(&pipeSignal_, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal_, &before_);
-  }
-  ~PipeSignalBlocked() {
-    timespec none{};
-    while (sigtimedwait(&pipeSignal_, nullptr, &none) == SIGPIPE) {
-    }
-    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
-  }
-  PipeSignalBlocked(const PipeSignalBlocked&) = delete;
-  PipeSignalBlocked& operator=(const PipeSignalBlocked&) = delete;
-
- private:
-  sigset_t pipeSignal_;
-  sigset_t before_;
-};
 
 void signal(int wake) {
   uint64_t one = 1;

@@ -23,7 +23,7 @@ bool oneShortLine(std::string_view message) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  Result<import::ExtractedText> extracted = import::extractSourceText("source.docx", bytes);
+  Result<import::ExtractedText> extracted = import::readSourceText("docx", bytes);
   if (!extracted.ok()) {
     std::string_view message = extracted.failure().message;
     FUZZ_CHECK(message.starts_with("The DOCX "));

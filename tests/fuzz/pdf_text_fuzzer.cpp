@@ -14,7 +14,7 @@ using namespace tavrin;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  Result<import::ExtractedText> extracted = import::extractSourceText("source.pdf", bytes);
+  Result<import::ExtractedText> extracted = import::readSourceText("pdf", bytes);
   if (!extracted.ok()) {
     std::string_view message = extracted.failure().message;
     FUZZ_CHECK(message.starts_with("The PDF "));

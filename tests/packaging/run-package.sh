@@ -17,7 +17,7 @@ echo "# $deb"
 lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
 
 contents="$(dpkg-deb --contents "$deb" | awk '{print $NF}')"
-for path in ./usr/bin/tavrin ./usr/bin/tavrin-serve \
+for path in ./usr/bin/tavrin ./usr/bin/tavrin-serve ./usr/lib/tavrin/tavrin-reader \
   ./usr/share/applications/com.orlenvo.tavrin.desktop \
   ./usr/share/metainfo/com.orlenvo.tavrin.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/com.orlenvo.tavrin.svg \

@@ -15,7 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/child_processes.hpp"
 #include "tests/support/killable_child.hpp"
+#include "tests/support/pdf_builder.hpp"
 #include "tests/support/raw_connection.hpp"
 #include "tests/support/store_fixture.hpp"
 
@@ -64,6 +66,49 @@ TEST(ServeProcess, TerminatesPromptlyWithIdleAndSlowConnectionsOpen) {
     ASSERT_TRUE(status.has_value()) << "tavrin-serve still runs after signal " << signal;
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
   }
+}
+
+// A drawing bomb kept the engine busy for minutes, deaf to SIGTERM, and
+// held its memory afterwards. Its reader process now holds the memory, and
+// the signal ends both at once.
+TEST(ServeProcess, TerminatesPromptlyWhileABombIsReadAndLeavesNoReaderBehind) {
+  TempFolder data;
+  const std::string token = "bomb-token-0123456789abcdef";
+  ::setenv("TAVRIN_SERVE_TOKEN", token.c_str(), 1);
+  KillableChild serve({TAVRIN_SERVE_EXECUTABLE, "--data", data.path().string(), "--port", "0"});
+  ::unsetenv("TAVRIN_SERVE_TOKEN");
+  std::string address;
+  ASSERT_TRUE(serve.nextLine(address));
+  int port = std::stoi(address.substr(address.rfind(':') + 1));
+
+  std::thread upload([&] {
+    httplib::Client client("127.0.0.1", port);
+    client.set_default_headers({{"Authorization", "Bearer " + token}});
+    client.set_read_timeout(120, 0);
+    // Its answer never comes: the process ends first.
+    client.Post("/api/extractSourceText?name=bomb.pdf", pdfDrawingBomb(), "application/pdf");
+  });
+  std::vector<pid_t> readers;
+  auto end = std::chrono::steady_clock::now() + 60s;
+  while (readers.empty() && std::chrono::steady_clock::now() < end) {
+    readers = childrenRunning(serve.pid(), "tavrin-reader");
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_EQ(readers.size(), 1u);
+  // Give the bomb's reader time to grow: the front's own memory stays small.
+  auto grown = std::chrono::steady_clock::now() + 60s;
+  while (statusBytes(readers[0], "VmRSS:") < 64 * 1'048'576 && std::chrono::steady_clock::now() < grown)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_LT(statusBytes(serve.pid(), "VmHWM:"), 1024 * 1'048'576ULL);
+
+  ::kill(serve.pid(), SIGTERM);
+  std::optional<int> status = exitWithin(serve.pid(), 15s);
+  ASSERT_TRUE(status.has_value()) << "tavrin-serve still runs while its reader reads a bomb";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  upload.join();
+  auto gone = std::chrono::steady_clock::now() + 15s;
+  while (processAlive(readers[0]) && std::chrono::steady_clock::now() < gone) std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(processAlive(readers[0])) << "the reader outlived tavrin-serve";
 }
 
 // Any process of the same user can read /proc/PID/environ, which shows the

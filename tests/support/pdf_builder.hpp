@@ -25,6 +25,27 @@ struct PdfPage {
   int rotate = 0;  // the page's own turn, in degrees
 };
 
+// A whole PDF file of `objects` (object n is objects[n - 1]) whose catalog
+// is object `catalog`, with exact cross-reference offsets.
+inline std::string pdfFromObjects(const std::vector<std::string>& objects, std::size_t catalog) {
+  std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t n = 1; n <= objects.size(); ++n) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(n) + " 0 obj\n" + objects[n - 1] + "\nendobj\n";
+  }
+  std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root " + std::to_string(catalog) +
+         " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
 // A small, complete PDF with the standard Helvetica font: what a test needs
 // to know a page's text for certain, written with exact cross-reference offsets.
 inline std::string pdfDocument(const std::vector<PdfPage>& pages) {
@@ -73,22 +94,34 @@ inline std::string pdfDocument(const std::vector<PdfPage>& pages) {
   objects[catalog - 1] = "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>";
   objects[tree - 1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>";
 
-  std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t n = 1; n <= objects.size(); ++n) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(n) + " 0 obj\n" + objects[n - 1] + "\nendobj\n";
+  return pdfFromObjects(objects, catalog);
+}
+
+// A drawing bomb: one page that draws form `depth`, each form drawing the one
+// below it `copies` times and the lowest a word, so the page draws the word
+// copies^depth times from a file of a few kilobytes. Reading its text or
+// drawing it takes as long as the reader is let run, and its words pile up
+// in the text reader's memory meanwhile.
+inline std::string pdfDrawingBomb(int depth = 12, int copies = 10) {
+  std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "",
+                                   "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  auto form = [&](const std::string& content, const std::string& resources) {
+    objects.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> " +
+                      resources + " >> /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                      "\nendstream");
+    return objects.size();
+  };
+  std::size_t lowest = form("BT /F1 11 Tf 72 700 Td (bomb) Tj ET", "");
+  for (int level = 1; level <= depth; ++level) {
+    std::string content;
+    for (int copy = 0; copy < copies; ++copy) content += "/X Do ";
+    lowest = form(content, "/XObject << /X " + std::to_string(lowest) + " 0 R >>");
   }
-  std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    char line[24];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    pdf += line;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root " + std::to_string(catalog) +
-         " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
+  std::string content = "/X Do";
+  objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+  objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /X " +
+               std::to_string(lowest) + " 0 R >> >> /Contents " + std::to_string(objects.size()) + " 0 R >>";
+  return pdfFromObjects(objects, 1);
 }
 
 // Lines of text from the top of a page down, one run per line, in one column.

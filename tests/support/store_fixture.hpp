@@ -99,8 +99,9 @@ class StoreFixture : public ::testing::Test {
   void open() {
     dispatcher_.reset();
     engine_.reset();
-    engine_ = std::make_unique<Engine>(folder_.path(),
-                                       EngineSettings{handMovedClock_ ? &time_ : nullptr, faults_, frequentSaveHold_});
+    EngineSettings settings{handMovedClock_ ? &time_ : nullptr, faults_, frequentSaveHold_};
+    settings.documentReaders = readerLimits_;
+    engine_ = std::make_unique<Engine>(folder_.path(), settings);
     dispatcher_ = std::make_unique<api::Dispatcher>(*engine_);
   }
   void close() {
@@ -163,6 +164,8 @@ class StoreFixture : public ::testing::Test {
 
   bool handMovedClock_ = false;
   std::chrono::milliseconds frequentSaveHold_ = store::RunningSessionRecord::kHold;
+  // What a document may cost its reader process: tests lower the limits to meet a bomb quickly.
+  import::ReaderLimits readerLimits_;
   // Declared before the engine, which reads it until it is gone.
   ManualTime time_;
   TempFolder folder_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/import/source_text.hpp"
+#include "tests/support/document_readers.hpp"
 #include "tests/support/raw_zip.hpp"
 
 namespace tavrin::import {
@@ -52,7 +53,8 @@ TEST(DocxCorpus, RealFilesGiveTheTextTheyHoldAndSayWhatWasLeftOut) {
   };
   for (const CorpusCase& c : cases) {
     SCOPED_TRACE(c.file);
-    Result<ExtractedText> extracted = extractSourceText(c.file, testing::fileBytes(kFolder / c.file));
+    Result<ExtractedText> extracted =
+        extractSourceText(testing::documentReaders(), c.file, testing::fileBytes(kFolder / c.file));
     if (!c.refusal.empty()) {
       ASSERT_FALSE(extracted.ok());
       EXPECT_EQ(extracted.failure().message, c.refusal);

@@ -17,6 +17,7 @@
 #include "core/import/book_page_text.hpp"
 #include "core/import/book_pdf.hpp"
 #include "core/import/source_text.hpp"
+#include "tests/support/document_readers.hpp"
 
 namespace tavrin::import {
 namespace {
@@ -105,7 +106,7 @@ TEST(PdfCorpus, TextIsWhatPdftotextRawReadsAndEveryRefusalOneSentence) {
     SCOPED_TRACE(c.file);
     std::string bytes = fileBytes(c.file);
     ASSERT_FALSE(bytes.empty());
-    Result<ExtractedText> extracted = extractSourceText(c.file, bytes);
+    Result<ExtractedText> extracted = extractSourceText(testing::documentReaders(), c.file, bytes);
     if (!c.refusal.empty()) {
       ASSERT_FALSE(extracted.ok());
       EXPECT_EQ(extracted.failure().message, c.refusal);
@@ -122,7 +123,8 @@ TEST(PdfCorpus, TextIsWhatPdftotextRawReadsAndEveryRefusalOneSentence) {
 }
 
 TEST(PdfCorpus, TextAfterAU0000IsKept) {
-  Result<ExtractedText> extracted = extractSourceText("nul.pdf", fileBytes("made__nul-in-text.pdf"));
+  Result<ExtractedText> extracted =
+      extractSourceText(testing::documentReaders(), "nul.pdf", fileBytes("made__nul-in-text.pdf"));
   ASSERT_TRUE(extracted.ok());
   std::string words = spaced(extracted.value().text);
   EXPECT_EQ(std::count(words.begin(), words.end(), ' ') + 1, 56) << words;
@@ -151,7 +153,7 @@ TEST(PdfCorpus, TheBookPanelGivesTheSameAnswerAsExtraction) {
     ASSERT_TRUE(read.ok()) << read.failure().message;
     std::string joined;
     for (const PageText& page : read.value().pages) joined += (page.page > 1 ? "\n\n" : "") + page.text;
-    EXPECT_EQ(joined, extractSourceText(c.file, bytes).value().text);
+    EXPECT_EQ(joined, extractSourceText(testing::documentReaders(), c.file, bytes).value().text);
     std::vector<std::string> warnings{kPdfReview};
     if (!read.value().unreadPages.empty()) warnings.push_back(unreadPagesWarning(read.value().unreadPages));
     EXPECT_EQ(warnings, c.warnings);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/import/source_folder.hpp"
+#include "tests/support/document_readers.hpp"
 #include "tests/support/store_fixture.hpp"
 
 namespace tavrin::import {
@@ -23,7 +24,7 @@ TEST(SourceFolder, AddsEveryNestedFileByItsPathInNameOrder) {
   write(folder / "audio" / "Part 3.M4A", "m4a");
   write(folder / "metadata.json", R"({"formatVersion": 2, "book": "B", "sections": {}})");
   content::AssetStaging staging;
-  std::vector<AddedFile> added = addSourceFolder(folder, staging).value();
+  std::vector<AddedFile> added = addSourceFolder(folder, staging, testing::documentReaders()).value();
   ASSERT_EQ(added.size(), 3u);
   EXPECT_EQ(added[0].file.name, "Test 6/audio/Part 3.M4A");
   EXPECT_EQ(added[0].file.type, "audio/mp4");
@@ -41,7 +42,7 @@ TEST(SourceFolder, FailsAsAWholeAndStagesNothing) {
   write(folder / "a.mp3", "a");
   write(folder / "b.zip", "PK");
   content::AssetStaging staging;
-  EXPECT_EQ(addSourceFolder(folder, staging).failure().message,
+  EXPECT_EQ(addSourceFolder(folder, staging, testing::documentReaders()).failure().message,
             "Use PDF, DOCX, TXT or JSON for text extraction. Images and audio are attached as local media.");
   EXPECT_TRUE(staging.takeAll().empty());
 
@@ -49,9 +50,10 @@ TEST(SourceFolder, FailsAsAWholeAndStagesNothing) {
   std::filesystem::remove(folder / "b.zip");
   std::filesystem::resize_file(folder / "a.mp3", kLargestSourceFile + 1);
   write(folder / "c.txt", "text");
-  EXPECT_EQ(addSourceFolder(folder, staging).failure().message, "Test 7/a.mp3 exceeds 300 MB.");
+  EXPECT_EQ(addSourceFolder(folder, staging, testing::documentReaders()).failure().message,
+            "Test 7/a.mp3 exceeds 300 MB.");
   EXPECT_TRUE(staging.takeAll().empty());
-  EXPECT_FALSE(addSourceFolder(temp.path() / "missing", staging).ok());
+  EXPECT_FALSE(addSourceFolder(temp.path() / "missing", staging, testing::documentReaders()).ok());
 }
 
 TEST(SourceFolder, GivesMediaTheTypesABrowserWould) {

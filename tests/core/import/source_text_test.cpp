@@ -14,6 +14,7 @@
 #include "core/import/docx_text.hpp"
 #include "core/import/pdf_text.hpp"
 #include "core/import/source_text.hpp"
+#include "tests/support/document_readers.hpp"
 #include "tests/support/docx_package.hpp"
 #include "tests/support/pdf_builder.hpp"
 #include "tests/support/raw_zip.hpp"
@@ -57,7 +58,7 @@ TEST(SourceText, PlainKindsAreDecodedAsUtf8AndOtherKindsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Result<ExtractedText> extracted = extractSourceText(c.name, c.bytes);
+    Result<ExtractedText> extracted = extractSourceText(testing::documentReaders(), c.name, c.bytes);
     if (!c.message.empty()) {
       ASSERT_FALSE(extracted.ok());
       EXPECT_EQ(extracted.failure().message, c.message);
@@ -140,7 +141,7 @@ TEST(PdfText, PagesAreReadInContentOrderAsPdftotextRawReadsThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string pdf = testing::pdfDocument(c.pages);
-    Result<ExtractedText> extracted = extractSourceText("book.PDF", pdf);
+    Result<ExtractedText> extracted = extractSourceText(testing::documentReaders(), "book.PDF", pdf);
     ASSERT_TRUE(extracted.ok()) << extracted.failure().message;
     EXPECT_EQ(extracted.value().text, c.text);
     EXPECT_EQ(extracted.value().warnings, std::vector<std::string>{kPdfReview});
@@ -160,7 +161,8 @@ TEST(PdfText, AnAnswerGridKeepsEveryNumberBesideItsAnswer) {
 TEST(PdfText, PagesOfPicturesGiveNoTextAndTheScannedWarning) {
   PdfPage picturePage;
   picturePage.picture = true;
-  Result<ExtractedText> extracted = extractSourceText("scan.pdf", testing::pdfDocument({picturePage, picturePage}));
+  Result<ExtractedText> extracted =
+      extractSourceText(testing::documentReaders(), "scan.pdf", testing::pdfDocument({picturePage, picturePage}));
   ASSERT_TRUE(extracted.ok()) << extracted.failure().message;
   EXPECT_TRUE(text::isBlank(extracted.value().text));
   EXPECT_EQ(extracted.value().warnings, std::vector<std::string>{kScanned});
@@ -176,7 +178,7 @@ TEST(PdfText, PageNumbersOutsideTheDocumentAndDamagedFilesAreRefused) {
 
   for (const std::string& bytes :
        {std::string(), std::string("%PDF-1.4\n"), std::string("plain text"), whole.substr(0, whole.size() / 3)}) {
-    Result<ExtractedText> extracted = extractSourceText("bad.pdf", bytes);
+    Result<ExtractedText> extracted = extractSourceText(testing::documentReaders(), "bad.pdf", bytes);
     ASSERT_FALSE(extracted.ok());
     EXPECT_EQ(extracted.failure().message.rfind("The PDF could not be read", 0), 0u) << extracted.failure().message;
   }
@@ -185,7 +187,7 @@ TEST(PdfText, PageNumbersOutsideTheDocumentAndDamagedFilesAreRefused) {
   // the second is named as not read rather than refusing the whole file.
   std::string counted = whole;
   counted.replace(counted.find("/Count 1"), 8, "/Count 2");
-  Result<ExtractedText> extracted = extractSourceText("short.pdf", counted);
+  Result<ExtractedText> extracted = extractSourceText(testing::documentReaders(), "short.pdf", counted);
   ASSERT_TRUE(extracted.ok()) << extracted.failure().message;
   EXPECT_EQ(extracted.value().text, "One\n\n\n");
   EXPECT_EQ(extracted.value().warnings, (std::vector<std::string>{kPdfReview, "Page 2 could not be read."}));
@@ -218,7 +220,7 @@ TEST(DocxText, ReadsParagraphsTablesAndTabsButNoListNumbersOrPictures) {
           "<w:del><w:r><w:delText> removed</w:delText></w:r></w:del>") +
       paragraph("<w:r><w:drawing><wp:inline xmlns:wp=\"x\"/></w:drawing></w:r>") + paragraph("") +
       paragraph(run("&amp; &lt;tags&gt; caf\xC3\xA9"));
-  Result<ExtractedText> extracted = extractSourceText("paper.DOCX", docxFile(body));
+  Result<ExtractedText> extracted = extractSourceText(testing::documentReaders(), "paper.DOCX", docxFile(body));
   ASSERT_TRUE(extracted.ok()) << extracted.failure().message;
   EXPECT_EQ(extracted.value().text,
             "Reading Passage 1\n\nName\tAnswer\n\nFirst item\n\nSecond item\n\ncell A1\n\ncell B1\n\nB1 again\n\n"
@@ -231,7 +233,7 @@ TEST(DocxText, WhatCannotBeReadIsReportedOnceEach) {
   std::string wordArt = "<w:r><w:pict><v:shape><v:textpath string=\"SALE\"/></v:shape></w:pict></w:r>";
   std::string body = paragraph(run("Before") + wordArt) + paragraph("<m:oMath><m:r><m:t>x</m:t></m:r></m:oMath>") +
                      paragraph(wordArt) + "<w:altChunk r:id=\"x\"/>";
-  Result<ExtractedText> extracted = extractSourceText("a.docx", docxFile(body));
+  Result<ExtractedText> extracted = extractSourceText(testing::documentReaders(), "a.docx", docxFile(body));
   ASSERT_TRUE(extracted.ok()) << extracted.failure().message;
   EXPECT_EQ(extracted.value().text, "Before\n\n\n\n\n\n");
   EXPECT_EQ(extracted.value().warnings,
@@ -282,7 +284,7 @@ TEST(DocxText, DamagedOrForeignFilesFailWithTheReadersMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Result<ExtractedText> extracted = extractSourceText("file.docx", c.bytes);
+    Result<ExtractedText> extracted = extractSourceText(testing::documentReaders(), "file.docx", c.bytes);
     ASSERT_FALSE(extracted.ok());
     EXPECT_EQ(extracted.failure().message.substr(0, c.messageStart.size()), c.messageStart)
         << extracted.failure().message;
