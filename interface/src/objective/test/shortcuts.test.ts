@@ -57,19 +57,24 @@ describe("a field the keyboard was brought to by going to a question", () => {
     return field;
   }
 
+  const pressAltN = (field: HTMLElement) => {
+    let seen: ReturnType<typeof examShortcutFor> = null;
+    const listen = (event: Event) => (seen = examShortcutFor(event as KeyboardEvent));
+    field.addEventListener("keydown", listen);
+    field.dispatchEvent(alt("KeyN"));
+    field.removeEventListener("keydown", listen);
+    return seen;
+  };
+
   it.each([
-    ["a gap's text field", '<input id="target" type="text">'],
-    ["a drop-down list", '<select id="target"><option>A</option></select>'],
-  ])("lets the shortcuts through in %s until something changes there", (_name, html) => {
+    ["a gap's text field, until text is typed", '<input id="target" type="text">', null],
+    ["a drop-down, where choosing is answering, also after a choice", '<select id="target"><option>A</option></select>', "next"],
+  ])("lets the shortcuts through in %s", (_name, html, afterChange) => {
     const field = arrivedField(html);
     expect(document.activeElement).toBe(field);
-    let seen: ReturnType<typeof examShortcutFor> = null;
-    field.addEventListener("keydown", (event) => (seen = examShortcutFor(event as KeyboardEvent)));
-    field.dispatchEvent(alt("KeyN"));
-    expect(seen).toBe("next");
+    expect(pressAltN(field)).toBe("next");
     field.dispatchEvent(new Event("input", { bubbles: true }));
-    field.dispatchEvent(alt("KeyN"));
-    expect(seen).toBeNull();
+    expect(pressAltN(field)).toBe(afterChange);
   });
 
   it("keeps them the field's once the keyboard has left it and come back", () => {
