@@ -219,6 +219,18 @@ test.describe("a whole test by keyboard alone", () => {
     await expect.poll(async () => ranges((await storedState(page)).session?.highlights)).toEqual([{ start: 1, end: 4 }]);
     expect(await accessibilityFindings(page)).toEqual([]);
 
+    // A pause and its cover: resuming from the cover gives the keyboard
+    // back to the header's button.
+    const pause = page.locator("header.test-header").getByRole("button", { name: "Pause" });
+    await tabTo(page, pause);
+    await page.keyboard.press("Enter");
+    const cover = page.locator(".pause-cover");
+    await expect(cover).toContainText("Practice paused.");
+    await tabTo(page, cover.getByRole("button", { name: "Resume" }));
+    await page.keyboard.press("Enter");
+    await expect(cover).toHaveCount(0);
+    await expect(pause).toBeFocused();
+
     // The Options menu and the keyboard table in the instructions; closing
     // the dialog puts the keyboard back on the button that opened its menu.
     const options = page.getByRole("button", { name: "Options" });
