@@ -29,7 +29,7 @@ export interface WordKeyboard {
     onKeyUp: (event: KeyboardEvent) => void;
     onFocus: (event: FocusEvent) => void;
     onBlur: (event: FocusEvent) => void;
-    onMouseDown: () => void;
+    onMouseDown: (event: MouseEvent) => void;
   };
   // Gives the keyboard back to the text, at its caret, as a toolbar closes.
   focusCaret: () => void;
@@ -39,6 +39,11 @@ const wordSelector = `[${wordAttribute}]`;
 
 function wordElement(root: HTMLElement, n: number): HTMLElement | null {
   return root.querySelector<HTMLElement>(`[${wordAttribute}="${n}"]`);
+}
+
+function wordAt(target: EventTarget | null): number | null {
+  const element = target instanceof Element ? target.closest(wordSelector) : null;
+  return element === null ? null : Number(element.getAttribute(wordAttribute));
 }
 
 function scrollingAncestor(element: HTMLElement): HTMLElement | null {
@@ -92,7 +97,7 @@ export function useWordKeyboard(options: WordKeyboardOptions): WordKeyboard {
   const onKeyDown = (event: KeyboardEvent) => {
     const root = container.current;
     if (!active || root === null || event.target !== root || count === 0) return;
-    const at = caret ?? first;
+    const at = caret ?? wordInView(root) ?? first;
     const step = wordStepOf(event);
     if (step !== null) {
       event.preventDefault();
@@ -158,8 +163,13 @@ export function useWordKeyboard(options: WordKeyboardOptions): WordKeyboard {
       onKeyUp,
       onFocus,
       onBlur,
-      // The mouse works with its own pointer: no caret is drawn for it.
-      onMouseDown: () => setShowCaret(false),
+      // The mouse works with its own pointer: no caret is drawn for it, but
+      // the keyboard goes on from the word it pressed.
+      onMouseDown: (event: MouseEvent) => {
+        setShowCaret(false);
+        const word = wordAt(event.target);
+        if (word !== null) setCaret(word);
+      },
     },
     focusCaret,
   };
