@@ -179,10 +179,10 @@ test.describe("a whole test by keyboard alone", () => {
     await expect(page.getByRole("toolbar")).toHaveCount(0);
     await expect(passageText).toBeFocused();
     // Enter over the selection still standing brings the toolbar back; its
-    // second button makes a note and opens it.
+    // second button (the arrow keys go along a toolbar) makes a note and opens it.
     await page.keyboard.press("Enter");
     await expect(toolbarButton(page, "Highlight")).toBeFocused();
-    await page.keyboard.press("Tab");
+    await page.keyboard.press("ArrowRight");
     await expect(toolbarButton(page, "Note")).toBeFocused();
     await page.keyboard.press("Enter");
     await expect(noteText(page)).toBeFocused();

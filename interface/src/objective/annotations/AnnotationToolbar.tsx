@@ -16,6 +16,14 @@ interface AnnotationToolbarProps {
   children: ComponentChildren;
 }
 
+// A toolbar's arrow keys go from button to button, round at the ends.
+function stepButton(toolbar: HTMLElement, step: 1 | -1): void {
+  const buttons = Array.from(toolbar.querySelectorAll<HTMLElement>("button"));
+  const at = buttons.indexOf(document.activeElement as HTMLElement);
+  if (at === -1 || buttons.length === 0) return;
+  buttons[(at + step + buttons.length) % buttons.length].focus();
+}
+
 // The floating toolbar by the words it acts on.
 export function AnnotationToolbar({ kind, left, top, inline = false, elementRef, onEscape, children }: AnnotationToolbarProps) {
   const Element = inline ? "span" : "div";
@@ -28,6 +36,11 @@ export function AnnotationToolbar({ kind, left, top, inline = false, elementRef,
       // Pressing a button must not drop the selection it acts on.
       onMouseDown={(event: MouseEvent) => event.preventDefault()}
       onKeyDown={(event: KeyboardEvent) => {
+        if (event.key === "ArrowLeft" || event.key === "ArrowRight") {
+          event.preventDefault();
+          stepButton(event.currentTarget as HTMLElement, event.key === "ArrowRight" ? 1 : -1);
+          return;
+        }
         if (event.key !== "Escape" || onEscape === undefined) return;
         event.preventDefault();
         onEscape();

@@ -15,6 +15,7 @@ export const keyboardGuide: readonly KeyboardGuideRow[] = [
   { keys: "Shift+← / Shift+→", where: "In the passage or a question text", does: "Select word by word, starting from the outlined word." },
   { keys: "Release Shift, or Enter", where: "With words selected", does: "Open the annotation toolbar on its first button: Highlight, Note." },
   { keys: "Enter", where: "On a highlighted or noted word", does: "Open its toolbar: Delete Highlight, Open Note." },
+  { keys: "← / →, or Tab / Shift+Tab", where: "In an annotation toolbar", does: "Go to the previous / next button." },
   { keys: "Escape", where: "In an annotation toolbar", does: "Close it and go back to the text." },
   { keys: "↑ / ↓", where: "In a choice list or a drop-down", does: "Choose the previous / next option." },
   { keys: "Space", where: "On a check box or a button", does: "Tick or clear the box; press the button." },
