@@ -104,13 +104,7 @@ export function AnnotatableText({ text, scope }: AnnotatableTextProps) {
 
   return (
     <>
-      <span
-        ref={container}
-        class="annotatable"
-        onMouseUp={takeSelection}
-        onClick={onClick}
-        {...keyboard.textProps}
-      >
+      <span ref={container} class="annotatable" onMouseUp={takeSelection} onClick={onClick}>
         <MarkedWords tokens={tokens} base={base} highlighted={highlighted} noted={noted} caret={keyboard.caret} />
       </span>
       {corner !== null && buttons !== null && (

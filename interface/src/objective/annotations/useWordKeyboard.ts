@@ -1,5 +1,5 @@
 import type { RefObject } from "preact";
-import { useMemo, useRef, useState } from "preact/hooks";
+import { useEffect, useMemo, useRef, useState } from "preact/hooks";
 import { useLatest } from "../../shell/useLatest";
 import type { WordRange } from "./ranges";
 import { clearSelection, selectionWordRange, wordAttribute } from "./selection";
@@ -22,15 +22,6 @@ export interface WordKeyboard {
   // The word drawn as the keyboard's place; none while the keyboard is
   // elsewhere or the mouse is in use.
   caret: number | null;
-  // The text's own props: it is one Tab stop.
-  textProps: {
-    tabIndex?: number;
-    onKeyDown: (event: KeyboardEvent) => void;
-    onKeyUp: (event: KeyboardEvent) => void;
-    onFocus: (event: FocusEvent) => void;
-    onBlur: (event: FocusEvent) => void;
-    onMouseDown: (event: MouseEvent) => void;
-  };
   // Gives the keyboard back to the text, at its caret, as a toolbar closes.
   focusCaret: () => void;
 }
@@ -148,6 +139,14 @@ export function useWordKeyboard(options: WordKeyboardOptions): WordKeyboard {
     if (event.target === container.current) setShowCaret(false);
   };
 
+  // The mouse works with its own pointer: no caret is drawn for it, but
+  // the keyboard goes on from the word it pressed.
+  const onMouseDown = (event: MouseEvent) => {
+    setShowCaret(false);
+    const word = wordAt(event.target);
+    if (word !== null) setCaret(word);
+  };
+
   const focusCaret = () => {
     const root = container.current;
     if (root === null) return;
@@ -155,22 +154,28 @@ export function useWordKeyboard(options: WordKeyboardOptions): WordKeyboard {
     setShowCaret(true);
   };
 
-  return {
-    caret: active && showCaret ? caret : null,
-    textProps: {
-      tabIndex: active && count > 0 ? 0 : undefined,
-      onKeyDown,
-      onKeyUp,
-      onFocus,
-      onBlur,
-      // The mouse works with its own pointer: no caret is drawn for it, but
-      // the keyboard goes on from the word it pressed.
-      onMouseDown: (event: MouseEvent) => {
-        setShowCaret(false);
-        const word = wordAt(event.target);
-        if (word !== null) setCaret(word);
-      },
-    },
-    focusCaret,
-  };
+  // The text is one Tab stop while it can be annotated. Its listeners are
+  // the hook's own, on the container, so that a text needs no more than the
+  // reference to take the keyboard.
+  const handlers = useLatest({ onKeyDown, onKeyUp, onFocus, onBlur, onMouseDown });
+  const focusable = active && count > 0;
+  useEffect(() => {
+    const root = container.current;
+    if (root === null || !focusable) return;
+    root.setAttribute("tabindex", "0");
+    const listeners = {
+      keydown: (event: Event) => handlers.current.onKeyDown(event as KeyboardEvent),
+      keyup: (event: Event) => handlers.current.onKeyUp(event as KeyboardEvent),
+      focus: (event: Event) => handlers.current.onFocus(event as FocusEvent),
+      blur: (event: Event) => handlers.current.onBlur(event as FocusEvent),
+      mousedown: (event: Event) => handlers.current.onMouseDown(event as MouseEvent),
+    };
+    for (const [name, listener] of Object.entries(listeners)) root.addEventListener(name, listener);
+    return () => {
+      root.removeAttribute("tabindex");
+      for (const [name, listener] of Object.entries(listeners)) root.removeEventListener(name, listener);
+    };
+  }, [container, focusable, handlers]);
+
+  return { caret: active && showCaret ? caret : null, focusCaret };
 }

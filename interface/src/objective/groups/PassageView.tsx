@@ -137,13 +137,7 @@ export function PassageView({ passage, onOpenNote }: PassageViewProps) {
         {passage.subtitle !== undefined && <p class="passage-subtitle">{passage.subtitle}</p>}
         {passage.image !== undefined && <ImageViewer reference={passage.image} alt={passage.imageAlt ?? "Original passage page"} />}
       </header>
-      <div
-        ref={paragraphs}
-        class="passage-paragraphs"
-        onMouseUp={onMouseUp}
-        onClick={onClick}
-        {...keyboard.textProps}
-      >
+      <div ref={paragraphs} class="passage-paragraphs" onMouseUp={onMouseUp} onClick={onClick}>
         {tokenized.paragraphs.map((paragraph, i) => (
           <p key={i} class="passage-paragraph">
             {paragraph.label !== undefined && (

@@ -1,4 +1,5 @@
 import { keyboardGuide } from "./keyboardGuide";
+import "./keyboardGuide.css";
 
 // Every key the test screen answers to, where, and what it does.
 export function KeyboardGuide() {
