@@ -160,6 +160,7 @@ test.describe("a whole test by keyboard alone", () => {
     await expect(caretWord(page)).toHaveText("For");
     await page.keyboard.press("ArrowRight");
     await expect(caretWord(page)).toHaveText("most");
+    await screenshot(page, testInfo, "passage-keyboard-caret.png");
     // "most of history, loading": words 1 to 4.
     await selectRight(page, 4);
     await expect(toolbarButton(page, "Highlight")).toBeFocused();
