@@ -180,6 +180,8 @@ test.describe("passage and prompt annotations", () => {
     await expect(layer.getByRole("button", { name: "Close image" })).toBeVisible();
     await page.keyboard.press("Escape");
     await expect(layer).toHaveCount(0);
+    // Closing it gives the keyboard back to the button that opened it.
+    await expect(enlarge).toBeFocused();
     await enlarge.click();
     await layer.getByRole("button", { name: "Close image" }).click();
     await expect(layer).toHaveCount(0);

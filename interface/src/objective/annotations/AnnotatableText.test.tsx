@@ -79,6 +79,28 @@ describe("AnnotatableText", () => {
     expect(dropped).toEqual([]);
   });
 
+  it("offers a marked word's toolbar to Enter, with the keyboard on it, and gives the keyboard back on Escape", async () => {
+    show({ highlights: [{ id: "h", start: base + 3, end: base + 5 }] });
+    const text = root.querySelector<HTMLElement>(".annotatable")!;
+    await act(() => Promise.resolve());
+    expect(text.getAttribute("tabindex")).toBe("0");
+    expect(word(3).hasAttribute("tabindex")).toBe(false);
+    act(() => text.focus());
+    const press = (key: string, init: KeyboardEventInit = {}) =>
+      act(() => void (document.activeElement ?? text).dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true, ...init })));
+    // Tab goes to the highlight's first word rather than out of the text.
+    press("Tab");
+    expect(word(3).className).toContain("word-caret");
+    press("Enter");
+    const toolbar = root.querySelector('[role="toolbar"]')!;
+    expect(Array.from(toolbar.querySelectorAll("button")).map((button) => button.textContent)).toEqual(["Delete Highlight", "×"]);
+    expect(document.activeElement?.textContent).toBe("Delete Highlight");
+    press("Escape");
+    expect(root.querySelector('[role="toolbar"]')).toBeNull();
+    expect(document.activeElement).toBe(text);
+    expect(dropped).toEqual([]);
+  });
+
   it("drops a clicked highlight at once and leaves unmarked words alone", () => {
     show({ highlights: [{ id: "h", start: base + 3, end: base + 5 }] });
     act(() => word(0).click());

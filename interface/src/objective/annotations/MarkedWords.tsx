@@ -12,6 +12,8 @@ interface MarkedWordsProps {
   // The test screen lets white space inside a marked run take its mark, so
   // the run reads as one stretch; a replay marks words alone.
   markSpaces?: boolean;
+  // The word drawn as the keyboard's place in the text, if any.
+  caret?: number | null;
 }
 
 function marks(highlight: boolean, note: boolean): string | undefined {
@@ -21,17 +23,27 @@ function marks(highlight: boolean, note: boolean): string | undefined {
   return undefined;
 }
 
+function withCaret(mark: string | undefined, isCaret: boolean): string | undefined {
+  if (!isCaret) return mark;
+  return mark === undefined ? "word-caret" : `${mark} word-caret`;
+}
+
 // Words as elements carrying their numbers, marked when highlighted or
 // noted. White space between two marked words takes their mark unless told
 // otherwise.
-export function MarkedWords({ tokens, base, highlighted, noted, noteTexts, markSpaces = true }: MarkedWordsProps) {
+export function MarkedWords({ tokens, base, highlighted, noted, noteTexts, markSpaces = true, caret = null }: MarkedWordsProps) {
   return (
     <>
       {tokens.map((token, i) => {
         if (!token.space) {
           const n = base + token.index;
           return (
-            <span key={i} {...{ [wordAttribute]: n }} class={marks(highlighted.has(n), noted.has(n))} title={noteTexts?.get(n)}>
+            <span
+              key={i}
+              {...{ [wordAttribute]: n }}
+              class={withCaret(marks(highlighted.has(n), noted.has(n)), n === caret)}
+              title={noteTexts?.get(n)}
+            >
               {token.text}
             </span>
           );

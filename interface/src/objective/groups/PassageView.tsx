@@ -1,6 +1,5 @@
 import { useContext, useEffect, useMemo, useRef, useState } from "preact/hooks";
-import { settle } from "../../shell/settle";
-import { AnnotationToolbar, SelectionButtons } from "../annotations/AnnotationToolbar";
+import { AnnotationToolbar, MarkButtons, SelectionButtons } from "../annotations/AnnotationToolbar";
 import { MarkedWords } from "../annotations/MarkedWords";
 import { rangesAt } from "../annotations/ranges";
 import { wordAttribute } from "../annotations/selection";
@@ -8,8 +7,9 @@ import { passageToolbarAnchor, type Box } from "../annotations/toolbarPlacement"
 import { useAnchorBox } from "../annotations/useAnchorBox";
 import { tokenizeParagraphs } from "../annotations/tokenize";
 import { usePartAnnotations } from "../annotations/usePartAnnotations";
+import { useToolbarFocus } from "../annotations/useToolbarFocus";
+import { useWordKeyboard } from "../annotations/useWordKeyboard";
 import { useWordSelection } from "../annotations/useWordSelection";
-import { examActions } from "../examStore";
 import type { Passage } from "../paper";
 import { ExamSessionContext } from "../test/context";
 import { ImageViewer } from "./ImageViewer";
@@ -27,16 +27,43 @@ interface MarkedWord {
 }
 
 // The reading passage. Its words are numbered from 0 across paragraphs; a
-// selection offers Highlight and Note, a click on a marked word offers what
-// can be done with the marks it carries. One toolbar at a time.
+// selection offers Highlight and Note, a click on a marked word (or Enter
+// on it) offers what can be done with the marks it carries. One toolbar at
+// a time. The keyboard selects as useWordKeyboard says; a toolbar it asked
+// for takes the keyboard and gives it back to the words when it closes.
 export function PassageView({ passage, onOpenNote }: PassageViewProps) {
   const session = useContext(ExamSessionContext);
-  const { part, highlighted, noted, notes } = usePartAnnotations();
+  const { part, highlights, highlighted, noted, notes } = usePartAnnotations();
   const paragraphs = useRef<HTMLDivElement>(null);
   const toolbarElement = useRef<HTMLDivElement>(null);
   const { selection, takeSelection, finish: finishSelection, setSelection } = useWordSelection(paragraphs, session !== null);
   const [marked, setMarked] = useState<MarkedWord | null>(null);
   const tokenized = useMemo(() => tokenizeParagraphs(passage.paragraphs), [passage]);
+  const toolbarFocus = useToolbarFocus(toolbarElement);
+  const marks = useMemo(() => [...highlights, ...notes], [highlights, notes]);
+
+  const showMarks = (word: number, element: Element) => {
+    setSelection(null);
+    setMarked({ word, measure: () => element.getBoundingClientRect() });
+  };
+
+  const keyboard = useWordKeyboard({
+    container: paragraphs,
+    active: session !== null,
+    words: { first: 0, count: tokenized.wordCount },
+    marks,
+    onSelectionDone: () => {
+      if (!takeSelection()) return;
+      setMarked(null);
+      toolbarFocus.focusWhenShown();
+    },
+    onEnterWord: (word, element) => {
+      if (!highlighted.has(word) && !noted.has(word)) return false;
+      showMarks(word, element);
+      toolbarFocus.focusWhenShown();
+      return true;
+    },
+  });
 
   // Another part's marks mean nothing here.
   useEffect(() => {
@@ -75,13 +102,11 @@ export function PassageView({ passage, onOpenNote }: PassageViewProps) {
     const word = event.target instanceof Element ? event.target.closest(`[${wordAttribute}]`) : null;
     if (word === null) return;
     const n = Number(word.getAttribute(wordAttribute));
-    if (highlighted.has(n) || noted.has(n)) {
-      setSelection(null);
-      setMarked({ word: n, measure: () => word.getBoundingClientRect() });
-    }
+    if (highlighted.has(n) || noted.has(n)) showMarks(n, word);
   };
 
   const finish = () => {
+    if (toolbarFocus.holdsFocus()) keyboard.focusCaret();
     finishSelection();
     setMarked(null);
   };
@@ -91,33 +116,14 @@ export function PassageView({ passage, onOpenNote }: PassageViewProps) {
     buttons = <SelectionButtons start={selection.start} end={selection.end} onDone={finish} onOpenNote={onOpenNote} />;
   } else if (marked !== null) {
     const { word } = marked;
-    const covering = rangesAt(notes, word);
     buttons = (
-      <>
-        {highlighted.has(word) && (
-          <button
-            type="button"
-            onClick={() => {
-              void settle(examActions.dropHighlightAt(word));
-              finish();
-            }}
-          >
-            Delete Highlight
-          </button>
-        )}
-        {covering.map((note, i) => (
-          <button
-            key={note.id}
-            type="button"
-            onClick={() => {
-              finish();
-              onOpenNote(note.id);
-            }}
-          >
-            {covering.length === 1 ? "Open Note" : `Note ${i + 1}`}
-          </button>
-        ))}
-      </>
+      <MarkButtons
+        word={word}
+        highlighted={highlighted.has(word)}
+        covering={rangesAt(notes, word)}
+        onDone={finish}
+        onOpenNote={onOpenNote}
+      />
     );
   }
 
@@ -139,12 +145,24 @@ export function PassageView({ passage, onOpenNote }: PassageViewProps) {
                 {paragraph.label}
               </strong>
             )}
-            <MarkedWords tokens={paragraph.tokens} base={0} highlighted={highlighted} noted={noted} />
+            <MarkedWords
+              tokens={paragraph.tokens}
+              base={0}
+              highlighted={highlighted}
+              noted={noted}
+              caret={keyboard.caret}
+            />
           </p>
         ))}
       </div>
       {anchor !== null && (
-        <AnnotationToolbar kind="passage-toolbar" left={anchor.centre} top={anchor.bottom} elementRef={toolbarElement}>
+        <AnnotationToolbar
+          kind="passage-toolbar"
+          left={anchor.centre}
+          top={anchor.bottom}
+          elementRef={toolbarElement}
+          onEscape={keyboard.focusCaret}
+        >
           {buttons}
         </AnnotationToolbar>
       )}

@@ -1,5 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it } from "vitest";
+import { arriveAt } from "./navigationArrival";
 import { examShortcutFor } from "./shortcuts";
 
 afterEach(() => {
@@ -43,5 +44,46 @@ describe("examShortcutFor", () => {
 
   it.each(cases)("%s", (_name, html, init, expected) => {
     expect(pressOn(html, init)).toBe(expected);
+  });
+});
+
+describe("a field the keyboard was brought to by going to a question", () => {
+  const alt = (code: string) => new KeyboardEvent("keydown", { bubbles: true, code, altKey: true });
+
+  function arrivedField(html: string): HTMLElement {
+    document.body.innerHTML = html;
+    const field = document.getElementById("target")!;
+    arriveAt(field);
+    return field;
+  }
+
+  const pressAltN = (field: HTMLElement) => {
+    let seen: ReturnType<typeof examShortcutFor> = null;
+    const listen = (event: Event) => (seen = examShortcutFor(event as KeyboardEvent));
+    field.addEventListener("keydown", listen);
+    field.dispatchEvent(alt("KeyN"));
+    field.removeEventListener("keydown", listen);
+    return seen;
+  };
+
+  it.each([
+    ["a gap's text field, until text is typed", '<input id="target" type="text">', null],
+    ["a drop-down, where choosing is answering, also after a choice", '<select id="target"><option>A</option></select>', "next"],
+  ])("lets the shortcuts through in %s", (_name, html, afterChange) => {
+    const field = arrivedField(html);
+    expect(document.activeElement).toBe(field);
+    expect(pressAltN(field)).toBe("next");
+    field.dispatchEvent(new Event("input", { bubbles: true }));
+    expect(pressAltN(field)).toBe(afterChange);
+  });
+
+  it("keeps them the field's once the keyboard has left it and come back", () => {
+    const field = arrivedField('<input id="target" type="text"><button id="other">x</button>');
+    document.getElementById("other")!.focus();
+    field.focus();
+    let seen: ReturnType<typeof examShortcutFor> = "flag";
+    field.addEventListener("keydown", (event) => (seen = examShortcutFor(event as KeyboardEvent)));
+    field.dispatchEvent(alt("KeyF"));
+    expect(seen).toBeNull();
   });
 });

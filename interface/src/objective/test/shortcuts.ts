@@ -1,6 +1,8 @@
 // The test screen's keyboard shortcuts: Alt+F flags the current question,
 // Alt+N and Alt+P step to the next and previous one.
 
+import { arrivedByNavigation } from "./navigationArrival";
+
 export type ExamShortcut = "flag" | "next" | "previous";
 
 // By physical key, not by character: on a Mac the Option key turns F into
@@ -36,5 +38,6 @@ export function examShortcutFor(event: KeyboardEvent): ExamShortcut | null {
   if (!event.altKey || event.ctrlKey || event.metaKey) return null;
   const shortcut = shortcutByCode[event.code];
   if (shortcut === undefined) return null;
-  return isTypingTarget(event.target) || isInDialog(event.target) ? null : shortcut;
+  const typing = isTypingTarget(event.target) && !arrivedByNavigation(event.target);
+  return typing || isInDialog(event.target) ? null : shortcut;
 }
