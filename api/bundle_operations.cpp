@@ -50,7 +50,7 @@ Result<Json> readBundle(content::Library& library, const Arguments& arguments) {
   Json assets = Json::array();
   for (content::StagedAsset& asset : contents.assets) {
     assets.push_back({{"ref", asset.ref}, {"type", asset.blob.type}, {"size", asset.blob.bytes.size()}});
-    if (Result<Unit> staged = library.staging().stage(asset.ref, std::move(asset.blob)); !staged.ok()) {
+    if (Result<Unit> staged = library.staging().stage(asset.ref, std::move(asset.blob), asset.ref); !staged.ok()) {
       library.staging().discard();
       return staged.failure();
     }
