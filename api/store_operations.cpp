@@ -72,10 +72,9 @@ void registerMediaOperations(Dispatcher& dispatcher, Engine& engine) {
         auto id = query.find("id");
         // `name`, the file's, only names it in a refusal.
         auto name = query.find("name");
-        std::string ref = TAVRIN_TRY(store.putAsset(std::move(arguments.request().body),
-                                                    type == query.end() ? std::string() : type->second,
-                                                    id == query.end() ? std::string() : id->second,
-                                                    name == query.end() ? "The file" : name->second));
+        std::string ref = TAVRIN_TRY(store.putAsset(
+            std::move(arguments.request().body), type == query.end() ? std::string() : type->second,
+            id == query.end() ? std::string() : id->second, name == query.end() ? "The file" : name->second));
         Json answer = Json::object();
         answer["ref"] = ref;
         return answer;

@@ -5,8 +5,7 @@
 namespace tavrin::api {
 
 Bytes storedMediaAnswer(media::MediaBlob medium) {
-  return Bytes{std::move(medium.bytes),
-               std::move(medium.type),
+  return Bytes{std::move(medium.bytes), std::move(medium.type),
                Headers{{"Content-Security-Policy", "sandbox; default-src 'none'"}}};
 }
 

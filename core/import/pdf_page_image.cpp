@@ -19,7 +19,8 @@ constexpr const char* kRenderFailure = "Could not render PDF page.";
 double pixelsFor(double points, double scale) { return std::ceil(points * scale - 1e-6); }
 
 // Draws the pixels `slice` of the page scaled by `scale`, on white paper.
-Result<std::string> renderSlice(_PopplerPage* page, double scale, const PixelRect& slice, media::PngCompression compression) {
+Result<std::string> renderSlice(_PopplerPage* page, double scale, const PixelRect& slice,
+                                media::PngCompression compression) {
   using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, slice.width, slice.height), cairo_surface_destroy);
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return Failure::error(kRenderFailure);

@@ -96,15 +96,15 @@ bool isAllowedMediaType(std::string_view essence) {
   // accepted files (.mp3, .m4a, .wav, .webm, .ogg), the recorder's own, and
   // the four picture formats the product shows.
   static constexpr std::array<std::string_view, 19> kAllowed = {
-      "audio/mpeg", "audio/mp3",  "audio/mp4",      "audio/x-m4a", "audio/m4a",  "audio/aac", "audio/x-aac",
-      "audio/wav",  "audio/wave", "audio/x-wav",    "audio/vnd.wave", "audio/webm", "audio/ogg", "audio/opus",
-      "audio/flac", "image/png",  "image/jpeg",     "image/webp",  "image/gif"};
+      "audio/mpeg", "audio/mp3",  "audio/mp4",   "audio/x-m4a",    "audio/m4a",  "audio/aac", "audio/x-aac",
+      "audio/wav",  "audio/wave", "audio/x-wav", "audio/vnd.wave", "audio/webm", "audio/ogg", "audio/opus",
+      "audio/flac", "image/png",  "image/jpeg",  "image/webp",     "image/gif"};
   return std::ranges::find(kAllowed, essence) != kAllowed.end();
 }
 
 bool isMarkupType(std::string_view essence) {
-  return essence == "text/html" || essence == "text/xml" || essence == "application/xml" ||
-         essence == "text/xsl" || essence.ends_with("+xml");
+  return essence == "text/html" || essence == "text/xml" || essence == "application/xml" || essence == "text/xsl" ||
+         essence.ends_with("+xml");
 }
 
 }  // namespace tavrin::media

@@ -8,14 +8,17 @@
 namespace tavrin::media {
 
 // The one rule for the type of every medium the engine stores or hands to a
-// page, judged by its declared type and by its own first bytes:
+// page, judged by its declared type and by its own first bytes
+// (docs/stored-media.md has it as a table):
 //
-// | the medium | stored as | answered as |
-// |---|---|---|
-// | SVG: declared image/svg+xml, or its bytes an SVG document | a PNG drawn from it (image/png); refused when it cannot be drawn | a PNG drawn from it; application/octet-stream when it cannot be drawn |
-// | other markup: its bytes HTML or XML, or declared as HTML, XHTML or XML | refused | application/octet-stream |
-// | declared as one of the allowed audio or image types | its declared type | its declared type |
-// | anything else (no type, unknown, text/plain) | application/octet-stream | application/octet-stream |
+// - An SVG (declared image/svg+xml, or its bytes an SVG document) is stored
+//   as a PNG drawn from it, and refused when it cannot be drawn; read back,
+//   it is drawn again, or answered as plain bytes when it cannot be.
+// - Other markup (its bytes HTML or XML, or declared as HTML, XHTML or XML)
+//   is refused; read back, it is answered as plain bytes.
+// - A medium declared as one of the allowed audio or image types keeps it.
+// - Anything else (no type, an unknown one, text/plain) is stored and
+//   answered as application/octet-stream.
 //
 // So no stored bytes ever reach a browser under a type it would run as a
 // page, whichever way they are opened; a picture or a recording keeps

@@ -1,8 +1,8 @@
-#include "core/media/stored_media.hpp"
 #include "core/store/recording_store.hpp"
 
 #include <optional>
 
+#include "core/media/stored_media.hpp"
 #include "core/store/wav_file.hpp"
 #include "core/store/webm_duration.hpp"
 

@@ -18,9 +18,9 @@ using namespace tavrin;
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kDeclared = {"image/svg+xml", "image/png", "", "text/html",
-                                                       "audio/mpeg",    "image/gif", "application/xml",
-                                                       "audio/webm;codecs=opus"};
+constexpr std::array<std::string_view, 8> kDeclared = {
+    "image/svg+xml",         "image/png", "", "text/html", "audio/mpeg", "image/gif", "application/xml",
+    "audio/webm;codecs=opus"};
 
 std::uint32_t bigEndianAt(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "api/dispatcher.hpp"
-#include "core/media/stored_media.hpp"
 #include "core/common/json.hpp"
 #include "core/engine.hpp"
 #include "core/import/bundle_reader.hpp"
+#include "core/media/stored_media.hpp"
 #include "core/store/backup_format.hpp"
 #include "files/file_table.hpp"
 #include "files/shipped_media.hpp"

@@ -103,12 +103,11 @@ TEST_F(BundleExport, WritesMediaThenMetadataManifestAndSectionsInOrder) {
   bundled["sections"]["writing"]["tasks"][0]["image"] = "bundle:media-4";
   bundled = content::validatePackage(bundled).value();
   EXPECT_EQ(entries[5].bytes, bundled.dump(2));
-  EXPECT_EQ(entries[6].bytes,
-            R"([{"ref":"bundle:media-0","path":"Book 5/Test-2/assets/media-0","mime":"audio/mpeg"},)"
-            R"({"ref":"bundle:media-1","path":"Book 5/Test-2/assets/media-1","mime":"audio/mpeg"},)"
-            R"({"ref":"bundle:media-2","path":"Book 5/Test-2/assets/media-2","mime":"audio/mpeg"},)"
-            R"({"ref":"bundle:media-3","path":"Book 5/Test-2/assets/media-3","mime":"audio/mpeg"},)"
-            R"({"ref":"bundle:media-4","path":"Book 5/Test-2/assets/media-4","mime":"image/gif"}])");
+  EXPECT_EQ(entries[6].bytes, R"([{"ref":"bundle:media-0","path":"Book 5/Test-2/assets/media-0","mime":"audio/mpeg"},)"
+                              R"({"ref":"bundle:media-1","path":"Book 5/Test-2/assets/media-1","mime":"audio/mpeg"},)"
+                              R"({"ref":"bundle:media-2","path":"Book 5/Test-2/assets/media-2","mime":"audio/mpeg"},)"
+                              R"({"ref":"bundle:media-3","path":"Book 5/Test-2/assets/media-3","mime":"audio/mpeg"},)"
+                              R"({"ref":"bundle:media-4","path":"Book 5/Test-2/assets/media-4","mime":"image/gif"}])");
   EXPECT_EQ(entries[7].bytes, bundled["sections"]["listening"].dump(2));
   EXPECT_EQ(entries[8].bytes, bundled["sections"]["writing"].dump(2));
   // The stored package still names its own media.

@@ -21,9 +21,9 @@ constexpr const char* kPage = "<!DOCTYPE html><html><body><script>document.title
 
 std::string pngOf(int width, int height, std::uint32_t colour) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, colour);
-  Result<std::string> png = media::encodePng(
-      media::RasterImage{width, height, width * 4, reinterpret_cast<const char*>(pixels.data())},
-      media::PngCompression::Fast);
+  Result<std::string> png =
+      media::encodePng(media::RasterImage{width, height, width * 4, reinterpret_cast<const char*>(pixels.data())},
+                       media::PngCompression::Fast);
   return png.ok() ? png.value() : std::string();
 }
 
@@ -220,8 +220,8 @@ TEST(StoredMedia, AnSvgDrawsNothingFromOutsideItself) {
 }
 
 TEST(StoredMedia, AnSvgLargerThanTheLimitIsRefusedUnread) {
-  std::string huge = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">)" +
-                     std::string(8 * 1'048'576, ' ') + "</svg>";
+  std::string huge =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">)" + std::string(8 * 1'048'576, ' ') + "</svg>";
   Result<MediaBlob> stored = media::storableMedia(MediaBlob{huge, "image/svg+xml"}, "big.svg");
   ASSERT_FALSE(stored.ok());
   EXPECT_EQ(stored.failure().message, "big.svg: The SVG image could not be drawn: it is larger than 8 MB.");
