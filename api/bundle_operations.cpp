@@ -48,7 +48,7 @@ Result<Unit> stageUnlessDropped(content::AssetStaging& staging, std::uint64_t dr
   if (staging.generation() != dropped) return Unit{};
   std::vector<std::string> staged;
   for (content::StagedAsset& asset : assets) {
-    if (Result<Unit> held = staging.stage(asset.ref, std::move(asset.blob)); !held.ok()) {
+    if (Result<Unit> held = staging.stage(asset.ref, std::move(asset.blob), asset.ref); !held.ok()) {
       staging.discard(staged);
       return held.failure();
     }

@@ -9,8 +9,6 @@ namespace tavrin::api {
 
 namespace {
 
-constexpr const char* kDefaultMediaType = "application/octet-stream";
-
 Result<std::vector<std::string>> assetRefs(const Arguments& arguments) {
   const Json* assets = arguments.optional("assets");
   if (assets == nullptr) return std::vector<std::string>();
@@ -48,9 +46,12 @@ void registerLibraryOperations(Dispatcher& dispatcher, Engine& engine) {
         auto ref = query.find("ref");
         if (ref == query.end() || ref->second.empty()) return Failure::error("Missing argument: ref");
         auto type = query.find("type");
-        TAVRIN_TRY(library.staging().stage(ref->second,
-                                           store::MediaBlob{std::move(arguments.request().body),
-                                                            type == query.end() ? kDefaultMediaType : type->second}));
+        // `name`, the file's, only names it in a refusal.
+        auto name = query.find("name");
+        TAVRIN_TRY(library.staging().stage(
+            ref->second,
+            store::MediaBlob{std::move(arguments.request().body), type == query.end() ? std::string() : type->second},
+            name == query.end() ? ref->second : name->second));
         return Json(nullptr);
       },
       OperationOptions{.rawBody = true});

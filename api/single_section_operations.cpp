@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "api/dispatcher.hpp"
+#include "api/stored_media_answer.hpp"
 #include "core/engine.hpp"
 #include "core/import/draft_merge.hpp"
 #include "core/import/imported_package_save.hpp"
@@ -125,10 +126,8 @@ void registerSingleSectionOperations(Dispatcher& dispatcher, Engine& engine) {
     std::string ref = TAVRIN_TRY(arguments.text("ref"));
     std::optional<store::MediaBlob> blob = engine.library().staging().copyOf(ref);
     if (!blob) return Failure::error("Missing staged file: " + ref);
-    // Only images and audio keep their type, as stored media do (store_operations.cpp).
-    std::string type =
-        blob->type.starts_with("image/") || blob->type.starts_with("audio/") ? blob->type : "application/octet-stream";
-    return Bytes{std::move(blob->bytes), std::move(type)};
+    // Staged media were judged when staged (media::storableMedia).
+    return storedMediaAnswer(std::move(*blob));
   });
 }
 

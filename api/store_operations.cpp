@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "api/dispatcher.hpp"
+#include "api/stored_media_answer.hpp"
 #include "core/engine.hpp"
 #include "core/store/asset_ref.hpp"
 
@@ -20,17 +21,6 @@ Json headersJson(const std::vector<store::RecordingSession>& headers) {
   for (const auto& header : headers) list.push_back(store::toJson(header));
   return list;
 }
-
-// Stored media are answered under their own type only when it is audio or an
-// image. Any other stored type (text/html, say) could be rendered as a page of
-// the application's own origin if a browser were ever led to it, so it goes
-// out as plain bytes.
-std::string servedMediaType(std::string type) {
-  if (type.starts_with("audio/") || type.starts_with("image/")) return type;
-  return "application/octet-stream";
-}
-
-Bytes asBytes(MediaBlob blob) { return Bytes{std::move(blob.bytes), servedMediaType(std::move(blob.type))}; }
 
 std::string percentEncode(std::string_view text) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -80,16 +70,18 @@ void registerMediaOperations(Dispatcher& dispatcher, Engine& engine) {
         const auto& query = arguments.request().query;
         auto type = query.find("type");
         auto id = query.find("id");
-        std::string ref = TAVRIN_TRY(store.putAsset(std::move(arguments.request().body),
-                                                    type == query.end() ? "application/octet-stream" : type->second,
-                                                    id == query.end() ? std::string() : id->second));
+        // `name`, the file's, only names it in a refusal.
+        auto name = query.find("name");
+        std::string ref = TAVRIN_TRY(store.putAsset(
+            std::move(arguments.request().body), type == query.end() ? std::string() : type->second,
+            id == query.end() ? std::string() : id->second, name == query.end() ? "The file" : name->second));
         Json answer = Json::object();
         answer["ref"] = ref;
         return answer;
       },
       OperationOptions{.rawBody = true});
   dispatcher.addBytes("getAssetBlob", [&store](const Arguments& arguments) -> Result<Bytes> {
-    return asBytes(TAVRIN_TRY(store.getAssetBlob(TAVRIN_TRY(arguments.text("ref")))));
+    return storedMediaAnswer(TAVRIN_TRY(store.getAssetBlob(TAVRIN_TRY(arguments.text("ref")))));
   });
   dispatcher.add("deleteAsset", [&store](const Arguments& arguments) -> Result<Json> {
     TAVRIN_TRY(store.deleteAsset(TAVRIN_TRY(arguments.text("ref"))));
@@ -161,7 +153,7 @@ void registerRecordingOperations(Dispatcher& dispatcher, Engine& engine) {
     return headersJson(TAVRIN_TRY(recordings.recordingsForExam(TAVRIN_TRY(arguments.text("examSessionId")))));
   });
   dispatcher.addBytes("assembleRecording", [&recordings](const Arguments& arguments) -> Result<Bytes> {
-    return asBytes(TAVRIN_TRY(recordings.assembleRecording(TAVRIN_TRY(arguments.text("id")))));
+    return storedMediaAnswer(TAVRIN_TRY(recordings.assembleRecording(TAVRIN_TRY(arguments.text("id")))));
   });
   dispatcher.add("deleteRecording", [&recordings](const Arguments& arguments) -> Result<Json> {
     TAVRIN_TRY(recordings.deleteRecording(TAVRIN_TRY(arguments.text("id"))));

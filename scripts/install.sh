@@ -10,7 +10,7 @@ packages=(
   libgtk-4-dev libwebkitgtk-6.0-dev
   libsqlite3-dev nlohmann-json3-dev libboost1.81-dev libcpp-httplib-dev
   libbrotli-dev brotli
-  libpcre2-dev libicu-dev libzip-dev libpugixml-dev libpoppler-private-dev libpoppler-glib-dev libpng-dev poppler-utils
+  libpcre2-dev libicu-dev libzip-dev libpugixml-dev libpoppler-private-dev libpoppler-glib-dev libpng-dev librsvg2-dev poppler-utils
   zip unzip python3 qpdf
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-libav gstreamer1.0-plugins-good gstreamer1.0-plugins-base

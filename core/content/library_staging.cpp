@@ -3,6 +3,8 @@
 #include <atomic>
 #include <utility>
 
+#include "core/media/stored_media.hpp"
+
 namespace tavrin::content {
 
 namespace {
@@ -22,7 +24,10 @@ std::uint64_t AssetStaging::generation() {
   return generation_;
 }
 
-Result<Unit> AssetStaging::stage(const std::string& ref, store::MediaBlob blob) {
+Result<Unit> AssetStaging::stage(const std::string& ref, store::MediaBlob medium, std::string_view name) {
+  // Judged, and an SVG drawn, before the lock: a drawing takes a while and
+  // no other staging need wait for it.
+  store::MediaBlob blob = TAVRIN_TRY(media::storableMedia(std::move(medium), name));
   std::lock_guard lock(mutex_);
   auto held = staged_.find(ref);
   std::size_t replaced = held == staged_.end() ? 0 : held->second.bytes.size();

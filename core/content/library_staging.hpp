@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/result.hpp"
@@ -26,9 +27,13 @@ class AssetStaging {
  public:
   explicit AssetStaging(std::size_t limit = kStagedMediaLimit);
 
-  // Holds the bytes under `ref`, replacing what was held under it before.
-  // Refused, keeping what is held, when the total would pass the limit.
-  Result<Unit> stage(const std::string& ref, store::MediaBlob blob);
+  // Holds the medium under `ref`, replacing what was held under it before,
+  // as the store would keep it (media::storableMedia: an SVG drawn into a
+  // PNG, an unknown type made plain bytes), so what a preview shows is what
+  // is stored. Refused, keeping what is held, when the medium may not be
+  // stored (the refusal names the file `name`) or when the total would pass
+  // the limit.
+  Result<Unit> stage(const std::string& ref, store::MediaBlob blob, std::string_view name);
   // Hands over everything held and forgets it: a save uses what it names
   // and the rest is dropped with it, whatever the save's outcome.
   std::map<std::string, store::MediaBlob> takeAll();

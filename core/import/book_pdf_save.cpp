@@ -99,7 +99,7 @@ Result<Json> saveBookPdfTest(content::Library& library, const BookPdfState& stat
     RegionImage imageFor = [&](const PageRegion& region) -> Result<std::string> {
       std::string png = TAVRIN_TRY(crop(region));
       std::string ref = "asset:" + store::randomUuid();
-      TAVRIN_TRY(library.staging().stage(ref, store::MediaBlob{std::move(png), "image/png"}));
+      TAVRIN_TRY(library.staging().stage(ref, store::MediaBlob{std::move(png), "image/png"}, "A page region"));
       refs.push_back(ref);
       return ref;
     };

@@ -8,6 +8,7 @@
 #include "core/content/package.hpp"
 #include "core/import/media_references.hpp"
 #include "core/import/zip_input.hpp"
+#include "core/media/stored_media.hpp"
 #include "core/store/asset_ref.hpp"
 #include "core/store/random_id.hpp"
 
@@ -101,10 +102,14 @@ Result<BundleContents> readBundle(std::string_view bytes) {
     expanded += entry->declaredSize;
     if (expanded > kExpandedBundleLimit) return expandedBundleTooLarge();
     std::string bytes = TAVRIN_TRY(archive.expand(*entry));
+    // The manifest's type is the bundle maker's word only: the medium is
+    // judged here, by its bytes too, so that a refusal names its entry and
+    // the answer gives the type it will be stored under.
+    store::MediaBlob medium = TAVRIN_TRY(
+        media::storableMedia(store::MediaBlob{std::move(bytes), item["mime"].get<std::string>()}, entry->name));
     std::string assetRef = std::string(store::kAssetPrefix) + store::randomUuid();
     replacement.emplace(ref, assetRef);
-    contents.assets.push_back(
-        content::StagedAsset{std::move(assetRef), store::MediaBlob{std::move(bytes), item["mime"].get<std::string>()}});
+    contents.assets.push_back(content::StagedAsset{std::move(assetRef), std::move(medium)});
   }
 
   for (const std::string& ref : mediaReferences(package))

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/import/png_encoding.hpp"
+#include "core/media/png_encoding.hpp"
 
 namespace tavrin::import {
 
@@ -19,7 +19,8 @@ constexpr const char* kRenderFailure = "Could not render PDF page.";
 double pixelsFor(double points, double scale) { return std::ceil(points * scale - 1e-6); }
 
 // Draws the pixels `slice` of the page scaled by `scale`, on white paper.
-Result<std::string> renderSlice(_PopplerPage* page, double scale, const PixelRect& slice, PngCompression compression) {
+Result<std::string> renderSlice(_PopplerPage* page, double scale, const PixelRect& slice,
+                                media::PngCompression compression) {
   using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, slice.width, slice.height), cairo_surface_destroy);
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return Failure::error(kRenderFailure);
@@ -33,9 +34,12 @@ Result<std::string> renderSlice(_PopplerPage* page, double scale, const PixelRec
   cairo_destroy(context);
   if (!drawn) return Failure::error(kRenderFailure);
   cairo_surface_flush(surface.get());
-  return encodePng(RasterImage{slice.width, slice.height, cairo_image_surface_get_stride(surface.get()),
-                               reinterpret_cast<const char*>(cairo_image_surface_get_data(surface.get()))},
-                   compression);
+  Result<std::string> png =
+      media::encodePng(media::RasterImage{slice.width, slice.height, cairo_image_surface_get_stride(surface.get()),
+                                          reinterpret_cast<const char*>(cairo_image_surface_get_data(surface.get()))},
+                       compression);
+  if (!png.ok()) return Failure::error(kRenderFailure);
+  return png;
 }
 
 struct ScaledPage {
@@ -70,7 +74,7 @@ Result<std::string> renderPagePng(const PdfDocument& document, int page, int wid
   ScaledPage scaled = TAVRIN_TRY(scaledPage(document, page, width));
   // Shown, never kept: stored unsqueezed (see PngCompression).
   return renderSlice(scaled.page.get(), scaled.scale, PixelRect{0, 0, scaled.width, scaled.height},
-                     PngCompression::None);
+                     media::PngCompression::None);
 }
 
 Result<std::string> cropRegionPng(const PdfDocument& document, const PageRegion& region) {
@@ -80,7 +84,7 @@ Result<std::string> cropRegionPng(const PdfDocument& document, const PageRegion&
   // Only the crop is drawn: the same pixels as cutting it from the whole
   // page, without holding a 2400-pixel page in memory.
   PixelRect crop = TAVRIN_TRY(cropRect(region, scaled.width, scaled.height));
-  return renderSlice(scaled.page.get(), scaled.scale, crop, PngCompression::Fast);
+  return renderSlice(scaled.page.get(), scaled.scale, crop, media::PngCompression::Fast);
 }
 
 }  // namespace tavrin::import

@@ -13,9 +13,6 @@ target_link_libraries(tavrin_core PRIVATE PkgConfig::POPPLER)
 # Poppler draws the book's pages through cairo (see pdf_drawing.hpp).
 pkg_check_modules(POPPLER_GLIB REQUIRED IMPORTED_TARGET poppler-glib cairo)
 target_link_libraries(tavrin_core PRIVATE PkgConfig::POPPLER_GLIB)
-# Libpng encodes the book pages the panel shows and the crops it keeps.
-pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
-target_link_libraries(tavrin_core PUBLIC PkgConfig::LIBPNG)
 target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/media_references.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bundle_layout.cpp
@@ -33,7 +30,6 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/new_package.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_drawing.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/png_encoding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page_region.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_page_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render_queue.cpp

@@ -56,10 +56,7 @@ Result<AddedFile> addSourceFile(std::string_view name, std::string_view type, st
                                 content::AssetStaging& staging, DocumentReaders& readers) {
   if (isMediaFile(name, type)) {
     std::string ref = "asset:" + store::randomUuid();
-    // An unknown type is kept as the store keeps it, so the medium is
-    // served as bytes rather than as a type the file never claimed.
-    std::string stored = type.empty() ? "application/octet-stream" : std::string(type);
-    TAVRIN_TRY(staging.stage(ref, store::MediaBlob{std::move(bytes), stored}));
+    TAVRIN_TRY(staging.stage(ref, store::MediaBlob{std::move(bytes), std::string(type)}, name));
     return addedMedium(name, type, std::move(ref));
   }
   ExtractedText extracted = TAVRIN_TRY(extractSourceText(readers, name, bytes));

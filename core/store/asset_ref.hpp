@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/media/media_blob.hpp"
+
 namespace tavrin::store {
 
 // An AssetRef names stored media: "asset:" + the id of an entry of `assets`,
@@ -22,10 +24,6 @@ inline std::string_view assetId(std::string_view ref) {
 
 inline std::string_view recordingId(std::string_view ref) { return ref.substr(kRecordingPrefix.size()); }
 
-// Bytes of stored media together with their media type.
-struct MediaBlob {
-  std::string bytes;
-  std::string type;
-};
+using media::MediaBlob;
 
 }  // namespace tavrin::store

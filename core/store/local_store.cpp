@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/common/json_reader.hpp"
+#include "core/media/stored_media.hpp"
 #include "core/store/random_id.hpp"
 
 namespace tavrin::store {
@@ -127,12 +128,14 @@ Result<Connection::ChangeCount> LocalStore::changesMade() {
   return db->changesMade();
 }
 
-Result<std::string> LocalStore::putAsset(std::string bytes, const std::string& type, const std::string& id) {
+Result<std::string> LocalStore::putAsset(std::string bytes, const std::string& type, const std::string& id,
+                                         std::string_view name) {
+  MediaBlob medium = TAVRIN_TRY(media::storableMedia(MediaBlob{std::move(bytes), type}, name));
   Connection* db = TAVRIN_TRY(database_.connection());
   std::string entry = id.empty() ? randomUuid() : id;
   TAVRIN_TRY(db->transaction(Durability::Normal, [&]() -> Result<Unit> {
     Query query = TAVRIN_TRY(db->query("INSERT OR REPLACE INTO assets (id, type, bytes) VALUES (?1, ?2, ?3)"));
-    return query.bind(1, entry).bind(2, type).bindBlob(3, bytes).run();
+    return query.bind(1, entry).bind(2, medium.type).bindBlob(3, medium.bytes).run();
   }));
   return std::string(kAssetPrefix) + entry;
 }
@@ -140,12 +143,15 @@ Result<std::string> LocalStore::putAsset(std::string bytes, const std::string& t
 Result<MediaBlob> LocalStore::getAssetBlob(const std::string& ref) {
   if (isRecordingRef(ref)) return recordings_.assembleRecording(std::string(recordingId(ref)));
   Connection* db = TAVRIN_TRY(database_.connection());
-  return db->read([&]() -> Result<MediaBlob> {
+  MediaBlob stored = TAVRIN_TRY(db->read([&]() -> Result<MediaBlob> {
     Query query = TAVRIN_TRY(db->query("SELECT bytes, type FROM assets WHERE id = ?1"));
     query.bind(1, assetId(ref));
     if (!TAVRIN_TRY(query.step())) return Failure::error("Missing local file: " + ref);
     return MediaBlob{query.blob(0), query.text(1)};
-  });
+  }));
+  // Judged outside the read, so that drawing an SVG an earlier version
+  // stored holds no snapshot of the database.
+  return media::answerableMedia(std::move(stored));
 }
 
 Result<bool> LocalStore::hasAsset(const std::string& ref) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/json.hpp"
@@ -57,8 +58,14 @@ class LocalStore {
   Result<Unit> flushWrites() { return queue_.flush(); }
   SaveState saveState() const { return queue_.state(); }
 
-  // An empty `id` stands for a new random one. Returns the AssetRef.
-  Result<std::string> putAsset(std::string bytes, const std::string& type, const std::string& id);
+  // An empty `id` stands for a new random one. Returns the AssetRef. The
+  // medium is stored as media::storableMedia keeps it (an SVG as the PNG
+  // drawn from it, an unknown type as plain bytes), or refused naming the
+  // file `name`.
+  Result<std::string> putAsset(std::string bytes, const std::string& type, const std::string& id,
+                               std::string_view name = "The file");
+  // A stored medium as media::answerableMedia hands it out: whatever an
+  // earlier version stored, nothing that could run as a page.
   Result<MediaBlob> getAssetBlob(const std::string& ref);
   // Whether an "asset:" reference is stored, without reading its bytes.
   Result<bool> hasAsset(const std::string& ref);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/media/stored_media.hpp"
 #include "core/store/wav_file.hpp"
 #include "core/store/webm_duration.hpp"
 
@@ -181,11 +182,13 @@ Result<MediaBlob> RecordingStore::assembleRecording(const std::string& id) {
       std::optional<uint32_t> sampleRate = wavSampleRate(header->sampleRate.value_or(24000));
       if (!sampleRate) return Failure::error(kInvalidSampleRate);
       data.replace(0, 44, wavHeader(static_cast<uint32_t>(header->bytes), *sampleRate));
-      return MediaBlob{std::move(data), header->mimeType};
+      return media::answerableMedia(MediaBlob{std::move(data), header->mimeType});
     }
     if (header->mimeType.find("webm") != std::string::npos)
       data = fixWebmDuration(std::move(data), header->duration * 1000);
-    return MediaBlob{std::move(data), header->mimeType};
+    // The type is the page's, given when the recording began: it goes out
+    // only as the one rule for stored media allows.
+    return media::answerableMedia(MediaBlob{std::move(data), header->mimeType});
   });
 }
 

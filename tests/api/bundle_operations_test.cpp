@@ -25,7 +25,7 @@ class BundleOperations : public StoreFixture {
   void SetUp() override {
     StoreFixture::SetUp();
     recording_ = engine_->store().putAsset("recorded audio", "audio/mpeg", "").value();
-    chart_ = engine_->store().putAsset("<svg/>", "image/svg+xml", "").value();
+    chart_ = engine_->store().putAsset("GIF89a chart", "image/gif", "").value();
     package_ = content::validatePackage(
                    testing::package("exported", {{"listening", objectiveSection(listeningPaper({recording_}), 1)},
                                                  {"writing", writingWithChart(chart_)}}))
@@ -84,7 +84,7 @@ TEST_F(BundleOperations, AnswersTheBundleAsADownloadFromAFileThatIsAlreadyGone) 
   std::vector<ListedEntry> entries = listArchive(copy);
   ASSERT_EQ(entries.size(), 6u);
   EXPECT_EQ(entries[0], (ListedEntry{"Quellmoor Borvan 7/Test-2/assets/media-0", ZIP_CM_DEFLATE, "recorded audio"}));
-  EXPECT_EQ(entries[1].bytes, "<svg/>");
+  EXPECT_EQ(entries[1].bytes, "GIF89a chart");
 }
 
 TEST_F(BundleOperations, RefusesAnExportItCannotMake) {
@@ -104,7 +104,7 @@ TEST_F(BundleOperations, ReadsABundleIntoTheStagingAreaForTheSave) {
   ASSERT_EQ(assets.size(), 2u);
   EXPECT_EQ(assets[0]["type"], "audio/mpeg");
   EXPECT_EQ(assets[0]["size"], std::string("recorded audio").size());
-  EXPECT_EQ(assets[1]["type"], "image/svg+xml");
+  EXPECT_EQ(assets[1]["type"], "image/gif");
   Json package = read.value["package"];
   EXPECT_EQ(package["sections"]["listening"]["paper"]["audio"][0]["url"], assets[0]["ref"]);
   EXPECT_EQ(package["sections"]["writing"]["tasks"][0]["image"], assets[1]["ref"]);

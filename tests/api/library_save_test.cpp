@@ -66,7 +66,7 @@ TEST_F(LibrarySave, AQueuedSaveThatFailsSetsTheSaveError) {
 
 TEST_F(LibrarySave, StagedMediaAreStoredWithThePackageUnderTheirIdentifiers) {
   ASSERT_TRUE(stage("asset:track-1", std::string("\0m4a", 4)).ok());
-  ASSERT_TRUE(stage("asset:chart", "<svg/>", "image/svg+xml").ok());
+  ASSERT_TRUE(stage("asset:chart", "GIF89a chart", "image/gif").ok());
   ASSERT_TRUE(stage("asset:unused", "left over").ok());
   ASSERT_TRUE(saveWithAssets(listeningPackage("l1"), {"asset:track-1", "asset:chart"}).ok());
 
@@ -74,7 +74,7 @@ TEST_F(LibrarySave, StagedMediaAreStoredWithThePackageUnderTheirIdentifiers) {
   Answer track = call("getAssetBlob", {{"ref", "asset:track-1"}});
   EXPECT_EQ(track.body, std::string("\0m4a", 4));
   EXPECT_EQ(track.contentType, "audio/mp4");
-  EXPECT_EQ(call("getAssetBlob", {{"ref", "asset:chart"}}).contentType, "image/svg+xml");
+  EXPECT_EQ(call("getAssetBlob", {{"ref", "asset:chart"}}).contentType, "image/gif");
   // Staged bytes that the save did not name are dropped with the rest.
   EXPECT_EQ(count("assets"), 2);
   EXPECT_EQ(saveWithAssets(listeningPackage("l2"), {"asset:unused"}).message, "Missing staged file: asset:unused");

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -52,28 +53,69 @@ TEST_F(RecordStore, BackgroundWritesFailOnlyInTheSaveStateAndLaterWritesStillRun
   EXPECT_EQ(value("saveState"), Json({{"pending", 0}}));
 }
 
-// Only audio and images are answered under their own type: anything else
-// (a page, a script) goes out as plain bytes that no browser runs.
-TEST_F(RecordStore, MediaAreServedUnderTheirTypeOnlyWhenAudioOrImage) {
+// Media are stored and answered under their own type only when it is one of
+// the allowed audio or image types; no stored bytes ever go out under a type
+// a browser would run as a page of the application, and every answer of a
+// medium forbids script should it be opened as a document.
+TEST_F(RecordStore, MediaAreStoredAndServedUnderTheirTypeOnlyWhenAllowedAudioOrImage) {
   struct Case {
-    const char* stored;
-    const char* served;
+    const char* declared;
+    std::string bytes;
+    const char* served;  // nullptr: refused when stored
   } cases[] = {
-      {"audio/mpeg", "audio/mpeg"},
-      {"audio/webm;codecs=opus", "audio/webm;codecs=opus"},
-      {"image/png", "image/png"},
-      {"image/svg+xml", "image/svg+xml"},
-      {"text/html", "application/octet-stream"},
-      {"application/javascript", "application/octet-stream"},
-      {"video/mp4", "application/octet-stream"},
-      {"audiox/html", "application/octet-stream"},
+      {"audio/mpeg", "bytes", "audio/mpeg"},
+      {"audio/webm;codecs=opus", "bytes", "audio/webm;codecs=opus"},
+      {"image/png", "bytes", "image/png"},
+      {"image/svg+xml",
+       R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"><script>x()</script></svg>)svg", "image/png"},
+      {"image/png", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2" onload="x()"/>)svg",
+       "image/png"},
+      {"image/svg+xml", "bytes", nullptr},
+      {"image/gif", "<html><script>x()</script></html>", nullptr},
+      {"text/html", "bytes", nullptr},
+      {"application/javascript", "bytes", "application/octet-stream"},
+      {"video/mp4", "bytes", "application/octet-stream"},
+      {"audiox/html", "bytes", "application/octet-stream"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(callRaw("putAsset", "bytes", {{"type", c.stored}, {"id", "typed"}}).ok()) << c.stored;
+    Answer stored = callRaw("putAsset", c.bytes, {{"type", c.declared}, {"id", "typed"}, {"name", "chart.file"}});
+    if (c.served == nullptr) {
+      EXPECT_FALSE(stored.ok()) << c.declared;
+      EXPECT_TRUE(stored.message.starts_with("chart.file: ")) << stored.message;
+      continue;
+    }
+    ASSERT_TRUE(stored.ok()) << c.declared << ": " << stored.error();
     Answer served = call("getAssetBlob", {{"ref", "asset:typed"}});
-    EXPECT_EQ(served.contentType, c.served) << c.stored;
-    EXPECT_EQ(served.body, "bytes");
+    EXPECT_EQ(served.contentType, c.served) << c.declared;
+    if (std::string(c.served) == "image/png" && c.bytes.starts_with("<"))
+      EXPECT_TRUE(served.body.starts_with("\x89PNG")) << c.declared;
+    else
+      EXPECT_EQ(served.body, c.bytes);
+    EXPECT_THAT(served.headers, ::testing::Contains(std::pair<std::string, std::string>(
+                                    "Content-Security-Policy", "sandbox; default-src 'none'")));
   }
+  EXPECT_EQ(callRaw("putAsset", "<html/>", {{"type", "image/gif"}}).message,
+            "The file: a web page or an XML document cannot be stored as an image or a recording.");
+}
+
+// Media an earlier version stored under any type are still answered, and
+// safely: a page as plain bytes, an SVG as the PNG drawn from it.
+TEST_F(RecordStore, MediaStoredByEarlierVersionsAreAnsweredSafely) {
+  const std::string svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="5" height="4" onload="x()"/>)svg";
+  ASSERT_TRUE(engine_->store()
+                  .transaction([&](store::StoreTransaction& changes) -> Result<Unit> {
+                    TAVRIN_TRY(changes.putAsset("page", store::MediaBlob{"<script>x()</script>", "text/html"}));
+                    TAVRIN_TRY(changes.putAsset("chart", store::MediaBlob{svg, "image/svg+xml"}));
+                    return changes.putAsset("disguised", store::MediaBlob{"<!doctype html><p>", "image/png"});
+                  })
+                  .ok());
+  Answer page = call("getAssetBlob", {{"ref", "asset:page"}});
+  EXPECT_EQ(page.contentType, "application/octet-stream");
+  EXPECT_EQ(page.body, "<script>x()</script>");
+  Answer chart = call("getAssetBlob", {{"ref", "asset:chart"}});
+  EXPECT_EQ(chart.contentType, "image/png");
+  EXPECT_TRUE(chart.body.starts_with("\x89PNG"));
+  EXPECT_EQ(call("getAssetBlob", {{"ref", "asset:disguised"}}).contentType, "application/octet-stream");
 }
 
 TEST_F(RecordStore, ListRecordsKeepsKeyOrderAndThePrefix) {

@@ -25,6 +25,7 @@
 #include "core/common/json.hpp"
 #include "core/engine.hpp"
 #include "core/import/bundle_reader.hpp"
+#include "core/media/stored_media.hpp"
 #include "core/store/backup_format.hpp"
 #include "files/file_table.hpp"
 #include "files/shipped_media.hpp"
@@ -753,7 +754,12 @@ TEST(HostBridge, ExportsALibraryTestThroughTheSaveDialog) {
   EXPECT_EQ(read.value().package["id"], "original-demo");
   ASSERT_EQ(read.value().assets.size(), 5u);
   EXPECT_EQ(read.value().assets[0].blob.bytes, tableBytes("/demo/part1.m4a"));
-  EXPECT_EQ(read.value().assets[4].blob.bytes, tableBytes("/demo/transport.svg"));
+  // The demonstration's chart is the application's own SVG; read back, it
+  // is the picture drawn from it, as every SVG a bundle brings.
+  EXPECT_EQ(read.value().assets[4].blob.bytes,
+            media::storableMedia(media::MediaBlob{tableBytes("/demo/transport.svg"), "image/svg+xml"}, "chart")
+                .value()
+                .bytes);
   // Where the dialog answered, which GTK may still take from the folder it opened in.
   std::filesystem::remove(saved);
 

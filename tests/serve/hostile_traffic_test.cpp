@@ -225,12 +225,16 @@ TEST_F(HostileTraffic, EveryAnswerForbidsTypeSniffingAndFraming) {
   EXPECT_EQ(page->get_header_value("X-Content-Type-Options"), "nosniff");
   EXPECT_NE(page->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos);
 
-  auto stored = client().Post("/api/putAsset?id=page&type=text/html", "<script>alert(1)</script>", "text/html");
+  auto markup = client().Post("/api/putAsset?id=page&type=text/html", "<script>alert(1)</script>", "text/html");
+  ASSERT_TRUE(markup);
+  EXPECT_EQ(markup->status, 400);
+  auto stored = client().Post("/api/putAsset?id=plain&type=text/plain", "alert(1)", "text/plain");
   ASSERT_TRUE(stored && stored->status == 200);
-  auto media = call("getAssetBlob", R"({"ref":"asset:page"})");
+  auto media = call("getAssetBlob", R"({"ref":"asset:plain"})");
   ASSERT_TRUE(media);
   EXPECT_EQ(media->get_header_value("Content-Type"), "application/octet-stream");
   EXPECT_EQ(media->get_header_value("X-Content-Type-Options"), "nosniff");
+  EXPECT_EQ(media->get_header_value("Content-Security-Policy"), "sandbox; default-src 'none'");
 
   httplib::Client anonymous("127.0.0.1", port_);
   auto refused = anonymous.Post("/api/getRecord", "{}", "application/json");

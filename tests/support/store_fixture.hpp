@@ -70,13 +70,14 @@ struct Answer {
   std::string message;
   std::string body;
   std::string contentType;
+  api::Headers headers;
 
   bool ok() const { return status == 200; }
   std::string error() const { return kind + ": " + message; }
 };
 
 inline Answer toAnswer(const api::Response& response) {
-  Answer answer{response.status, nullptr, "", "", response.body, response.contentType};
+  Answer answer{response.status, nullptr, "", "", response.body, response.contentType, response.headers};
   if (response.contentType != "application/json") return answer;
   Json envelope = readJson(response.body).value();
   if (envelope.contains("value")) answer.value = envelope["value"];

@@ -71,7 +71,7 @@ export function extractSourceText(file: File): Promise<ExtractedText> {
 }
 
 export async function storeMedia(file: File): Promise<string> {
-  const stored = await callEngineWithBytes<{ ref: string }>("putAsset", { type: mediaType(file) }, file);
+  const stored = await callEngineWithBytes<{ ref: string }>("putAsset", { type: mediaType(file), name: file.name }, file);
   return stored.ref;
 }
 

@@ -79,7 +79,7 @@ TEST_F(BundleExport, WritesMediaThenMetadataManifestAndSectionsInOrder) {
   std::vector<std::string> recordings;
   for (int i = 1; i <= 4; ++i)
     recordings.push_back(storeAsset("rec-" + std::to_string(i), "audio bytes " + std::to_string(i), "audio/mpeg"));
-  std::string chart = storeAsset("chart", "<svg/>", "image/svg+xml");
+  std::string chart = storeAsset("chart", "GIF89a chart", "image/gif");
   Json package = testing::package(
       "five", {{"listening", objectiveSection(listeningPaper(recordings), 4)}, {"writing", writingWithChart(chart)}});
   package["book"] = "Book 5";
@@ -94,7 +94,7 @@ TEST_F(BundleExport, WritesMediaThenMetadataManifestAndSectionsInOrder) {
           "Book 5/Test-2/assets/media-3", "Book 5/Test-2/assets/media-4", "Book 5/Test-2/metadata.json",
           "Book 5/Test-2/assets.json", "Book 5/Test-2/listening/section.json", "Book 5/Test-2/writing/section.json"}));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(entries[i].bytes, "audio bytes " + std::to_string(i + 1));
-  EXPECT_EQ(entries[4].bytes, "<svg/>");
+  EXPECT_EQ(entries[4].bytes, "GIF89a chart");
   for (const ListedEntry& entry : entries) EXPECT_EQ(entry.method, ZIP_CM_DEFLATE) << entry.name;
 
   Json bundled = package;
@@ -103,12 +103,11 @@ TEST_F(BundleExport, WritesMediaThenMetadataManifestAndSectionsInOrder) {
   bundled["sections"]["writing"]["tasks"][0]["image"] = "bundle:media-4";
   bundled = content::validatePackage(bundled).value();
   EXPECT_EQ(entries[5].bytes, bundled.dump(2));
-  EXPECT_EQ(entries[6].bytes,
-            R"([{"ref":"bundle:media-0","path":"Book 5/Test-2/assets/media-0","mime":"audio/mpeg"},)"
-            R"({"ref":"bundle:media-1","path":"Book 5/Test-2/assets/media-1","mime":"audio/mpeg"},)"
-            R"({"ref":"bundle:media-2","path":"Book 5/Test-2/assets/media-2","mime":"audio/mpeg"},)"
-            R"({"ref":"bundle:media-3","path":"Book 5/Test-2/assets/media-3","mime":"audio/mpeg"},)"
-            R"({"ref":"bundle:media-4","path":"Book 5/Test-2/assets/media-4","mime":"image/svg+xml"}])");
+  EXPECT_EQ(entries[6].bytes, R"([{"ref":"bundle:media-0","path":"Book 5/Test-2/assets/media-0","mime":"audio/mpeg"},)"
+                              R"({"ref":"bundle:media-1","path":"Book 5/Test-2/assets/media-1","mime":"audio/mpeg"},)"
+                              R"({"ref":"bundle:media-2","path":"Book 5/Test-2/assets/media-2","mime":"audio/mpeg"},)"
+                              R"({"ref":"bundle:media-3","path":"Book 5/Test-2/assets/media-3","mime":"audio/mpeg"},)"
+                              R"({"ref":"bundle:media-4","path":"Book 5/Test-2/assets/media-4","mime":"image/gif"}])");
   EXPECT_EQ(entries[7].bytes, bundled["sections"]["listening"].dump(2));
   EXPECT_EQ(entries[8].bytes, bundled["sections"]["writing"].dump(2));
   // The stored package still names its own media.

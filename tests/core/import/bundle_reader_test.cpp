@@ -134,7 +134,8 @@ TEST(BundleReader, ReadsABundleInAnyFolderWithSpareMedia) {
   ASSERT_TRUE(read.ok()) << read.failure().message;
   ASSERT_EQ(read.value().assets.size(), 2u);
   EXPECT_EQ(read.value().assets[1].blob.bytes, "second");
-  EXPECT_EQ(read.value().assets[1].blob.type, "");
+  // A medium of no type is kept as plain bytes (media::storableMedia).
+  EXPECT_EQ(read.value().assets[1].blob.type, "application/octet-stream");
   EXPECT_EQ(read.value().package["sections"]["listening"]["paper"]["audio"][0]["url"], read.value().assets[0].ref);
 }
 

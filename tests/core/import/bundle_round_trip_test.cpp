@@ -53,10 +53,14 @@ class BundleRoundTrip : public StoreFixture {
     media_ = {{"asset:noise", {randomBytes(300'000, 7), "audio/mpeg"}},
               {"asset:quiet", {std::string(200'000, '\0') + "end", "audio/wav"}},
               {"asset:passage", {"\x89PNG\r\n\x1a\n passage", "image/png"}},
-              {"asset:diagram", {"<svg>diagram</svg>", "image/svg+xml"}},
+              {"asset:diagram", {R"(<svg xmlns="http://www.w3.org/2000/svg" width="3" height="2"/>)", "image/svg+xml"}},
               {"asset:chart", {"chart with no type", ""}}};
-    for (const auto& [ref, blob] : media_)
+    // What comes back is what was stored: the diagram as the PNG drawn
+    // from it, the chart as plain bytes.
+    for (auto& [ref, blob] : media_) {
       ASSERT_TRUE(engine_->store().putAsset(blob.bytes, blob.type, std::string(store::assetId(ref))).ok());
+      blob = engine_->store().getAssetBlob(ref).value();
+    }
     Json reading = gapPaper("reading", 1);
     reading["parts"][0]["passage"]["image"] = "asset:passage";
     reading["parts"][0]["groups"][0]["image"] = "asset:diagram";

@@ -103,7 +103,7 @@ export async function saveBookPdfTest(state: BookPdfState): Promise<{ id: string
     if (slot === null) continue;
     const ref = "asset:" + randomId();
     const type = slot.file.type === "" ? "application/octet-stream" : slot.file.type;
-    await callEngineWithBytes("stageAsset", { ref, type }, slot.file);
+    await callEngineWithBytes("stageAsset", { ref, type, name: slot.file.name }, slot.file);
     audio.push(ref);
   }
   return callEngine("saveBookPdfTest", { document: state.document?.handle, state: engineState(state), audio });

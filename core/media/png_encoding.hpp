@@ -5,9 +5,9 @@
 
 #include "core/common/result.hpp"
 
-namespace tavrin::import {
+namespace tavrin::media {
 
-// Pixels as the page renderer leaves them (cairo's RGB24): a 32-bit word a
+// Pixels as cairo's RGB24 surfaces leave them: a 32-bit word a
 // pixel in the machine's byte order, 0xXXRRGGBB with the top byte unused,
 // each row starting `stride` bytes after the one before.
 struct RasterImage {
@@ -31,7 +31,8 @@ enum class PngCompression {
 };
 
 // A PNG of the image: gray when every pixel is, RGB otherwise. Fails with
-// "Could not render PDF page." when the encoder yields nothing.
+// "The image could not be encoded as PNG." when the encoder yields nothing;
+// callers that draw for a purpose of their own answer their own text.
 Result<std::string> encodePng(const RasterImage& image, PngCompression compression);
 
-}  // namespace tavrin::import
+}  // namespace tavrin::media

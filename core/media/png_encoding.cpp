@@ -1,4 +1,4 @@
-#include "core/import/png_encoding.hpp"
+#include "core/media/png_encoding.hpp"
 
 #include <png.h>
 
@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-namespace tavrin::import {
+namespace tavrin::media {
 
 namespace {
 
-constexpr const char* kEncodingFailure = "Could not render PDF page.";
+constexpr const char* kEncodingFailure = "The image could not be encoded as PNG.";
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::string*>(png_get_io_ptr(png));
@@ -103,4 +103,4 @@ Result<std::string> encodePng(const RasterImage& image, PngCompression compressi
   return out;
 }
 
-}  // namespace tavrin::import
+}  // namespace tavrin::media
