@@ -71,7 +71,7 @@ class BundleReadOrder : public StoreFixture {
  protected:
   void SetUp() override {
     StoreFixture::SetUp();
-    std::string chart = engine_->store().putAsset("<svg/>", "image/svg+xml", "").value();
+    std::string chart = engine_->store().putAsset("GIF89a chart", "image/gif", "").value();
     Json package = content::validatePackage(testing::package("beside", {{"writing", writingWithChart(chart)}})).value();
     ASSERT_TRUE(value("saveToLibrary", {{"value", package}}).is_null());
     std::filesystem::path file = folder_.path() / "beside.zip";
@@ -186,7 +186,7 @@ TEST_F(BundleReadOrder, StagesOnlyWhatTheCallsSinceWouldHaveLeft) {
     Answer read = reading.get();
     ASSERT_TRUE(read.ok()) << read.error();
     ASSERT_EQ(read.value["assets"].size(), 1u);
-    EXPECT_EQ(read.value["assets"][0]["type"], "image/svg+xml");
+    EXPECT_EQ(read.value["assets"][0]["type"], "image/gif");
     EXPECT_EQ(read.value["package"]["sections"]["writing"]["tasks"][0]["image"], read.value["assets"][0]["ref"]);
     EXPECT_EQ(staged(refsOf(read)), c.readStaged);
     if (!c.alsoStaged.empty()) EXPECT_TRUE(staged(c.alsoStaged));
