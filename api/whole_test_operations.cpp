@@ -141,16 +141,21 @@ Result<Json> reviewStagedFiles(const Arguments& arguments) {
 
 void registerWholeTestOperations(Dispatcher& dispatcher, Engine& engine) {
   // The file's bytes are the body, its name (with its folder, for a folder
-  // pick) and media type in the query.
+  // pick) and media type in the query. A document is read beside the serial
+  // order, since its reader may take up to its time limit; a medium is staged
+  // in a turn of the order, as every change to the staging is.
   dispatcher.add(
-      "addSourceFile",
-      [&engine](const Arguments& arguments) -> Result<Json> {
+      "addSourceFile", OrderedStepsOperation([&engine](const Arguments& arguments, SerialOrder& order) -> Result<Json> {
         std::string name = TAVRIN_TRY(arguments.text("name"));
         std::string type = TAVRIN_TRY(arguments.text("type"));
-        return import::toJson(TAVRIN_TRY(import::addSourceFile(name, type, std::move(arguments.request().body),
-                                                               engine.library().staging(), engine.documentReaders())));
-      },
-      OperationOptions{.rawBody = true});
+        std::string& bytes = arguments.request().body;
+        if (import::isMediaFile(name, type)) {
+          return import::toJson(TAVRIN_TRY(order.run(
+              [&] { return import::stageSourceMedium(name, type, std::move(bytes), engine.library().staging()); })));
+        }
+        return import::toJson(TAVRIN_TRY(import::readSourceDocument(name, type, bytes, engine.documentReaders())));
+      }),
+      OperationOptions{.rawBody = true, .serialised = false});
   dispatcher.add("reviewStagedFiles", reviewStagedFiles);
   dispatcher.add("withTestDetails", [](const Arguments& arguments) -> Result<Json> {
     std::string package = TAVRIN_TRY(arguments.text("package"));

@@ -52,13 +52,15 @@ bool isAudioFile(std::string_view name, std::string_view type) {
   return type.starts_with("audio/") || audio.matches(text::wellFormedUtf8(name));
 }
 
-Result<AddedFile> addSourceFile(std::string_view name, std::string_view type, std::string bytes,
-                                content::AssetStaging& staging, DocumentReaders& readers) {
-  if (isMediaFile(name, type)) {
-    std::string ref = "asset:" + store::randomUuid();
-    TAVRIN_TRY(staging.stage(ref, store::MediaBlob{std::move(bytes), std::string(type)}, name));
-    return addedMedium(name, type, std::move(ref));
-  }
+Result<AddedFile> stageSourceMedium(std::string_view name, std::string_view type, std::string bytes,
+                                    content::AssetStaging& staging) {
+  std::string ref = "asset:" + store::randomUuid();
+  TAVRIN_TRY(staging.stage(ref, store::MediaBlob{std::move(bytes), std::string(type)}, name));
+  return addedMedium(name, type, std::move(ref));
+}
+
+Result<AddedFile> readSourceDocument(std::string_view name, std::string_view type, const std::string& bytes,
+                                     DocumentReaders& readers) {
   ExtractedText extracted = TAVRIN_TRY(extractSourceText(readers, name, bytes));
   AddedFile added;
   added.file.name = std::string(name);
@@ -72,6 +74,12 @@ Result<AddedFile> addSourceFile(std::string_view name, std::string_view type, st
   added.file.section = added.file.classification.section;
   if (added.file.section == "shared") added.details = detailsOfPackage(json);
   return added;
+}
+
+Result<AddedFile> addSourceFile(std::string_view name, std::string_view type, std::string bytes,
+                                content::AssetStaging& staging, DocumentReaders& readers) {
+  if (isMediaFile(name, type)) return stageSourceMedium(name, type, std::move(bytes), staging);
+  return readSourceDocument(name, type, bytes, readers);
 }
 
 bool needsReview(const StagedFile& file) {

@@ -51,6 +51,14 @@ struct AddedFile {
 Result<AddedFile> addSourceFile(std::string_view name, std::string_view type, std::string bytes,
                                 content::AssetStaging& staging, DocumentReaders& readers);
 
+// Its two halves, for a caller that reads a document beside the engine's
+// serial order and stages a medium in it: only the medium touches the
+// staging, and only the document may keep a reader busy for long.
+Result<AddedFile> stageSourceMedium(std::string_view name, std::string_view type, std::string bytes,
+                                    content::AssetStaging& staging);
+Result<AddedFile> readSourceDocument(std::string_view name, std::string_view type, const std::string& bytes,
+                                     DocumentReaders& readers);
+
 bool isMediaFile(std::string_view name, std::string_view type);
 bool isAudioFile(std::string_view name, std::string_view type);
 

@@ -40,23 +40,28 @@ class DocumentReaderOperations : public ExamFixture {
   std::size_t reading() { return engine_->documentReaders().running(); }
 };
 
+// Both ways a document reaches a reader: the single-section source and a
+// file added to a whole test.
 TEST_F(DocumentReaderOperations, TheExamAnswersWhileABombIsReadAndTheBombEndsInOneSentence) {
   start();
-  auto extraction = std::async(std::launch::async, [&] {
-    return callRaw("extractSourceText", pdfDrawingBomb(), {{"name", "bomb.pdf"}});
-  });
-  ASSERT_TRUE(becomes([&] { return reading() == 1; }));
-  // Answers in the ordered calls, each while the bomb's reader works.
-  for (int i = 0; i < 5; ++i) {
-    Answer answered = call("exam.answer", {{"n", 2}, {"value", "answer " + std::to_string(i)}});
-    ASSERT_TRUE(answered.ok()) << answered.error();
-    EXPECT_EQ(reading(), 1u);
+  for (std::string operation : {"extractSourceText", "addSourceFile"}) {
+    SCOPED_TRACE(operation);
+    auto extraction = std::async(std::launch::async, [&] {
+      return callRaw(operation, pdfDrawingBomb(), {{"name", "bomb.pdf"}, {"type", "application/pdf"}});
+    });
+    ASSERT_TRUE(becomes([&] { return reading() == 1; }));
+    // Answers in the ordered calls, each while the bomb's reader works.
+    for (int i = 0; i < 5; ++i) {
+      Answer answered = call("exam.answer", {{"n", 2}, {"value", "answer " + std::to_string(i)}});
+      ASSERT_TRUE(answered.ok()) << answered.error();
+      EXPECT_EQ(reading(), 1u);
+    }
+    ASSERT_EQ(extraction.wait_for(120s), std::future_status::ready);
+    Answer refused = extraction.get();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "Error: The PDF took too long to read.");
+    EXPECT_EQ(reading(), 0u);
   }
-  ASSERT_EQ(extraction.wait_for(120s), std::future_status::ready);
-  Answer refused = extraction.get();
-  ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(refused.error(), "Error: The PDF took too long to read.");
-  EXPECT_EQ(reading(), 0u);
   EXPECT_LT(statusBytes(::getpid(), "VmHWM:"), readerLimits_.memory);
 }
 
