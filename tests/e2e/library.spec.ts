@@ -250,8 +250,9 @@ test.describe("the library", () => {
         });
         expect(read.ok).toBe(true);
         const { value } = (await read.json()) as { value: { package: Package; assets: { ref: string; type: string }[] } };
-        // The four stored tones, then the demonstration's diagram from the application's own files.
-        expect(value.assets.map((asset) => asset.type)).toEqual([...Array(4).fill("audio/wav"), "image/svg+xml"]);
+        // The four stored tones, then the demonstration's diagram from the
+        // application's own files, an SVG read back as the PNG it draws.
+        expect(value.assets.map((asset) => asset.type)).toEqual([...Array(4).fill("audio/wav"), "image/png"]);
         await engineValue(other.app, "saveToLibraryWithAssets", {
           value: value.package,
           assets: value.assets.map((asset) => asset.ref),
