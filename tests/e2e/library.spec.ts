@@ -221,6 +221,8 @@ test.describe("the library", () => {
       await expect(help).toContainText(
         "Alt/Option + N / P: next / previous question. Alt/Option + F: flag. Shortcuts do not intercept text input.",
       );
+      // The keys of a test, readable before one is sat.
+      await expect(help.getByRole("table", { name: "Keyboard" })).toBeVisible();
       expect(await accessibilityFindings(page)).toEqual([]);
       await page.keyboard.press("Escape");
       await expect(help).toBeHidden();

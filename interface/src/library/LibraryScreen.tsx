@@ -3,6 +3,7 @@ import { SaveStatus } from "../productive/SaveStatus";
 import { ExamDialog } from "../shell/ExamDialog";
 import { failureText } from "../shell/failureText";
 import { NavBar } from "../shell/NavBar";
+import { KeyboardGuide } from "../objective/test/KeyboardGuide";
 import { DataBackup } from "./DataBackup";
 import { LibraryShelf } from "./LibraryShelf";
 import { readLibraryOverview, type LibraryOverview, type LibraryTest } from "./libraryOverview";
@@ -126,6 +127,7 @@ export function LibraryScreen() {
                 Alt/Option + N / P: next / previous question. Alt/Option + F: flag. Shortcuts do not intercept text
                 input.
               </p>
+              <KeyboardGuide />
               <DataBackup />
             </>
           }
