@@ -39,6 +39,21 @@ void PublishedState::releaseWaiters() {
   changed_.notify_all();
 }
 
+std::shared_ptr<const std::string> stateText(const Json& state, std::string_view field, const std::string* fieldText) {
+  auto text = std::make_shared<std::string>("{");
+  for (const auto& [key, value] : state.items()) {
+    if (text->size() > 1) *text += ',';
+    appendJsonText(*text, Json(key));
+    *text += ':';
+    if (key == field && fieldText)
+      *text += *fieldText;
+    else
+      appendJsonText(*text, value);
+  }
+  *text += '}';
+  return text;
+}
+
 Json toJson(const PublishedState::Snapshot& snapshot) {
   Json out = Json::object();
   out["version"] = snapshot.version;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "core/common/change_signal.hpp"
 #include "core/common/json.hpp"
@@ -46,6 +47,11 @@ class PublishedState {
   bool released_ = false;
   ChangeSignal* signal_ = nullptr;
 };
+
+// The JSON text of `state`, an object, with the text of its field `field`
+// given when the caller has it already (a session a store has just written
+// out for its journal), so that a long session is written out once per change.
+std::shared_ptr<const std::string> stateText(const Json& state, std::string_view field, const std::string* fieldText);
 
 Json toJson(const PublishedState::Snapshot& snapshot);
 // The JSON text of toJson(snapshot), {"version": …, "state": …}, written

@@ -7,6 +7,7 @@
 #include "core/objective/exam_report.hpp"
 #include "core/objective/mark_objective.hpp"
 #include "core/objective/passage_marks.hpp"
+#include "core/objective/report_display.hpp"
 #include "core/objective/validate_stored_session.hpp"
 #include "core/store/random_id.hpp"
 #include "core/store/session_history.hpp"
@@ -54,11 +55,17 @@ Json ExamStore::stateJson() const {
   state["contrast"] = preferences_.contrast;
   state["textSize"] = preferences_.textSize;
   state["splitRatio"] = preferences_.splitRatio;
+  // Worked out at each publication, never stored: the stored report stays
+  // exactly the marked one, and a last result stored by an older version
+  // shows the same.
+  state["reportDisplay"] = reportDisplay(report_);
   return state;
 }
 
-ExamStore::Snapshot ExamStore::publish() {
-  published_.publish(stateJson());
+ExamStore::Snapshot ExamStore::publish(const std::string* sessionText) {
+  Json state = stateJson();
+  std::shared_ptr<const std::string> text = stateText(state, "session", sessionText);
+  published_.publish(std::move(state), std::move(text));
   return published_.current();
 }
 
@@ -166,12 +173,16 @@ ExamStore::Snapshot ExamStore::changeSession(Edit edit) {
   Json next = *session_;
   SessionChange change = toChange(edit(next));
   if (change == SessionChange::none) return published_.current();
-  if (change == SessionChange::frequent)
+  if (change == SessionChange::frequent) {
     record_.saveSoon(next);
-  else
-    record_.save(next);
+    session_ = std::move(next);
+    return publish();
+  }
+  // One text for the journal, the queued record and the published state.
+  std::string text = jsonText(next);
+  record_.saveText(text);
   session_ = std::move(next);
-  return publish();
+  return publish(&text);
 }
 
 ExamStore::Snapshot ExamStore::answer(std::int64_t n, const Json& value) {

@@ -110,9 +110,11 @@ class ExamStore {
   Snapshot changeSession(Edit edit);
   Result<Unit> writeSubmission(const Json& session, const Json& report, const std::string& endedBy);
   Snapshot savePreferences(std::function<void(Preferences&)> change);
-  // Callers hold mutex_.
+  // Callers hold mutex_. The state's text is written once per change,
+  // around the session's own text when the caller has it (the journal's),
+  // and serves every answer and live link of that version.
   Json stateJson() const;
-  Snapshot publish();
+  Snapshot publish(const std::string* sessionText = nullptr);
   bool running() const { return phase_ == Phase::running && session_.has_value() && !submitting_; }
   void waitForSubmission(std::unique_lock<std::mutex>& lock);
   std::int64_t markStamp();
