@@ -7,7 +7,7 @@ void PublishedState::publish(Json state, std::shared_ptr<const std::string> text
   {
     std::lock_guard lock(mutex_);
     signal = signal_;
-    latest_.state = std::move(state);
+    latest_.state = std::make_shared<const Json>(std::move(state));
     latest_.text = std::move(text);
     ++latest_.version;
   }
@@ -57,7 +57,7 @@ std::shared_ptr<const std::string> stateText(const Json& state, std::string_view
 Json toJson(const PublishedState::Snapshot& snapshot) {
   Json out = Json::object();
   out["version"] = snapshot.version;
-  out["state"] = snapshot.state;
+  out["state"] = snapshot.state ? *snapshot.state : Json(nullptr);
   return out;
 }
 

@@ -21,7 +21,9 @@ class PublishedState {
  public:
   struct Snapshot {
     std::uint64_t version = 0;
-    Json state;
+    // Shared by every snapshot of this version: taking one copies no tree,
+    // however long the session it holds. Null before the first publication.
+    std::shared_ptr<const Json> state;
     // The state's JSON text, when its publisher wrote it out: a state that
     // holds a long essay is then serialised once per change, not once for
     // each answer and each watcher. Null otherwise.

@@ -170,18 +170,19 @@ template <typename Edit>
 ExamStore::Snapshot ExamStore::changeSession(Edit edit) {
   std::lock_guard lock(mutex_);
   if (!running()) return published_.current();
-  Json next = *session_;
-  SessionChange change = toChange(edit(next));
+  // Edited where it is: a copy of a session costs as much as the rest of the
+  // change, and the lock keeps every reader out until the change is stored
+  // and published.
+  Json& session = *session_;
+  SessionChange change = toChange(edit(session));
   if (change == SessionChange::none) return published_.current();
   if (change == SessionChange::frequent) {
-    record_.saveSoon(next);
-    session_ = std::move(next);
+    record_.saveSoon(session);
     return publish();
   }
   // One text for the journal, the queued record and the published state.
-  std::string text = jsonText(next);
+  std::string text = jsonText(session);
   record_.saveText(text);
-  session_ = std::move(next);
   return publish(&text);
 }
 
