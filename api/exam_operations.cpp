@@ -7,27 +7,15 @@
 #include <string_view>
 
 #include "api/dispatcher.hpp"
-#include "api/exam_state_answer.hpp"
 #include "core/content/key_schema.hpp"
 #include "core/content/paper_schema.hpp"
 #include "core/content/schema_reader.hpp"
 #include "core/engine.hpp"
-#include "core/objective/report_display.hpp"
 #include "core/objective/responses.hpp"
 #include "core/objective/validate_stored_session.hpp"
 #include "core/store/stored_faults.hpp"
 
 namespace tavrin::api {
-
-// The state as screens read it: the stored report as it stands, and beside
-// it what the rules make of it for display (`reportDisplay`), worked out on
-// the way out so that a last result stored by an older version shows too.
-Json examStateAnswer(const objective::ExamStore::Snapshot& snapshot) {
-  Json out = toJson(snapshot);
-  Json& state = out["state"];
-  state["reportDisplay"] = objective::reportDisplay(state["report"]);
-  return out;
-}
 
 namespace {
 
@@ -46,16 +34,19 @@ Result<Json> validDocument(const Arguments& arguments, std::string_view name,
   return std::move(result.value);
 }
 
-Json answer(const ExamStore::Snapshot& snapshot) { return examStateAnswer(snapshot); }
+// Every answer is the published state's own text, written once per change
+// around the session's text, so an answer costs no copy of the session and no
+// writing out beyond what the change itself needed.
+JsonText answer(const ExamStore::Snapshot& snapshot) { return JsonText{toJsonText(snapshot)}; }
 
 void registerSessionOperations(Dispatcher& dispatcher, ExamStore& exam) {
-  dispatcher.add("exam.start", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.start", [&exam](const Arguments& arguments) -> Result<JsonText> {
     Json paper = TAVRIN_TRY(validDocument(arguments, "paper", content::validatePaper));
     Json key = TAVRIN_TRY(validDocument(arguments, "key", content::validateKey));
     objective::SessionStartOptions options = TAVRIN_TRY(objective::readStartOptions(arguments.optional("options")));
     return answer(TAVRIN_TRY(exam.start(paper, key, options)));
   });
-  dispatcher.add("exam.answer", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.answer", [&exam](const Arguments& arguments) -> Result<JsonText> {
     std::int64_t n = TAVRIN_TRY(arguments.wholeNumber("n"));
     // An absent value, like null, removes the answer.
     const Json* value = arguments.optional("value");
@@ -63,70 +54,73 @@ void registerSessionOperations(Dispatcher& dispatcher, ExamStore& exam) {
     if (!objective::isResponseValue(given)) return mustBe("value", "a text, a list of texts or null");
     return answer(exam.answer(n, given));
   });
-  dispatcher.add("exam.toggleFlag", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.toggleFlag", [&exam](const Arguments& arguments) -> Result<JsonText> {
     return answer(exam.toggleFlag(TAVRIN_TRY(arguments.wholeNumber("n"))));
   });
-  dispatcher.add("exam.setCurrentQuestion", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.setCurrentQuestion", [&exam](const Arguments& arguments) -> Result<JsonText> {
     return answer(exam.setCurrentQuestion(TAVRIN_TRY(arguments.wholeNumber("n"))));
   });
-  dispatcher.add("exam.setActivePart", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.setActivePart", [&exam](const Arguments& arguments) -> Result<JsonText> {
     return answer(exam.setActivePart(TAVRIN_TRY(arguments.wholeNumber("part"))));
   });
-  dispatcher.add("exam.setAudioPart", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.setAudioPart", [&exam](const Arguments& arguments) -> Result<JsonText> {
     return answer(exam.setAudioPart(TAVRIN_TRY(arguments.wholeNumber("part"))));
   });
-  dispatcher.add("exam.audioProgress", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.audioProgress", [&exam](const Arguments& arguments) -> Result<JsonText> {
     std::int64_t index = TAVRIN_TRY(arguments.wholeNumber("index"));
     return answer(exam.audioProgress(index, TAVRIN_TRY(arguments.number("offset"))));
   });
-  dispatcher.add("exam.checkpoint", [&exam](const Arguments&) -> Result<Json> { return answer(exam.checkpoint()); });
-  dispatcher.add("exam.togglePause", [&exam](const Arguments&) -> Result<Json> { return answer(exam.togglePause()); });
-  dispatcher.add("exam.setVolume", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.checkpoint",
+                           [&exam](const Arguments&) -> Result<JsonText> { return answer(exam.checkpoint()); });
+  dispatcher.addSerialized("exam.togglePause",
+                           [&exam](const Arguments&) -> Result<JsonText> { return answer(exam.togglePause()); });
+  dispatcher.addSerialized("exam.setVolume", [&exam](const Arguments& arguments) -> Result<JsonText> {
     return answer(exam.setVolume(TAVRIN_TRY(arguments.number("volume", 0, 1))));
   });
-  dispatcher.add("exam.submit", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.submit", [&exam](const Arguments& arguments) -> Result<JsonText> {
     std::string endedBy = TAVRIN_TRY(arguments.text("endedBy"));
     if (endedBy != "time" && endedBy != "manual") return mustBe("endedBy", "\"time\" or \"manual\"");
     return answer(exam.submit(endedBy));
   });
-  dispatcher.add("exam.reset", [&exam](const Arguments&) -> Result<Json> { return answer(exam.reset()); });
-  dispatcher.add("exam.state", [&exam](const Arguments&) -> Result<Json> { return answer(exam.state()); });
+  dispatcher.addSerialized("exam.reset",
+                           [&exam](const Arguments&) -> Result<JsonText> { return answer(exam.reset()); });
+  dispatcher.addSerialized("exam.state",
+                           [&exam](const Arguments&) -> Result<JsonText> { return answer(exam.state()); });
 }
 
 void registerMarkOperations(Dispatcher& dispatcher, ExamStore& exam) {
-  dispatcher.add("exam.addHighlightRange", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.addHighlightRange", [&exam](const Arguments& arguments) -> Result<JsonText> {
     std::int64_t start = TAVRIN_TRY(arguments.wholeNumber("start"));
     return answer(exam.addHighlightRange(start, TAVRIN_TRY(arguments.wholeNumber("end"))));
   });
-  dispatcher.add("exam.dropHighlightAt", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.dropHighlightAt", [&exam](const Arguments& arguments) -> Result<JsonText> {
     return answer(exam.dropHighlightAt(TAVRIN_TRY(arguments.wholeNumber("word"))));
   });
   // Answers {id, version, state}.
-  dispatcher.add("exam.addNoteRange", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.addNoteRange", [&exam](const Arguments& arguments) -> Result<JsonText> {
     std::int64_t start = TAVRIN_TRY(arguments.wholeNumber("start"));
     auto [id, snapshot] = exam.addNoteRange(start, TAVRIN_TRY(arguments.wholeNumber("end")));
-    Json out = Json::object();
-    out["id"] = id;
-    out.update(answer(snapshot));
-    return out;
+    std::string text = "{\"id\":" + jsonText(Json(id)) + ",";
+    text += std::string_view(answer(snapshot).text).substr(1);
+    return JsonText{std::move(text)};
   });
-  dispatcher.add("exam.editNote", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.editNote", [&exam](const Arguments& arguments) -> Result<JsonText> {
     std::string id = TAVRIN_TRY(arguments.text("id"));
     return answer(exam.editNote(id, TAVRIN_TRY(arguments.text("text"))));
   });
-  dispatcher.add("exam.dropNote", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.dropNote", [&exam](const Arguments& arguments) -> Result<JsonText> {
     return answer(exam.dropNote(TAVRIN_TRY(arguments.text("id"))));
   });
 }
 
 void registerPreferenceOperations(Dispatcher& dispatcher, ExamStore& exam) {
-  dispatcher.add("exam.setContrast", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.setContrast", [&exam](const Arguments& arguments) -> Result<JsonText> {
     return answer(exam.setContrast(TAVRIN_TRY(arguments.text("contrast"))));
   });
-  dispatcher.add("exam.setTextSize", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.setTextSize", [&exam](const Arguments& arguments) -> Result<JsonText> {
     return answer(exam.setTextSize(TAVRIN_TRY(arguments.text("textSize"))));
   });
-  dispatcher.add("exam.setSplitRatio", [&exam](const Arguments& arguments) -> Result<Json> {
+  dispatcher.addSerialized("exam.setSplitRatio", [&exam](const Arguments& arguments) -> Result<JsonText> {
     // A share of the width; the screen keeps it nearer the middle.
     return answer(exam.setSplitRatio(TAVRIN_TRY(arguments.number("splitRatio", 0, 1))));
   });
@@ -139,8 +133,8 @@ void registerExamOperations(Dispatcher& dispatcher, Engine& engine) {
   registerSessionOperations(dispatcher, exam);
   registerMarkOperations(dispatcher, exam);
   registerPreferenceOperations(dispatcher, exam);
-  dispatcher.add("hydrateExamStore",
-                 [&exam](const Arguments&) -> Result<Json> { return answer(TAVRIN_TRY(exam.hydrate())); });
+  dispatcher.addSerialized(
+      "hydrateExamStore", [&exam](const Arguments&) -> Result<JsonText> { return answer(TAVRIN_TRY(exam.hydrate())); });
   dispatcher.add("validateStoredSession", [](const Arguments& arguments) -> Result<Json> {
     Json value = TAVRIN_TRY(arguments.required("value"));
     std::string kind = TAVRIN_TRY(arguments.text("kind"));

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <string_view>
 
-#include "api/exam_state_answer.hpp"
 #include "core/common/published_state.hpp"
 #include "core/engine.hpp"
 
@@ -33,8 +32,8 @@ std::string LiveLink::nextPiece(std::optional<Sent>& last) {
     fields += "\":";
     fields += text;
   };
-  if (!last || last->examVersion != now.examVersion) add("exam", jsonText(examStateAnswer(exam)));
-  // The work state keeps its own text, written once per change.
+  // Each store's state keeps its own text, written once per change.
+  if (!last || last->examVersion != now.examVersion) add("exam", toJsonText(exam));
   if (!last || last->workVersion != now.workVersion) add("work", toJsonText(work));
   if (!last || last->save != now.save) add("save", jsonText(store::toJson(now.save)));
   if (!last || last->lock != now.lock) add("lock", now.lock ? "true" : "false");

@@ -1,10 +1,10 @@
 // The keystroke path of a Listening or Reading test as a browser takes it:
 // one exam.answer over the loopback front, a connection of its own as every
 // call of the page opens, against a bare round trip through the same server
-// in the same run (a call of an unknown operation, which passes the token
-// check and the worker that runs calls but touches no engine). The front
-// must add nothing to an answer beyond what any call costs; the same answer
-// in process is reported beside them.
+// in the same run (`clockNow`, which passes the token check and the worker
+// that runs calls and answers a number without touching any store). An
+// answer must cost about what any call costs; the same answer in process is
+// reported beside them.
 // The data folder is $TAVRIN_BENCH_DIR, else a fresh folder under /var/tmp.
 #include <benchmark/benchmark.h>
 
@@ -68,7 +68,7 @@ void ExamAnswerOverHttpAgainstABareRoundTrip(benchmark::State& state) {
       for (int i = 0; i < kCalls; ++i) {
         answers.push_back(timedPost(port, "exam.answer", answerBody(i), 200, state));
         (void)engine.store().flushWrites();
-        bare.push_back(timedPost(port, "bench.noSuchOperation", "{}", 404, state));
+        bare.push_back(timedPost(port, "clockNow", "{}", 200, state));
         inProcess.push_back(tavrin::bench::timedCall(
             dispatcher, tavrin::api::Request{"exam.answer", answerBody(kCalls + i), {}}, state));
         (void)engine.store().flushWrites();

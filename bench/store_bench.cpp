@@ -1,5 +1,6 @@
 // Storage benchmarks: the durable append of one recording block against a
-// bare write + fdatasync of the same size in the same folder, assembly of a
+// bare write + fdatasync of the same size in the same folder (with the
+// largest size the database's log reached), assembly of a
 // ten-minute recording, and the start-up media sweep over a full library.
 // The data folder is $TAVRIN_BENCH_DIR, else a fresh folder under /var/tmp
 // (a real disk, where fsync costs what it costs the user).
@@ -38,7 +39,11 @@ tavrin::store::RecordingSession wavHeader(const std::string& id) {
 }
 
 tavrin::store::RecordingChunk block(const std::string& id, int sequence) {
-  return {id, sequence, 1700000000000.0 + 500 * sequence, 0.5, 0.5 * (sequence + 1),
+  return {id,
+          sequence,
+          1700000000000.0 + 500 * sequence,
+          0.5,
+          0.5 * (sequence + 1),
           std::string(24000, static_cast<char>(sequence & 0xff))};
 }
 
@@ -52,11 +57,17 @@ void DurableAppendAgainstBareFdatasync(benchmark::State& state) {
     int fd = ::open((folder / "bare-writes").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::string bytes(24000, 'b');
     std::vector<double> appends, bare;
+    // The log's file keeps the largest size it reached: the checkpoint, run
+    // beside the appends, must still keep it bounded.
+    std::filesystem::path log = tavrin::Engine::databaseFile(folder).string() + "-wal";
+    std::uintmax_t largestLog = 0;
     for (int i = 0; i < kAppends; ++i) {
       tavrin::store::RecordingChunk chunk = block("r", i);
       auto start = Clock::now();
       if (!engine.recordings().appendRecordingChunk(chunk).ok()) state.SkipWithError("append failed");
       appends.push_back(millisecondsSince(start));
+      std::error_code missing;
+      largestLog = std::max(largestLog, std::filesystem::file_size(log, missing));
 
       start = Clock::now();
       if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fdatasync(fd) != 0)
@@ -65,6 +76,7 @@ void DurableAppendAgainstBareFdatasync(benchmark::State& state) {
     }
     ::close(fd);
     tavrin::bench::reportAgainst(state, {"append", appends}, {"fdatasync", bare});
+    state.counters["log_MB"] = static_cast<double>(largestLog) / 1048576.0;
     std::filesystem::remove_all(folder);
   }
 }

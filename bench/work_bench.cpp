@@ -57,7 +57,7 @@ void WorkUpdateOfATenThousandWordEssay(benchmark::State& state) {
     // timing, as the interface makes them before sending. So are the texts
     // the bare journal writes store: a session as long as the update's.
     std::string essay = longEssay();
-    Json session = engine.work().state().state["session"];
+    Json session = engine.work().state().state->at("session");
     std::vector<tavrin::api::Request> updates;
     std::vector<std::string> journalTexts;
     for (int i = 0; i < 2 * kCalls; ++i) {

@@ -7,7 +7,7 @@ void PublishedState::publish(Json state, std::shared_ptr<const std::string> text
   {
     std::lock_guard lock(mutex_);
     signal = signal_;
-    latest_.state = std::move(state);
+    latest_.state = std::make_shared<const Json>(std::move(state));
     latest_.text = std::move(text);
     ++latest_.version;
   }
@@ -39,10 +39,25 @@ void PublishedState::releaseWaiters() {
   changed_.notify_all();
 }
 
+std::shared_ptr<const std::string> stateText(const Json& state, std::string_view field, const std::string* fieldText) {
+  auto text = std::make_shared<std::string>("{");
+  for (const auto& [key, value] : state.items()) {
+    if (text->size() > 1) *text += ',';
+    appendJsonText(*text, Json(key));
+    *text += ':';
+    if (key == field && fieldText)
+      *text += *fieldText;
+    else
+      appendJsonText(*text, value);
+  }
+  *text += '}';
+  return text;
+}
+
 Json toJson(const PublishedState::Snapshot& snapshot) {
   Json out = Json::object();
   out["version"] = snapshot.version;
-  out["state"] = snapshot.state;
+  out["state"] = snapshot.state ? *snapshot.state : Json(nullptr);
   return out;
 }
 

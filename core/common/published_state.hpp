@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "core/common/change_signal.hpp"
 #include "core/common/json.hpp"
@@ -20,7 +21,9 @@ class PublishedState {
  public:
   struct Snapshot {
     std::uint64_t version = 0;
-    Json state;
+    // Shared by every snapshot of this version: taking one copies no tree,
+    // however long the session it holds. Null before the first publication.
+    std::shared_ptr<const Json> state;
     // The state's JSON text, when its publisher wrote it out: a state that
     // holds a long essay is then serialised once per change, not once for
     // each answer and each watcher. Null otherwise.
@@ -46,6 +49,11 @@ class PublishedState {
   bool released_ = false;
   ChangeSignal* signal_ = nullptr;
 };
+
+// The JSON text of `state`, an object, with the text of its field `field`
+// given when the caller has it already (a session a store has just written
+// out for its journal), so that a long session is written out once per change.
+std::shared_ptr<const std::string> stateText(const Json& state, std::string_view field, const std::string* fieldText);
 
 Json toJson(const PublishedState::Snapshot& snapshot);
 // The JSON text of toJson(snapshot), {"version": …, "state": …}, written

@@ -72,7 +72,7 @@ Result<Json> LibraryOverview::read() {
   objective::ExamStore::Snapshot examState = TAVRIN_TRY(exam_.hydrate());
   productive::WorkStore::Snapshot workState = TAVRIN_TRY(work_.hydrateWorkSession());
   std::optional<Json> run = TAVRIN_TRY(store_.getRecord(kMockRunKey));
-  ExamProgress progress = examProgress(examState.state, workState.state, run.value_or(Json(nullptr)));
+  ExamProgress progress = examProgress(*examState.state, *workState.state, run.value_or(Json(nullptr)));
 
   Json groups = groupLibrary(tests);
   Json expand = nullptr;

@@ -87,7 +87,7 @@ Result<std::string> MockRuns::advanceOnce() {
     double stageStartedAt = run["stageStartedAt"].get<double>();
 
     if (stage == "writing") {
-      Json writing = work_.state().state["session"];
+      Json writing = work_.state().state->at("session");
       if (isRunsWriting(writing, id) && writing["finished"] == true) {
         const Json* completedAt = field(writing, "completedAt");
         run["stage"] = "complete";
@@ -103,7 +103,7 @@ Result<std::string> MockRuns::advanceOnce() {
         productive::WorkStore::Snapshot started =
             TAVRIN_TRY(work_.startWritingStage(run["test"]["sections"]["writing"], workOptions(run), stageStartedAt,
                                                stageStartedAt + kWritingMilliseconds));
-        writing = started.state["session"];
+        writing = started.state->at("session");
       }
       // Its time may have passed while the application was closed.
       if (static_cast<double>(clock_.clockNow()) >= writing["endsAt"].get<double>()) {
@@ -113,7 +113,7 @@ Result<std::string> MockRuns::advanceOnce() {
       return std::string("/writing");
     }
 
-    Json exam = exam_.state().state;
+    Json exam = *exam_.state().state;
     const Json& session = exam["session"];
     bool ours = isRunsSection(session, id, stage);
     if (ours && exam["phase"] == "finished") {

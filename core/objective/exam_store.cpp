@@ -7,6 +7,7 @@
 #include "core/objective/exam_report.hpp"
 #include "core/objective/mark_objective.hpp"
 #include "core/objective/passage_marks.hpp"
+#include "core/objective/report_display.hpp"
 #include "core/objective/validate_stored_session.hpp"
 #include "core/store/random_id.hpp"
 #include "core/store/session_history.hpp"
@@ -68,11 +69,17 @@ Json ExamStore::stateJson() const {
   state["contrast"] = preferences_.contrast;
   state["textSize"] = preferences_.textSize;
   state["splitRatio"] = preferences_.splitRatio;
+  // Worked out at each publication, never stored: the stored report stays
+  // exactly the marked one, and a last result stored by an older version
+  // shows the same.
+  state["reportDisplay"] = reportDisplay(report_);
   return state;
 }
 
-ExamStore::Snapshot ExamStore::publish() {
-  published_.publish(stateJson());
+ExamStore::Snapshot ExamStore::publish(const std::string* sessionText) {
+  Json state = stateJson();
+  std::shared_ptr<const std::string> text = stateText(state, "session", sessionText);
+  published_.publish(std::move(state), std::move(text));
   return published_.current();
 }
 
@@ -174,15 +181,20 @@ template <typename Edit>
 ExamStore::Snapshot ExamStore::changeSession(Edit edit) {
   std::lock_guard lock(mutex_);
   if (!running()) return published_.current();
-  Json next = *session_;
-  SessionChange change = toChange(edit(next));
+  // Edited where it is: a copy of a session costs as much as the rest of the
+  // change, and the lock keeps every reader out until the change is stored
+  // and published.
+  Json& session = *session_;
+  SessionChange change = toChange(edit(session));
   if (change == SessionChange::none) return published_.current();
-  if (change == SessionChange::frequent)
-    record_.saveSoon(next);
-  else
-    record_.save(next);
-  session_ = std::move(next);
-  return publish();
+  if (change == SessionChange::frequent) {
+    record_.saveSoon(session);
+    return publish();
+  }
+  // One text for the journal, the queued record and the published state.
+  std::string text = jsonText(session);
+  record_.saveText(text);
+  return publish(&text);
 }
 
 ExamStore::Snapshot ExamStore::answer(std::int64_t n, const Json& value) {

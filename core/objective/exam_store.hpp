@@ -112,16 +112,19 @@ class ExamStore {
   // Callers hold mutex_: a new session at the clock's now, and making it the running one.
   Json newSession(const Json& paper, const Json& key, const SessionStartOptions& options);
   Snapshot becomeRunning(Json session);
-  // Runs `edit` on a copy of the running session; when it reports a change
-  // (true or a SessionChange), the copy is journalled, queued and made the state. Nothing happens
-  // outside the running phase or while a submission is writing.
+  // Runs `edit` on the running session itself, which must leave it as it
+  // was when it reports no change; when it reports one (true or a
+  // SessionChange), the session is journalled, queued and published. Nothing
+  // happens outside the running phase or while a submission is writing.
   template <typename Edit>
   Snapshot changeSession(Edit edit);
   Result<Unit> writeSubmission(const Json& session, const Json& report, const std::string& endedBy);
   Snapshot savePreferences(std::function<void(Preferences&)> change);
-  // Callers hold mutex_.
+  // Callers hold mutex_. The state's text is written once per change,
+  // around the session's own text when the caller has it (the journal's),
+  // and serves every answer and live link of that version.
   Json stateJson() const;
-  Snapshot publish();
+  Snapshot publish(const std::string* sessionText = nullptr);
   bool running() const { return phase_ == Phase::running && session_.has_value() && !submitting_; }
   void waitForSubmission(std::unique_lock<std::mutex>& lock);
   std::int64_t markStamp();

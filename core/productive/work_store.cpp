@@ -85,14 +85,7 @@ Json WorkStore::writingView() {
 // watcher of this version.
 WorkStore::Snapshot WorkStore::publish(const std::string* sessionText) {
   Json state = stateJson();
-  auto text = std::make_shared<std::string>("{");
-  for (const auto& [key, value] : state.items()) {
-    if (text->size() > 1) *text += ',';
-    *text += jsonText(Json(key));
-    *text += ':';
-    *text += key == "session" && sessionText ? *sessionText : jsonText(value);
-  }
-  *text += '}';
+  std::shared_ptr<const std::string> text = stateText(state, "session", sessionText);
   published_.publish(std::move(state), std::move(text));
   return published_.current();
 }

@@ -16,7 +16,12 @@ LocalDatabase::LocalDatabase(const std::filesystem::path& file, const std::strin
     return;
   }
   connection_ = std::move(connection);
+  checkpointer_ = std::make_unique<Checkpointer>(*connection_, file, vfs);
 }
+
+// The checkpointer goes first: its connection must close before the
+// writer's, which then checkpoints the rest and removes the log.
+LocalDatabase::~LocalDatabase() { checkpointer_.reset(); }
 
 Result<Connection*> LocalDatabase::connection() {
   if (openFailure_) return *openFailure_;

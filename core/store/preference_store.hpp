@@ -1,15 +1,13 @@
 #pragma once
 
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "core/common/result.hpp"
+#include "core/store/checkpointer.hpp"
 #include "core/store/connection.hpp"
 
 namespace tavrin::store {
@@ -36,13 +34,11 @@ class PreferenceStore {
   Result<Unit> remove(std::string_view key);
 
  private:
+  std::unique_ptr<Connection> connection_;
+  std::optional<Failure> openFailure_;
   // Checkpoints run on a thread of their own, so the fsync they end with is
   // never paid by a journal write: a keystroke of a long essay commits its
   // journal entry without touching the disk's cache flush.
-  class Checkpointer;
-
-  std::unique_ptr<Connection> connection_;
-  std::optional<Failure> openFailure_;
   std::unique_ptr<Checkpointer> checkpointer_;
 };
 

@@ -2,6 +2,7 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sqlite_failure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/connection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/schema.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/checkpointer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/local_database.cpp
   ${CMAKE_CURRENT_LIST_DIR}/storage_faults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stored_faults.cpp

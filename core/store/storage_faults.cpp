@@ -17,6 +17,9 @@ struct FaultFile {
   // the write transaction under way. Null for every other file.
   std::atomic<bool>* logWritten;
   bool isLog;
+  // The path of a main database file, which SQLite keeps until the file
+  // closes; null for every other file.
+  const char* databaseName;
 };
 
 // SQLite's lock of the one writer of a database in WAL mode: the first slot
@@ -51,7 +54,9 @@ int faultWrite(sqlite3_file* f, const void* data, int n, sqlite3_int64 offset) {
 
 int faultTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
 int faultSync(sqlite3_file* f, int flags) {
-  if (asFault(f)->owner->faults().failSyncs.load()) return SQLITE_IOERR_FSYNC;
+  StorageFaults& faults = asFault(f)->owner->faults();
+  if (faults.failSyncs.load()) return SQLITE_IOERR_FSYNC;
+  if (asFault(f)->databaseName && faults.beforeDatabaseSync) faults.beforeDatabaseSync(asFault(f)->databaseName);
   return real(f)->pMethods->xSync(real(f), flags);
 }
 int faultFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
@@ -91,6 +96,7 @@ int faultOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags,
   f->base.pMethods = nullptr;
   f->logWritten = nullptr;
   f->isLog = false;
+  f->databaseName = name && (flags & SQLITE_OPEN_MAIN_DB) ? name : nullptr;
   if (name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL))) {
     std::string file = name;
     f->isLog = (flags & SQLITE_OPEN_WAL) != 0;

@@ -27,6 +27,12 @@ struct StorageFaults {
   // committed.
   std::function<void(int64_t)> afterCommit;
   std::atomic<int64_t> commits{0};
+
+  // Told before each fsync of a database file itself, not of its log, with
+  // the file's path. In WAL mode only a checkpoint syncs the file (and the
+  // switch to WAL when a file is new), so a test holds a checkpoint under
+  // way here. Set before the engine opens; it runs on the thread that syncs.
+  std::function<void(const std::string&)> beforeDatabaseSync;
 };
 
 // A SQLite file system that passes everything through to the default one and

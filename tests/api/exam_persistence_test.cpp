@@ -72,7 +72,7 @@ TEST_F(ExamPersistence, ChangesArrivingDuringSubmissionNeverStoreTheSessionAgain
   std::string probe;
   for (int i = 0;; ++i) {
     probe = "probe " + std::to_string(i);
-    if (exam.answer(2, probe).state["session"]["responses"]["2"] != probe) break;
+    if (exam.answer(2, probe).state->at("session")["responses"].value("2", Json()) != probe) break;
   }
   // A checkpoint, a playback report, more edits and a second submit, all
   // while the submission's writes wait: each does nothing and returns.
@@ -80,7 +80,7 @@ TEST_F(ExamPersistence, ChangesArrivingDuringSubmissionNeverStoreTheSessionAgain
   exam.answer(2, "late");
   exam.addHighlightRange(1, 1);
   exam.submit("time");
-  EXPECT_EQ(exam.state().state["phase"], "running");
+  EXPECT_EQ(exam.state().state->at("phase"), "running");
   release.set_value();
   submitter.join();
   Json st = state("exam.state");

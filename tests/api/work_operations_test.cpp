@@ -451,7 +451,7 @@ TEST_F(WorkOperations, ThePublishedTextIsTheStateWrittenOut) {
     Json answered = value(operation, arguments);
     PublishedState::Snapshot published = engine_->work().state();
     ASSERT_TRUE(published.text);
-    EXPECT_EQ(readJson(*published.text).value(), published.state);
+    EXPECT_EQ(readJson(*published.text).value(), *published.state);
     EXPECT_EQ(answered, toJson(published));
   };
   check("hydrateWorkSession");

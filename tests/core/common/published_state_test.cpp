@@ -20,7 +20,7 @@ TEST(PublishedState, WaiterGetsTheLatestPublication) {
   auto next = published.waitNewer(seen.version, 10s);
   writer.join();
   EXPECT_GT(next.version, seen.version);
-  EXPECT_EQ(published.waitNewer(seen.version, 10s).state, Json({{"phase", "submitted"}}));
+  EXPECT_EQ(*published.waitNewer(seen.version, 10s).state, Json({{"phase", "submitted"}}));
 }
 
 TEST(PublishedState, ReleasedWaitersAnswerAtOnceWithTheUnchangedState) {
@@ -29,7 +29,7 @@ TEST(PublishedState, ReleasedWaitersAnswerAtOnceWithTheUnchangedState) {
   std::thread releaser([&] { published.releaseWaiters(); });
   auto snapshot = published.waitNewer(published.current().version, 1h);
   releaser.join();
-  EXPECT_EQ(snapshot.state, Json(1));
+  EXPECT_EQ(*snapshot.state, Json(1));
   EXPECT_EQ(published.waitNewer(snapshot.version, 1h).version, snapshot.version);
 }
 
