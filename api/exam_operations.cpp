@@ -12,8 +12,10 @@
 #include "core/content/paper_schema.hpp"
 #include "core/content/schema_reader.hpp"
 #include "core/engine.hpp"
+#include "core/library/history_review.hpp"
 #include "core/objective/report_display.hpp"
 #include "core/objective/responses.hpp"
+#include "core/objective/target_band.hpp"
 #include "core/objective/validate_stored_session.hpp"
 #include "core/store/stored_faults.hpp"
 
@@ -21,11 +23,21 @@ namespace tavrin::api {
 
 // The state as screens read it: the stored report as it stands, and beside
 // it what the rules make of it for display (`reportDisplay`), worked out on
-// the way out so that a last result stored by an older version shows too.
+// the way out so that a last result stored by an older version shows too:
+// the band's text, each row's place and prompt in the paper (as the
+// history's review finds them), and the band against the chosen target.
 Json examStateAnswer(const objective::ExamStore::Snapshot& snapshot) {
   Json out = toJson(snapshot);
   Json& state = out["state"];
-  state["reportDisplay"] = objective::reportDisplay(state["report"]);
+  Json display = objective::reportDisplay(state["report"]);
+  if (display.is_object()) {
+    const Json& session = state["session"];
+    display["questions"] =
+        session.is_object() ? library::reviewedQuestions(session["test"], state["report"]) : Json::array();
+    std::optional<double> target = objective::targetBandOf(state["targetBand"]);
+    display["target"] = target ? objective::targetDisplay(state["report"]["band"].get<double>(), *target) : Json();
+  }
+  state["reportDisplay"] = std::move(display);
   return out;
 }
 
@@ -129,6 +141,15 @@ void registerPreferenceOperations(Dispatcher& dispatcher, ExamStore& exam) {
   dispatcher.add("exam.setSplitRatio", [&exam](const Arguments& arguments) -> Result<Json> {
     // A share of the width; the screen keeps it nearer the middle.
     return answer(exam.setSplitRatio(TAVRIN_TRY(arguments.number("splitRatio", 0, 1))));
+  });
+  // The history screen's choice, kept with the other preferences; null
+  // clears it. Named without the store's prefix: it is a preference of the
+  // candidate, not a change of the session.
+  dispatcher.add("setTargetBand", [&exam](const Arguments& arguments) -> Result<Json> {
+    Json band = TAVRIN_TRY(arguments.required("band"));
+    std::optional<double> target = objective::targetBandOf(band);
+    if (!band.is_null() && !target) return mustBe("band", "a band from 4.0 to 9.0 in half bands, or null");
+    return answer(exam.setTargetBand(target));
   });
 }
 

@@ -68,6 +68,7 @@ Json ExamStore::stateJson() const {
   state["contrast"] = preferences_.contrast;
   state["textSize"] = preferences_.textSize;
   state["splitRatio"] = preferences_.splitRatio;
+  state["targetBand"] = preferences_.targetBand ? Json(*preferences_.targetBand) : Json(nullptr);
   return state;
 }
 
@@ -274,7 +275,7 @@ ExamStore::Snapshot ExamStore::savePreferences(std::function<void(Preferences&)>
   change(next);
   objective::savePreferences(preferenceStore_, next);
   bool shown = next.contrast != preferences_.contrast || next.textSize != preferences_.textSize ||
-               next.splitRatio != preferences_.splitRatio;
+               next.splitRatio != preferences_.splitRatio || next.targetBand != preferences_.targetBand;
   preferences_ = next;
   return shown ? publish() : published_.current();
 }
@@ -289,6 +290,10 @@ ExamStore::Snapshot ExamStore::setTextSize(std::string textSize) {
 
 ExamStore::Snapshot ExamStore::setSplitRatio(double splitRatio) {
   return savePreferences([&](Preferences& p) { p.splitRatio = splitRatio; });
+}
+
+ExamStore::Snapshot ExamStore::setTargetBand(std::optional<double> band) {
+  return savePreferences([&](Preferences& p) { p.targetBand = band; });
 }
 
 ExamStore::Snapshot ExamStore::setVolume(double volume) {
