@@ -12,6 +12,7 @@
 #include "core/content/schema_reader.hpp"
 #include "core/engine.hpp"
 #include "core/objective/responses.hpp"
+#include "core/objective/target_band.hpp"
 #include "core/objective/validate_stored_session.hpp"
 #include "core/store/stored_faults.hpp"
 
@@ -123,6 +124,15 @@ void registerPreferenceOperations(Dispatcher& dispatcher, ExamStore& exam) {
   dispatcher.addSerialized("exam.setSplitRatio", [&exam](const Arguments& arguments) -> Result<JsonText> {
     // A share of the width; the screen keeps it nearer the middle.
     return answer(exam.setSplitRatio(TAVRIN_TRY(arguments.number("splitRatio", 0, 1))));
+  });
+  // The history screen's choice, kept with the other preferences; null
+  // clears it. Named without the store's prefix: it is a preference of the
+  // candidate, not a change of the session.
+  dispatcher.addSerialized("setTargetBand", [&exam](const Arguments& arguments) -> Result<JsonText> {
+    Json band = TAVRIN_TRY(arguments.required("band"));
+    std::optional<double> target = objective::targetBandOf(band);
+    if (!band.is_null() && !target) return mustBe("band", "a band from 4.0 to 9.0 in half bands, or null");
+    return answer(exam.setTargetBand(target));
   });
 }
 

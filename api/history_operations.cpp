@@ -7,6 +7,7 @@ namespace tavrin::api {
 
 void registerHistoryOperations(Dispatcher& dispatcher, Engine& engine) {
   dispatcher.add("loadHistory", [&engine](const Arguments&) -> Result<Json> { return engine.history().load(); });
+  dispatcher.add("progressSeries", [&engine](const Arguments&) -> Result<Json> { return engine.history().progress(); });
   // `entries`: the ids of the entries `loadHistory` answered, in its order.
   dispatcher.add("aggregateMistakes", [&engine](const Arguments& arguments) -> Result<Json> {
     return engine.history().mistakes(TAVRIN_TRY(arguments.textList("entries")));

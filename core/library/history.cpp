@@ -1,7 +1,9 @@
 #include "core/library/history.hpp"
 
+#include "core/library/full_mock_result.hpp"
 #include "core/library/history_review.hpp"
 #include "core/library/mistake_notebook.hpp"
+#include "core/library/progress_series.hpp"
 
 namespace tavrin::library {
 
@@ -15,11 +17,14 @@ Result<Unit> History::reload() {
   // A failed load forgets the last one: the notebook must not be built from
   // entries the list could no longer show.
   items_.clear();
+  completedRunId_.clear();
   byId_.clear();
   loadedAt_.reset();
   // Counted before reading, so a write during the load makes the next one read again.
   store::Connection::ChangeCount changes = TAVRIN_TRY(store_.changesMade());
-  items_ = TAVRIN_TRY(loadHistory(store_));
+  HistoryLoad loaded = TAVRIN_TRY(loadHistory(store_));
+  items_ = std::move(loaded.items);
+  completedRunId_ = std::move(loaded.completedRunId);
   for (std::size_t i = 0; i < items_.size(); ++i) byId_.emplace(items_[i].id, i);
   loadedAt_ = changes;
   return Unit{};
@@ -32,7 +37,12 @@ Result<Unit> History::refresh() {
 
 Result<Json> History::load() {
   TAVRIN_TRY(refresh());
-  return Json{{"entries", historyRows(items_)}};
+  return Json{{"entries", historyRows(items_)}, {"fullMock", fullMockResult(items_, completedRunId_)}};
+}
+
+Result<Json> History::progress() {
+  TAVRIN_TRY(refresh());
+  return progressSeries(items_);
 }
 
 Result<std::vector<const HistoryItem*>> History::itemsNamed(const std::vector<std::string>& ids) {

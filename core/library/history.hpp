@@ -24,8 +24,12 @@ class History {
  public:
   explicit History(store::LocalStore& store) : store_(store) {}
 
-  // {entries: [{id, section, date, book, test, libraryId, result}]}, newest first.
+  // {entries: [{id, section, date, book, test, libraryId, result,
+  // fullMock}], fullMock}: the rows newest first, and the stored full mock
+  // as one result (fullMockResult) while it is complete, else null.
   Result<Json> load();
+  // The band over time of the visible entries (progressSeries).
+  Result<Json> progress();
   // The notebook and the error rates of the entries named by id (a list
   // from `load`, in its order).
   Result<Json> mistakes(const std::vector<std::string>& ids);
@@ -41,6 +45,7 @@ class History {
 
   store::LocalStore& store_;
   std::vector<HistoryItem> items_;
+  std::string completedRunId_;
   std::unordered_map<std::string, std::size_t> byId_;
   // The store's change count when the kept load began; none while nothing is kept.
   std::optional<store::Connection::ChangeCount> loadedAt_;

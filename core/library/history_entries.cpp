@@ -96,6 +96,8 @@ std::vector<MarkedQuestion> markedQuestions(const Json& entry) {
     question.type = questionTypeOf(group == groups.end() ? nullptr : group->second, row);
     question.correct = row["correct"].get<bool>();
     question.given = row["given"].get<std::string>();
+    const Json* blank = member(row, "blank");
+    question.blank = blank != nullptr && blank->is_boolean() ? blank->get<bool>() : question.given.empty();
     question.expected = row["expected"].get<std::string>();
     questions.push_back(std::move(question));
   }
@@ -108,18 +110,29 @@ std::string objectiveResult(const Json& report) {
          " · Estimated Band " + display["formattedBand"].get<std::string>();
 }
 
-std::string workResult(const Json& work) {
+void readWork(const Json& work, HistoryItem& item) {
   if (textOf(member(work, "kind")) == "speaking") {
     const Json* recordings = member(work, "recordings");
     std::size_t count = recordings != nullptr && recordings->is_array() ? recordings->size() : 0;
-    return std::to_string(count) + " recordings";
+    item.result = std::to_string(count) + " recordings";
+    return;
   }
   const Json* essays = member(work, "essays");
-  auto words = [&](std::size_t i) {
-    return essays != nullptr && essays->is_array() && i < essays->size() ? productive::countWords(textOf(&(*essays)[i]))
-                                                                         : 0;
-  };
-  return std::to_string(words(0)) + " / " + std::to_string(words(1)) + " words";
+  for (std::size_t i = 0; i < 2; ++i) {
+    bool present = essays != nullptr && essays->is_array() && i < essays->size();
+    item.words[i] = present ? productive::countWords(textOf(&(*essays)[i])) : 0;
+  }
+  item.result = std::to_string(item.words[0]) + " / " + std::to_string(item.words[1]) + " words";
+}
+
+void readReport(const Json& report, HistoryItem& item) {
+  Json display = objective::reportDisplay(report);
+  item.raw = wholeValue(report["raw"]);
+  item.total = wholeValue(report["total"]);
+  item.band = report["band"].get<double>();
+  item.formattedBand = display["formattedBand"].get<std::string>();
+  item.fullLength = display["fullLength"].get<bool>();
+  item.result = objectiveResult(report);
 }
 
 HistoryItem itemOf(const Json& entry) {
@@ -128,21 +141,23 @@ HistoryItem itemOf(const Json& entry) {
   item.section = textOf(member(entry, "section"));
   item.date = entry["date"].get<double>();
   item.info = historyTestInfo(entry);
+  item.mockRunId = textOf(member(sessionOf(entry), "mockRunId"));
   item.objective = isObjective(entry);
   if (item.objective) {
-    item.result = objectiveResult(entry["report"]);
+    readReport(entry["report"], item);
     item.questions = markedQuestions(entry);
   } else {
-    item.result = workResult(entry["work"]);
+    readWork(entry["work"], item);
   }
   return item;
 }
 
-// The id of the stored full mock while it still runs: its sections stay out
-// of the history until Writing completes it.
-std::optional<std::string> runningMockId(const std::optional<Json>& run) {
+// The id of the stored full mock, when it is complete or when it still
+// runs: a running one's sections stay out of the history until Writing
+// completes it.
+std::optional<std::string> mockRunId(const std::optional<Json>& run, bool complete) {
   if (!run || !isText(member(*run, "id"))) return std::nullopt;
-  if (textOf(member(*run, "stage")) == "complete") return std::nullopt;
+  if ((textOf(member(*run, "stage")) == "complete") != complete) return std::nullopt;
   return (*run)["id"].get<std::string>();
 }
 
@@ -186,10 +201,10 @@ Result<HistoryItem> historyItem(const Json& entry) {
   return itemOf(entry);
 }
 
-Result<std::vector<HistoryItem>> loadHistory(store::LocalStore& store) {
+Result<HistoryLoad> loadHistory(store::LocalStore& store) {
   std::vector<store::LocalStore::RecordText> records = TAVRIN_TRY(store.listRecordTexts(kHistoryPrefix));
   std::optional<Json> run = TAVRIN_TRY(store.getRecord(kMockRunKey));
-  std::optional<std::string> hidden = runningMockId(run);
+  std::optional<std::string> hidden = mockRunId(run, false);
 
   std::vector<HistoryItem> items;
   items.reserve(records.size());
@@ -201,7 +216,7 @@ Result<std::vector<HistoryItem>> loadHistory(store::LocalStore& store) {
   }
   std::stable_sort(items.begin(), items.end(),
                    [](const HistoryItem& a, const HistoryItem& b) { return a.date > b.date; });
-  return items;
+  return HistoryLoad{std::move(items), mockRunId(run, true).value_or(std::string())};
 }
 
 Json historyRows(const std::vector<HistoryItem>& items) {
@@ -213,7 +228,8 @@ Json historyRows(const std::vector<HistoryItem>& items) {
                     {"book", item.info.book},
                     {"test", item.info.test},
                     {"libraryId", item.info.libraryId},
-                    {"result", item.result}});
+                    {"result", item.result},
+                    {"fullMock", !item.mockRunId.empty()}});
   }
   return rows;
 }

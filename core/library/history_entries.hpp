@@ -32,6 +32,9 @@ struct MarkedQuestion {
   bool correct = false;
   std::string given;
   std::string expected;
+  // Nothing was given: the row's `blank`, or an empty `given` for a row
+  // marked before rows carried it.
+  bool blank = false;
 };
 
 // One visible entry, read once: what its row in the list shows and, for an
@@ -46,8 +49,25 @@ struct HistoryItem {
   // The result column: "31/40 · Estimated Band 7.0", "149 / 260 words" or
   // "3 recordings".
   std::string result;
+  // The full mock run the section was sat in; empty for any other sitting.
+  std::string mockRunId;
   bool objective = false;
   std::vector<MarkedQuestion> questions;
+  // Listening and Reading: the report's score and estimated band.
+  std::int64_t raw = 0;
+  std::int64_t total = 0;
+  double band = 0;
+  std::string formattedBand;
+  bool fullLength = false;
+  // Writing: the words of Task 1 and Task 2.
+  std::int64_t words[2] = {0, 0};
+};
+
+// The visible entries and the full mock they may end: the id of the stored
+// run when it is complete, empty otherwise.
+struct HistoryLoad {
+  std::vector<HistoryItem> items;
+  std::string completedRunId;
 };
 
 // The first fault of one stored entry, with the message the screens show:
@@ -64,10 +84,11 @@ Result<HistoryItem> historyItem(const Json& entry);
 // Every entry stored under "history:", checked (the first fault fails the
 // whole load and nothing stored changes), without the sections of a full
 // mock that is still running, newest first (equal dates keep key order).
-Result<std::vector<HistoryItem>> loadHistory(store::LocalStore& store);
+Result<HistoryLoad> loadHistory(store::LocalStore& store);
 
 // The list as the screens receive it: {id, section, date, book, test,
-// libraryId, result} per item, in the given order.
+// libraryId, result, fullMock} per item, in the given order; `fullMock` is
+// whether the section was sat in a full mock run.
 Json historyRows(const std::vector<HistoryItem>& items);
 
 }  // namespace tavrin::library

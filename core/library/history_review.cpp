@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "core/library/question_group.hpp"
+#include "core/library/question_type_name.hpp"
 #include "core/objective/report_display.hpp"
 #include "core/productive/word_count.hpp"
 
@@ -18,6 +20,22 @@ constexpr int kTaskMinimum[] = {150, 250};
 
 std::int64_t wholeOf(const Json& value) {
   return value.is_number_integer() ? value.get<std::int64_t>() : static_cast<std::int64_t>(value.get<double>());
+}
+
+// A member's whole value; none when the row lacks it. The results screen
+// reviews the report it holds, which no history check has passed.
+std::optional<std::int64_t> wholeMember(const Json& row, const char* name) {
+  if (!row.is_object()) return std::nullopt;
+  auto it = row.find(name);
+  if (it == row.end() || !it->is_number()) return std::nullopt;
+  double number = it->get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > 9007199254740991.0) return std::nullopt;
+  return wholeOf(*it);
+}
+
+// The review's last line, in the grammar of its count.
+std::string highlightLine(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " highlight range" : " highlight ranges") + " saved with this exam.";
 }
 
 // The paper part whose `part` is the row's.
@@ -41,28 +59,32 @@ Json promptOf(const Json& group, std::int64_t n) {
 }
 
 Json questionReview(const Json& parts, const Json& row) {
-  std::int64_t n = wholeOf(row["n"]);
-  Json review = {{"part", nullptr}, {"group", nullptr}, {"type", nullptr}, {"prompt", nullptr}};
+  Json review = {{"part", nullptr}, {"group", nullptr}, {"type", nullptr}, {"typeName", nullptr}, {"prompt", nullptr}};
+  std::optional<std::int64_t> n = wholeMember(row, "n");
+  std::optional<std::int64_t> partNumber = wholeMember(row, "part");
   const Json* group = nullptr;
-  if (std::optional<std::size_t> part = partIndex(parts, wholeOf(row["part"]))) {
-    review["part"] = *part;
-    const Json& groups = parts[*part]["groups"];
-    group = groupHolding(groups, n);
-    if (group != nullptr) {
-      review["group"] = static_cast<std::size_t>(group - &groups[0]);
-      review["prompt"] = promptOf(*group, n);
+  if (n && partNumber && parts.is_array()) {
+    if (std::optional<std::size_t> part = partIndex(parts, *partNumber)) {
+      review["part"] = *part;
+      const Json& groups = parts[*part]["groups"];
+      group = groupHolding(groups, *n);
+      if (group != nullptr) {
+        review["group"] = static_cast<std::size_t>(group - &groups[0]);
+        review["prompt"] = promptOf(*group, *n);
+      }
     }
   }
-  review["type"] = questionTypeOf(group, row);
+  std::string type = row.is_object() ? questionTypeOf(group, row) : std::string();
+  review["typeName"] = questionTypeName(type);
+  review["type"] = std::move(type);
   return review;
 }
 
 Json objectiveReview(const Json& entry) {
   Json review = objective::reportDisplay(entry["report"]);
-  const Json& parts = entry["session"]["test"]["parts"];
-  Json questions = Json::array();
-  for (const Json& row : entry["report"]["questions"]) questions.push_back(questionReview(parts, row));
-  review["questions"] = std::move(questions);
+  review["questions"] = reviewedQuestions(entry["session"]["test"], entry["report"]);
+  const Json& highlights = entry["session"]["highlights"];
+  review["highlights"] = highlightLine(highlights.is_array() ? highlights.size() : 0);
   return review;
 }
 
@@ -85,6 +107,21 @@ Json writingReview(const Json& entry) {
 }
 
 }  // namespace
+
+Json reviewedQuestions(const Json& paper, const Json& report) {
+  static const Json none;
+  auto member = [](const Json& value, const char* name) -> const Json& {
+    if (!value.is_object()) return none;
+    auto it = value.find(name);
+    return it == value.end() ? none : *it;
+  };
+  const Json& parts = member(paper, "parts");
+  const Json& rows = member(report, "questions");
+  Json questions = Json::array();
+  if (!rows.is_array()) return questions;
+  for (const Json& row : rows) questions.push_back(questionReview(parts, row));
+  return questions;
+}
 
 Json historyReview(const Json& entry) {
   if (entry.contains("session")) return objectiveReview(entry);

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/library/question_type_name.hpp"
+
 namespace tavrin::library {
 
 namespace {
@@ -65,12 +67,14 @@ Json aggregateMistakes(const std::vector<const HistoryItem*>& entries) {
     out.push_back({{"book", item->entry->info.book},
                    {"test", item->entry->info.test},
                    {"type", item->first->type},
+                   {"typeName", questionTypeName(item->first->type)},
                    {"section", item->entry->section},
                    {"n", item->first->n},
                    {"wrong", item->wrong},
                    {"attempts", item->attempts},
                    {"given", item->lastWrong->given},
                    {"expected", item->lastWrong->expected},
+                   {"blank", item->lastWrong->blank},
                    {"entryId", item->lastWrongEntry->id}});
   }
   return out;
@@ -98,6 +102,7 @@ Json questionTypeErrorRates(const std::vector<const HistoryItem*>& entries) {
   for (const TypeRate& rate : rates) {
     out.push_back(
         {{"type", rate.type},
+         {"typeName", questionTypeName(rate.type)},
          {"attempts", rate.attempts},
          {"wrong", rate.wrong},
          {"percent", std::llround(100.0 * static_cast<double>(rate.wrong) / static_cast<double>(rate.attempts))}});

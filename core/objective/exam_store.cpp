@@ -4,10 +4,12 @@
 
 #include "core/content/key_schema.hpp"
 #include "core/content/paper_schema.hpp"
+#include "core/library/history_review.hpp"
 #include "core/objective/exam_report.hpp"
 #include "core/objective/mark_objective.hpp"
 #include "core/objective/passage_marks.hpp"
 #include "core/objective/report_display.hpp"
+#include "core/objective/target_band.hpp"
 #include "core/objective/validate_stored_session.hpp"
 #include "core/store/random_id.hpp"
 #include "core/store/session_history.hpp"
@@ -69,10 +71,21 @@ Json ExamStore::stateJson() const {
   state["contrast"] = preferences_.contrast;
   state["textSize"] = preferences_.textSize;
   state["splitRatio"] = preferences_.splitRatio;
+  state["targetBand"] = preferences_.targetBand ? Json(*preferences_.targetBand) : Json(nullptr);
   // Worked out at each publication, never stored: the stored report stays
   // exactly the marked one, and a last result stored by an older version
-  // shows the same.
-  state["reportDisplay"] = reportDisplay(report_);
+  // shows the same: the band's text, each row's place and prompt in the
+  // paper (as the history's review finds them), and the band against the
+  // chosen target.
+  Json display = reportDisplay(report_);
+  if (display.is_object()) {
+    bool hasTest = session_ && session_->is_object() && session_->contains("test");
+    display["questions"] = hasTest ? library::reviewedQuestions(session_->at("test"), report_) : Json::array();
+    std::optional<double> target = targetBandOf(state["targetBand"]);
+    bool hasBand = report_.contains("band") && report_.at("band").is_number();
+    display["target"] = target && hasBand ? targetDisplay(report_.at("band").get<double>(), *target) : Json();
+  }
+  state["reportDisplay"] = std::move(display);
   return state;
 }
 
@@ -286,7 +299,7 @@ ExamStore::Snapshot ExamStore::savePreferences(std::function<void(Preferences&)>
   change(next);
   objective::savePreferences(preferenceStore_, next);
   bool shown = next.contrast != preferences_.contrast || next.textSize != preferences_.textSize ||
-               next.splitRatio != preferences_.splitRatio;
+               next.splitRatio != preferences_.splitRatio || next.targetBand != preferences_.targetBand;
   preferences_ = next;
   return shown ? publish() : published_.current();
 }
@@ -301,6 +314,10 @@ ExamStore::Snapshot ExamStore::setTextSize(std::string textSize) {
 
 ExamStore::Snapshot ExamStore::setSplitRatio(double splitRatio) {
   return savePreferences([&](Preferences& p) { p.splitRatio = splitRatio; });
+}
+
+ExamStore::Snapshot ExamStore::setTargetBand(std::optional<double> band) {
+  return savePreferences([&](Preferences& p) { p.targetBand = band; });
 }
 
 ExamStore::Snapshot ExamStore::setVolume(double volume) {

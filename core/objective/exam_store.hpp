@@ -37,7 +37,8 @@ Result<Unit> checkStoredLastResult(const Json& stored);
 
 // The one owner of the Listening or Reading test being sat, of its marked
 // result and of the display preferences. Screens read its published state
-// {hydrated, phase, session, report, endedBy, contrast, textSize, splitRatio}
+// {hydrated, phase, session, report, endedBy, contrast, textSize, splitRatio,
+// targetBand}
 // and change it only through these operations.
 //
 // Every change of the running session is written to the journal
@@ -84,6 +85,8 @@ class ExamStore {
   Snapshot setContrast(std::string contrast);
   Snapshot setTextSize(std::string textSize);
   Snapshot setSplitRatio(double splitRatio);
+  // A target band of isTargetBand, or none.
+  Snapshot setTargetBand(std::optional<double> band);
   // `endedBy` is "time" or "manual". A failed write leaves the session
   // running and stored (the save state shows why); submitting again retries.
   Snapshot submit(const std::string& endedBy);

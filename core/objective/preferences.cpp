@@ -1,6 +1,7 @@
 #include "core/objective/preferences.hpp"
 
 #include "core/common/json_reader.hpp"
+#include "core/objective/target_band.hpp"
 #include "core/store/stored_faults.hpp"
 
 namespace tavrin::objective {
@@ -22,6 +23,7 @@ Preferences loadPreferences(store::PreferenceStore& store) {
   textField("textSize", preferences.textSize);
   numberField("splitRatio", preferences.splitRatio);
   numberField("volume", preferences.volume);
+  if (auto it = stored.find("targetBand"); it != stored.end()) preferences.targetBand = targetBandOf(*it);
   return preferences;
 }
 
@@ -35,6 +37,9 @@ Json toJson(const Preferences& preferences) {
   out["textSize"] = preferences.textSize;
   out["splitRatio"] = preferences.splitRatio;
   out["volume"] = preferences.volume;
+  // Left out while none is chosen, so a record written before targets
+  // existed and one written since without a target read the same.
+  if (preferences.targetBand) out["targetBand"] = *preferences.targetBand;
   return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/common/json.hpp"
@@ -14,6 +15,9 @@ struct Preferences {
   std::string textSize = "regular";
   double splitRatio = 0.5;
   double volume = 0.8;
+  // The band the candidate aims for (4.0 to 9.0 in half bands), chosen on
+  // the history screen; none until one is chosen.
+  std::optional<double> targetBand;
 };
 
 inline constexpr const char* kPreferencesKey = "borvan.prefs";

@@ -3,6 +3,7 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/split_alternatives.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compare_answer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/band.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/target_band.cpp
   ${CMAKE_CURRENT_LIST_DIR}/review_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/responses.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exam_report.cpp

@@ -51,7 +51,16 @@ TEST_F(ExamAnswerState, EachChangeAnswersTheStateTheEnginePublished) {
     // The page replaces the state it knew by the answer's.
     EXPECT_EQ(answer["state"], *published.state);
     EXPECT_EQ(value("exam.state"), (Json{{"version", answer["version"]}, {"state", answer["state"]}}));
-    EXPECT_EQ(answer["state"]["reportDisplay"], objective::reportDisplay(answer["state"]["report"]));
+    // The report's display as the rules make it, with the review's rows and
+    // the target beside it.
+    Json display = answer["state"]["reportDisplay"];
+    Json rules = objective::reportDisplay(answer["state"]["report"]);
+    if (rules.is_object()) {
+      for (const auto& [field, shown] : rules.items()) EXPECT_EQ(display[field], shown) << field;
+      EXPECT_TRUE(display["questions"].is_array());
+    } else {
+      EXPECT_EQ(display, rules);
+    }
     if (c.changes)
       EXPECT_GT(answer["version"], known["version"]);
     else

@@ -166,8 +166,17 @@ TEST_F(ExamPersistence, EveryStateCarriesTheReportsDisplayValues) {
   EXPECT_EQ(state("exam.state")["reportDisplay"], nullptr);
   value("exam.answer", {{"n", 1}, {"value", "Dance"}});
   Json finished = state("exam.submit", {{"endedBy", "manual"}});
-  // 1 of 6 scales to 7 of 40: Reading band 3.
-  EXPECT_EQ(finished["reportDisplay"], Json({{"formattedBand", "3.0"}, {"fullLength", false}}));
+  // 1 of 6 scales to 7 of 40: Reading band 3. Each row finds its place and
+  // prompt in the paper as the history's review does.
+  Json display = finished["reportDisplay"];
+  EXPECT_EQ(display["formattedBand"], "3.0");
+  EXPECT_EQ(display["fullLength"], false);
+  EXPECT_EQ(display["target"], nullptr);
+  ASSERT_EQ(display["questions"].size(), 6u);
+  EXPECT_EQ(display["questions"][0], Json::parse(R"({"part": 0, "group": 0, "type": "gap", "typeName": "Completion",
+    "prompt": "Bees ___"})"));
+  EXPECT_EQ(display["questions"][2]["prompt"], "Which TWO?");
+  EXPECT_EQ(display["questions"][4]["part"], 1);
   EXPECT_EQ(value("exam.state")["state"]["reportDisplay"], finished["reportDisplay"]);
   EXPECT_FALSE(record("borvan.lastResult")["report"].contains("formattedBand"));  // never stored
 
@@ -177,8 +186,81 @@ TEST_F(ExamPersistence, EveryStateCarriesTheReportsDisplayValues) {
   last["report"]["total"] = 40;
   ASSERT_TRUE(engine_->store().putRecord("borvan.lastResult", last).ok());
   Json loaded = restart().value["state"];
-  EXPECT_EQ(loaded["reportDisplay"], Json({{"formattedBand", "7.0"}, {"fullLength", true}}));
+  EXPECT_EQ(loaded["reportDisplay"]["formattedBand"], "7.0");
+  EXPECT_EQ(loaded["reportDisplay"]["fullLength"], true);
+  EXPECT_EQ(loaded["reportDisplay"]["questions"], display["questions"]);
   EXPECT_EQ(state("exam.reset")["reportDisplay"], nullptr);
+}
+
+// A result held without its paper's places (a row without a number) still
+// shows: that row finds no part.
+TEST_F(ExamPersistence, AReportRowWithoutItsNumberFindsNoPlace) {
+  start();
+  state("exam.submit", {{"endedBy", "manual"}});
+  Json last = record("borvan.lastResult");
+  last["report"]["questions"][0].erase("n");
+  last["report"]["questions"][1] = "not a row";
+  ASSERT_TRUE(engine_->store().putRecord("borvan.lastResult", last).ok());
+  Json questions = restart().value["state"]["reportDisplay"]["questions"];
+  EXPECT_EQ(questions[0]["part"], nullptr);
+  EXPECT_EQ(questions[1], Json::parse(R"({"part": null, "group": null, "type": "", "typeName": "", "prompt": null})"));
+  EXPECT_EQ(questions[2]["part"], 0);
+}
+
+// The target band is a preference: stored with the others, 4.0 to 9.0 in
+// half bands or none, and the result says how far the band is from it.
+TEST_F(ExamPersistence, ATargetBandIsStoredWithThePreferencesAndMeasuresTheResult) {
+  const std::string refusal = "The argument band must be a band from 4.0 to 9.0 in half bands, or null.";
+  const struct {
+    Json band;
+    bool accepted;
+  } arguments[] = {
+      {4, true},    {4.5, true},  {7.0, true},  {9, true},      {nullptr, true},
+      {3.5, false}, {9.5, false}, {6.3, false}, {"7.0", false}, {Json::array({7}), false},
+  };
+  for (const auto& c : arguments) {
+    SCOPED_TRACE(c.band.dump());
+    Answer answer = call("setTargetBand", {{"band", c.band}});
+    EXPECT_EQ(answer.ok(), c.accepted);
+    if (c.accepted) EXPECT_EQ(answer.value["state"]["targetBand"], c.band);
+    if (!c.accepted) EXPECT_EQ(answer.message, refusal);
+  }
+  EXPECT_EQ(call("setTargetBand").message, "Missing argument: band");
+  // Cleared: the record is written as it was before targets existed.
+  EXPECT_FALSE(storedPreferences().contains("targetBand"));
+
+  EXPECT_EQ(state("setTargetBand", {{"band", 3.5 + 0.5}})["targetBand"], 4);
+  EXPECT_EQ(storedPreferences()["targetBand"], 4);
+  // 1 of 6 gives band 3.0 (see above).
+  start();
+  value("exam.answer", {{"n", 1}, {"value", "Dance"}});
+  Json finished = state("exam.submit", {{"endedBy", "manual"}});
+  EXPECT_EQ(finished["reportDisplay"]["target"], Json({{"formattedBand", "4.0"}, {"remaining", "1.0 to go"}}));
+  EXPECT_EQ(state("setTargetBand", {{"band", 5.5}})["reportDisplay"]["target"],
+            Json({{"formattedBand", "5.5"}, {"remaining", "2.5 to go"}}));
+  Json loaded = restart().value["state"];
+  EXPECT_EQ(loaded["targetBand"], 5.5);
+  EXPECT_EQ(loaded["reportDisplay"]["target"]["remaining"], "2.5 to go");
+
+  Json last = record("borvan.lastResult");
+  last["report"]["band"] = 5.5;
+  ASSERT_TRUE(engine_->store().putRecord("borvan.lastResult", last).ok());
+  EXPECT_EQ(restart().value["state"]["reportDisplay"]["target"]["remaining"], "Reached");
+  last["report"]["band"] = 8;
+  ASSERT_TRUE(engine_->store().putRecord("borvan.lastResult", last).ok());
+  EXPECT_EQ(restart().value["state"]["reportDisplay"]["target"],
+            Json({{"formattedBand", "5.5"}, {"remaining", "Reached"}}));
+
+  // A stored target no drop-down offers reads as none.
+  for (const char* stored : {R"({"targetBand": 6.3})", R"({"targetBand": "7"})", R"({"targetBand": 10})"}) {
+    SCOPED_TRACE(stored);
+    ASSERT_TRUE(engine_->preferences().put("borvan.prefs", stored).ok());
+    EXPECT_EQ(restart().value["state"]["targetBand"], nullptr);
+  }
+  ASSERT_TRUE(engine_->preferences().put("borvan.prefs", R"({"targetBand": 6.5, "contrast": "wb"})").ok());
+  Json kept = restart().value["state"];
+  EXPECT_EQ(kept["targetBand"], 6.5);
+  EXPECT_EQ(kept["contrast"], "wb");
 }
 
 TEST_F(ExamPersistence, ResetOfARunningSessionForgetsIt) {

@@ -77,7 +77,8 @@ TEST_F(History, ListsEverySubmittedSectionNewestFirstWithItsResult) {
                            {"book", "Book A"},
                            {"test", 2},
                            {"libraryId", "t1"},
-                           {"result", "3/6 · Estimated Band " + band}}));
+                           {"result", "3/6 · Estimated Band " + band},
+                           {"fullMock", false}}));
   EXPECT_EQ(list[2]["result"], "149 / 260 words");
   EXPECT_EQ(list[1]["result"], "0 recordings");
   EXPECT_EQ(list[1]["section"], "speaking");
@@ -202,12 +203,14 @@ TEST_F(History, TheNotebookCountsTheListedEntries) {
   EXPECT_EQ(item("reading", 5), Json({{"book", "Book A"},
                                       {"test", 1},
                                       {"type", "tf-ng"},
+                                      {"typeName", "True / False / Not Given"},
                                       {"section", "reading"},
                                       {"n", 5},
                                       {"wrong", 1},
                                       {"attempts", 2},
                                       {"given", "FALSE"},
                                       {"expected", "TRUE"},
+                                      {"blank", false},
                                       {"entryId", first}}));
   EXPECT_EQ(item("listening", 5)["given"], "Sunday");
   EXPECT_EQ(item("listening", 5)["entryId"], heard);
@@ -216,7 +219,11 @@ TEST_F(History, TheNotebookCountsTheListedEntries) {
 
   Json rates = value("questionTypeErrorRates", {{"entries", listed}});
   ASSERT_FALSE(rates.empty());
-  EXPECT_EQ(rates.back(), Json({{"type", "tf-ng"}, {"attempts", 4}, {"wrong", 3}, {"percent", 75}}));
+  EXPECT_EQ(rates.back(), Json({{"type", "tf-ng"},
+                                {"typeName", "True / False / Not Given"},
+                                {"attempts", 4},
+                                {"wrong", 3},
+                                {"percent", 75}}));
 
   // An entry submitted after the list was read is read too; an id that names
   // no entry is refused.
@@ -241,13 +248,17 @@ TEST_F(History, ReviewsOneEntryWithWhatItsScreenShows) {
   EXPECT_EQ(objective["entry"], record("history:" + reading));
   EXPECT_EQ(objective["review"]["formattedBand"], objective::formatBand(objective::bandForScore(1, 6, "reading")));
   EXPECT_EQ(objective["review"]["fullLength"], false);
-  EXPECT_EQ(objective["review"]["questions"], Json::parse(R"([
-    {"part": 0, "group": 0, "type": "gap", "prompt": "Bees ___"},
-    {"part": 0, "group": 0, "type": "gap", "prompt": null},
-    {"part": 0, "group": 1, "type": "mcq-multi", "prompt": "Which TWO?"},
-    {"part": 0, "group": 1, "type": "mcq-multi", "prompt": "Which TWO?"},
-    {"part": 1, "group": 0, "type": "True / False / Not Given", "prompt": "Ants farm."},
-    {"part": 1, "group": 0, "type": "True / False / Not Given", "prompt": "Ants sing."}])"));
+  EXPECT_EQ(objective["review"]["questions"], Json::parse(R"json([
+    {"part": 0, "group": 0, "type": "gap", "typeName": "Completion", "prompt": "Bees ___"},
+    {"part": 0, "group": 0, "type": "gap", "typeName": "Completion", "prompt": null},
+    {"part": 0, "group": 1, "type": "mcq-multi", "typeName": "Multiple choice (several answers)",
+     "prompt": "Which TWO?"},
+    {"part": 0, "group": 1, "type": "mcq-multi", "typeName": "Multiple choice (several answers)",
+     "prompt": "Which TWO?"},
+    {"part": 1, "group": 0, "type": "True / False / Not Given", "typeName": "True / False / Not Given",
+     "prompt": "Ants farm."},
+    {"part": 1, "group": 0, "type": "True / False / Not Given", "typeName": "True / False / Not Given",
+     "prompt": "Ants sing."}])json"));
 
   // The fixed 150 and 250 words, whatever the paper's minimum.
   Json essays = value("historyEntry", {{"id", writing}});
@@ -255,6 +266,97 @@ TEST_F(History, ReviewsOneEntryWithWhatItsScreenShows) {
     {"words": 149, "minimumReached": false}, {"words": 260, "minimumReached": true}]})"));
   EXPECT_EQ(value("historyEntry", {{"id", speaking}})["review"], Json::object());
   EXPECT_EQ(call("historyEntry", {{"id", "nothing"}}).message, "This history entry is no longer stored.");
+}
+
+TEST_F(History, TheReviewCountsHighlightRangesInTheGrammarOfTheirNumber) {
+  const struct {
+    int ranges;
+    const char* line;
+  } cases[] = {
+      {0, "0 highlight ranges saved with this exam."},
+      {1, "1 highlight range saved with this exam."},
+      {2, "2 highlight ranges saved with this exam."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ranges);
+    std::string id = start(inBook("t1", "Book A", 1))["id"];
+    for (int i = 0; i < c.ranges; ++i) value("exam.addHighlightRange", {{"start", 2 * i + 1}, {"end", 2 * i + 1}});
+    value("exam.submit", {{"endedBy", "manual"}});
+    value("exam.reset");
+    EXPECT_EQ(value("historyEntry", {{"id", id}})["review"]["highlights"], c.line);
+  }
+}
+
+// One line per section with a band, oldest first; Writing and Speaking
+// have no band of ours, and a running mock's sections stay hidden here too.
+TEST_F(History, TheBandOverTimeHasOneSeriesPerSectionOldestFirst) {
+  EXPECT_EQ(value("progressSeries"), Json::parse(R"({"sections": [
+    {"section": "listening", "points": []}, {"section": "reading", "points": []}]})"));
+
+  std::string first = sitObjective({{"1", "dance"}}, inBook("t1", "Book A", 1));
+  std::string heard = sitObjective({{"9", "monday"}}, inBook("t1", "Book A", 1), listeningPaper(), listeningKey());
+  sitWriting("a", "b", inBook("t1", "Book A", 1), 5);
+  std::string second = sitObjective({{"1", "dance"}, {"2", "way"}, {"5", "TRUE"}}, inBook("t1", "Book A", 1));
+  Json running = inBook("t1", "Book A", 1);
+  running["mockRunId"] = "run-1";
+  sitObjective({{"1", "dance"}}, running);
+  value("putRecord", {{"key", "mock.run"}, {"value", {{"id", "run-1"}, {"stage", "listening"}}}});
+
+  Json series = value("progressSeries")["sections"];
+  ASSERT_EQ(series.size(), 2u);
+  EXPECT_EQ(series[0]["section"], "listening");
+  ASSERT_EQ(series[0]["points"].size(), 1u);
+  EXPECT_EQ(series[0]["points"][0]["entryId"], heard);
+  EXPECT_EQ(series[1]["section"], "reading");
+  ASSERT_EQ(series[1]["points"].size(), 2u);
+  const Json& older = series[1]["points"][0];
+  const Json& newer = series[1]["points"][1];
+  EXPECT_EQ(older["entryId"], first);
+  EXPECT_EQ(newer["entryId"], second);
+  EXPECT_LT(older["date"].get<double>(), newer["date"].get<double>());
+  double band = objective::bandForScore(3, 6, "reading");
+  EXPECT_EQ(newer, Json({{"entryId", second},
+                         {"date", newer["date"]},
+                         {"band", band},
+                         {"formattedBand", objective::formatBand(band)},
+                         {"raw", 3},
+                         {"total", 6},
+                         {"fullLength", false}}));
+  // The dates and bands are the list's own.
+  for (const Json& row : rows()) {
+    if (row["id"] == second) EXPECT_EQ(row["date"], newer["date"]);
+  }
+}
+
+TEST_F(History, AFullMockIsMarkedOnItsRowsAndAnsweredAsOneResultOnceComplete) {
+  Json mock = inBook("t1", "Book A", 1);
+  mock["mockRunId"] = "run-2";
+  std::string practice = sitObjective({{"1", "x"}}, inBook("t1", "Book A", 1));
+  std::string listening = sitObjective({{"9", "monday"}}, mock, listeningPaper(), listeningKey());
+  std::string reading = sitObjective({{"1", "dance"}, {"2", "way"}}, mock);
+  value("putRecord", {{"key", "mock.run"}, {"value", {{"id", "run-2"}, {"stage", "writing"}}}});
+  EXPECT_EQ(value("loadHistory")["fullMock"], nullptr);
+
+  std::string writing = sitWriting(words(149), words(260), mock, 20);
+  value("putRecord", {{"key", "mock.run"}, {"value", {{"id", "run-2"}, {"stage", "complete"}}}});
+  Json loaded = value("loadHistory");
+  for (const Json& row : loaded["entries"]) EXPECT_EQ(row["fullMock"], row["id"] != practice) << row["id"];
+  auto bandOf = [&](const std::string& id) {
+    for (const Json& row : loaded["entries"]) {
+      if (row["id"] == id)
+        return row["result"].get<std::string>().substr(row["result"].get<std::string>().rfind(' ') + 1);
+    }
+    return std::string();
+  };
+  EXPECT_EQ(loaded["fullMock"], Json({{"runId", "run-2"},
+                                      {"listening", {{"entryId", listening}, {"formattedBand", bandOf(listening)}}},
+                                      {"reading", {{"entryId", reading}, {"formattedBand", bandOf(reading)}}},
+                                      {"writing", {{"entryId", writing}, {"words", {149, 260}}}}}));
+
+  // A run whose section left no entry answers that section as null.
+  value("putRecord", {{"key", "mock.run"}, {"value", {{"id", "run-3"}, {"stage", "complete"}}}});
+  EXPECT_EQ(value("loadHistory")["fullMock"],
+            Json({{"runId", "run-3"}, {"listening", nullptr}, {"reading", nullptr}, {"writing", nullptr}}));
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ test.describe("history and the mistake notebook", () => {
     await expect(page.getByText(`${sat.first.result} (scaled from a short practice test; not a full-test estimate)`)).toBeVisible();
     const wrongOnly = page.getByRole("checkbox", { name: "Wrong answers only" });
     await expect(wrongOnly).toBeChecked();
-    await expect(reviewedHeadings(page)).toHaveText(["✕ Question 5 · Part 1 · tf-ng", "✕ Question 7 · Part 1 · note-completion"]);
+    await expect(reviewedHeadings(page)).toHaveText(["✕ Question 5 · Part 1 · True / False / Not Given", "✕ Question 7 · Part 1 · Note completion"]);
     const five = page.locator(".reviewed-question").first();
     await expect(five).toContainText("The Ideal X had been designed from the start to carry containers.");
     await expect(five).toContainText("Your answer: TRUE");
@@ -238,7 +238,7 @@ test.describe("history and the mistake notebook", () => {
       "Passage 1: ships in port",
       "Passage 1: three dangers",
     ]);
-    await expect(page.getByText("1 highlight ranges saved with this exam.")).toBeVisible();
+    await expect(page.getByText("1 highlight range saved with this exam.")).toBeVisible();
 
     // The passage as it was left: highlights in their colours, each noted
     // word with its first note as tooltip, the blanks between words bare.
@@ -266,8 +266,8 @@ test.describe("history and the mistake notebook", () => {
 
     await wrongOnly.uncheck();
     await expect(reviewedHeadings(page)).toHaveCount(12);
-    await expect(reviewedHeadings(page).first()).toHaveText("✓ Question 1 · Part 1 · matching-information");
-    await expect(reviewedHeadings(page).last()).toHaveText("✓ Question 12 · Part 1 · mcq-multi");
+    await expect(reviewedHeadings(page).first()).toHaveText("✓ Question 1 · Part 1 · Matching information");
+    await expect(reviewedHeadings(page).last()).toHaveText("✓ Question 12 · Part 1 · Multiple choice (several answers)");
     await expect(page.locator(".reviewed-question").last()).toContainText("Which TWO problems of traditional cargo handling are mentioned in paragraph A?");
     await wrongOnly.check();
     await expect(reviewedHeadings(page)).toHaveCount(2);
@@ -276,9 +276,9 @@ test.describe("history and the mistake notebook", () => {
     await reviewButton(page, 2).click();
     await expect(page.getByRole("heading", { name: "Reading review" })).toBeFocused();
     await expect(reviewedHeadings(page)).toHaveText([
-      "✕ Question 7 · Part 1 · note-completion",
-      "✕ Question 8 · Part 1 · note-completion",
-      "✕ Question 9 · Part 1 · note-completion",
+      "✕ Question 7 · Part 1 · Note completion",
+      "✕ Question 8 · Part 1 · Note completion",
+      "✕ Question 9 · Part 1 · Note completion",
     ]);
     await expect(page.getByText("0 highlight ranges saved with this exam.")).toBeVisible();
     await expect(page.getByRole("heading", { name: "Saved notes" })).toHaveCount(0);
@@ -321,11 +321,11 @@ test.describe("history and the mistake notebook", () => {
     await expect(page.getByText("Errors are counted across submitted attempts. Filter by book, test and question type.")).toBeVisible();
     await expect(page.getByRole("heading", { name: "Question types with the highest error rate" })).toBeVisible();
     await expect(page.locator(".error-rates li")).toHaveText([
-      "note-completion: 67% (4/6)",
-      "tf-ng: 17% (1/6)",
-      "matching-information: 0% (0/6)",
-      "mcq: 0% (0/2)",
-      "mcq-multi: 0% (0/4)",
+      "Note completion: 67% (4/6)",
+      "True / False / Not Given: 17% (1/6)",
+      "Matching information: 0% (0/6)",
+      "Multiple choice: 0% (0/2)",
+      "Multiple choice (several answers): 0% (0/4)",
     ]);
     await expect(page.getByRole("columnheader")).toHaveText([
       "Test / Question",
@@ -336,10 +336,10 @@ test.describe("history and the mistake notebook", () => {
       "Review",
     ]);
     const all = [
-      ["Imported / 1 · reading Q7", "note-completion", "(Blank)", "tanker", "2 / 2", "Review"],
-      ["Imported / 1 · reading Q5", "tf-ng", "TRUE", "FALSE", "1 / 2", "Review"],
-      ["Imported / 1 · reading Q8", "note-completion", "Dallas", "Houston", "1 / 2", "Review"],
-      ["Imported / 1 · reading Q9", "note-completion", "hold", "deck", "1 / 2", "Review"],
+      ["Imported / 1 · reading Q7", "Note completion", "(Blank)", "tanker", "2 / 2", "Review"],
+      ["Imported / 1 · reading Q5", "True / False / Not Given", "TRUE", "FALSE", "1 / 2", "Review"],
+      ["Imported / 1 · reading Q8", "Note completion", "Dallas", "Houston", "1 / 2", "Review"],
+      ["Imported / 1 · reading Q9", "Note completion", "hold", "deck", "1 / 2", "Review"],
     ];
     await expect(rowsOf(page)).toHaveCount(4);
     expect(await cellTexts(rowsOf(page))).toEqual(all);
@@ -348,24 +348,37 @@ test.describe("history and the mistake notebook", () => {
     for (const [name, options] of [
       ["Book", ["All", "Imported"]],
       ["Test", ["All", "1"]],
-      ["Question type", ["All", "note-completion", "tf-ng"]],
+      ["Question type", ["All", "Note completion", "True / False / Not Given"]],
     ] as const) {
       await expect(filter(name).locator("option")).toHaveText([...options]);
       await expect(filter(name)).toHaveValue("all");
     }
-    await filter("Question type").selectOption({ label: "tf-ng" });
+    await filter("Question type").selectOption({ label: "True / False / Not Given" });
     await expect(rowsOf(page)).toHaveCount(1);
     expect(await cellTexts(rowsOf(page))).toEqual([all[1]]);
     await expect(filter("Book").locator("option")).toHaveText(["All", "Imported"]);
     await filter("Question type").selectOption({ label: "All" });
+    await expect(rowsOf(page)).toHaveCount(4);
+
+    // Question 7 was left blank in both attempts: hidden on request, with
+    // the type filter still applying.
+    const hideBlank = page.getByRole("checkbox", { name: "Hide blank answers" });
+    await expect(hideBlank).not.toBeChecked();
+    await hideBlank.check();
+    await expect(rowsOf(page)).toHaveCount(3);
+    expect(await cellTexts(rowsOf(page))).toEqual(all.slice(1));
+    await filter("Question type").selectOption({ label: "Note completion" });
+    expect(await cellTexts(rowsOf(page))).toEqual([all[2], all[3]]);
+    await filter("Question type").selectOption({ label: "All" });
+    await hideBlank.uncheck();
     await expect(rowsOf(page)).toHaveCount(4);
     await screenshot(page, testInfo, "mistakes.png", true);
 
     // Question 5 went wrong in the older attempt: its review is that one.
     await reviewButton(page, 1).click();
     await expect(page.getByRole("heading", { name: "Exam review" })).toBeFocused();
-    await expect(reviewedHeadings(page)).toHaveText(["✕ Question 5 · Part 1 · tf-ng", "✕ Question 7 · Part 1 · note-completion"]);
-    await expect(page.getByText("1 highlight ranges saved with this exam.")).toBeVisible();
+    await expect(reviewedHeadings(page)).toHaveText(["✕ Question 5 · Part 1 · True / False / Not Given", "✕ Question 7 · Part 1 · Note completion"]);
+    await expect(page.getByText("1 highlight range saved with this exam.")).toBeVisible();
     await screenshot(page, testInfo, "mistakes-review.png", true);
     await page.getByRole("button", { name: "Close", exact: true }).click();
     await expect(page.getByRole("heading", { name: "Exam review" })).toHaveCount(0);

@@ -72,10 +72,28 @@ test.describe("the full mock", () => {
       await page.getByRole("textbox", { name: "Task 1 answer" }).fill("The chart compares five ways of travelling.");
       await page.getByRole("button", { name: "Submit Writing" }).click();
       await page.getByRole("button", { name: "Save and submit" }).click();
-      await expect(page).toHaveURL(/\/history$/);
+      await expect(page).toHaveURL(/\/history\?fullMock$/);
       expect(await runStage(serve.app)).toBe("complete");
       expect(await historySections(serve.app)).toEqual(["listening", "reading", "writing"]);
       expect(await page.evaluate(() => sessionStorage.getItem("tavrin.e2e.score-seen"))).toBeNull();
+
+      // History heads itself with the whole mock, and marks its sections.
+      const notice = page.getByRole("region", { name: "Full mock result" });
+      await expect(notice).toContainText(
+        /^Full mock complete — Listening \d\.\d · Reading \d\.\d · Writing 7 \/ 0 words/,
+      );
+      await expect(page.locator("tbody tr td:nth-child(3)")).toHaveText([
+        "Writing · Full mock",
+        "Reading · Full mock",
+        "Listening · Full mock",
+      ]);
+      await notice.getByRole("button", { name: "Review Reading" }).click();
+      await expect(page.getByRole("heading", { name: "Reading review" })).toBeFocused();
+      // Opened from the navigation bar, the history is the plain list.
+      await page.getByRole("navigation", { name: "Screens" }).getByRole("link", { name: "History" }).click();
+      await expect(page.getByRole("heading", { name: "Exam history", level: 1 })).toBeVisible();
+      await expect(page.getByRole("region", { name: "Full mock result" })).toHaveCount(0);
+      await expect(page.locator("tbody tr td:nth-child(3)").first()).toHaveText("Writing · Full mock");
     } finally {
       await serve.stop();
     }
@@ -101,7 +119,7 @@ test.describe("the full mock", () => {
       await engineValue(serve.app, "test.advanceClock", { ms: 7_200_000 });
       await openStarted(page, serve.app);
       await page.goto(serve.app.origin + "/mock");
-      await expect(page).toHaveURL(/\/history$/, { timeout: 45_000 });
+      await expect(page).toHaveURL(/\/history\?fullMock$/, { timeout: 45_000 });
       expect(await runStage(serve.app)).toBe("complete");
       expect(await historySections(serve.app)).toEqual(["listening", "reading", "writing"]);
     } finally {

@@ -5,11 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/common/json_reader.hpp"
+#include "core/library/full_mock_result.hpp"
 #include "core/library/history_entries.hpp"
 #include "core/library/history_review.hpp"
 #include "core/library/mistake_notebook.hpp"
+#include "core/library/progress_series.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 using namespace tavrin;
@@ -41,5 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Json& rate : library::questionTypeErrorRates({&read, &read}))
     attempts += rate["attempts"].get<std::int64_t>();
   FUZZ_CHECK(attempts == 2 * static_cast<std::int64_t>(read.questions.size()));
+  // The band over time draws an objective entry once, in its section's line;
+  // as part of a completed mock it is that section's result.
+  std::vector<library::HistoryItem> listed = {read};
+  Json series = library::progressSeries(listed)["sections"];
+  std::size_t points = series[0]["points"].size() + series[1]["points"].size();
+  FUZZ_CHECK(points == ((read.objective && (read.section == "listening" || read.section == "reading")) ? 1u : 0u));
+  if (!read.mockRunId.empty()) {
+    Json mock = library::fullMockResult(listed, read.mockRunId);
+    for (const char* section : {"listening", "reading", "writing"})
+      FUZZ_CHECK(mock[section].is_object() == (read.section == section));
+  }
   return 0;
 }

@@ -1,4 +1,4 @@
-import { dateText, testName, withInitialCapital } from "./historyLabels";
+import { dateText, sectionText, testName } from "./historyLabels";
 import type { HistoryRow } from "./historyTypes";
 import { ReviewTable } from "./ReviewTable";
 
@@ -16,7 +16,7 @@ export function HistoryTable({ rows, onReview }: { rows: readonly HistoryRow[]; 
       cells={(row) => [
         testName(row),
         <time dateTime={new Date(row.date).toISOString()}>{dateText(row.date)}</time>,
-        withInitialCapital(row.section),
+        sectionText(row),
         row.result,
       ]}
       onReview={onReview}

@@ -1,21 +1,24 @@
-import { filterChoices, filterFields, type MistakeFilter } from "./mistakeFilters";
+import { choiceLabels, filterChoices, filterFields, type MistakeFilter } from "./mistakeFilters";
 import type { MistakeItem } from "./historyTypes";
 
 interface MistakeFiltersProps {
   items: readonly MistakeItem[];
   filter: MistakeFilter;
   onChange: (filter: MistakeFilter) => void;
+  hideBlank: boolean;
+  onHideBlank: (hide: boolean) => void;
 }
 
 // Options are told apart by their place, so a book that happens to be named
 // "All" is still a book of its own.
 const all = "all";
 
-export function MistakeFilters({ items, filter, onChange }: MistakeFiltersProps) {
+export function MistakeFilters({ items, filter, onChange, hideBlank, onHideBlank }: MistakeFiltersProps) {
   return (
     <div class="mistake-filters">
       {filterFields.map(({ field, label }) => {
         const choices = filterChoices(items, field);
+        const labels = choiceLabels(items, field, choices);
         const chosen = filter[field];
         return (
           <label key={field}>
@@ -28,15 +31,19 @@ export function MistakeFilters({ items, filter, onChange }: MistakeFiltersProps)
               }}
             >
               <option value={all}>All</option>
-              {choices.map((choice, i) => (
+              {labels.map((label, i) => (
                 <option key={i} value={String(i)}>
-                  {choice}
+                  {label}
                 </option>
               ))}
             </select>
           </label>
         );
       })}
+      <label class="mistake-hide-blank">
+        <input type="checkbox" checked={hideBlank} onChange={(event) => onHideBlank(event.currentTarget.checked)} />
+        Hide blank answers
+      </label>
     </div>
   );
 }

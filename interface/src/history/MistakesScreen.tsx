@@ -4,14 +4,14 @@ import { EntryReview } from "./EntryReview";
 import { ErrorRates } from "./ErrorRates";
 import { loadHistory, loadMistakes } from "./historyOperations";
 import { MistakeFilters } from "./MistakeFilters";
-import { noFilter, passesFilter, type MistakeFilter } from "./mistakeFilters";
+import { noFilter, shownItems, type MistakeFilter } from "./mistakeFilters";
 import { MistakesTable } from "./MistakesTable";
 import { ObjectiveReview } from "./ObjectiveReview";
 import { useLoadedOnce } from "./useLoadedOnce";
 import "./history.css";
 
 async function loadNotebook() {
-  return loadMistakes(await loadHistory());
+  return loadMistakes((await loadHistory()).rows);
 }
 
 // The mistake notebook: the questions of every submitted Listening and
@@ -20,9 +20,10 @@ async function loadNotebook() {
 export function MistakesScreen() {
   const { value, error } = useLoadedOnce(loadNotebook);
   const [filter, setFilter] = useState<MistakeFilter>(noFilter);
+  const [hideBlank, setHideBlank] = useState(false);
   const [selected, setSelected] = useState<string | null>(null);
   const items = useMemo(() => value?.items ?? [], [value]);
-  const shown = useMemo(() => items.filter((item) => passesFilter(item, filter)), [items, filter]);
+  const shown = useMemo(() => shownItems(items, filter, hideBlank), [items, filter, hideBlank]);
   return (
     <>
       <NavBar />
@@ -39,7 +40,7 @@ export function MistakesScreen() {
         )}
         {value === null && error === "" && <p role="status">Loading the notebook…</p>}
         <ErrorRates rates={value?.rates ?? []} />
-        <MistakeFilters items={items} filter={filter} onChange={setFilter} />
+        <MistakeFilters items={items} filter={filter} onChange={setFilter} hideBlank={hideBlank} onHideBlank={setHideBlank} />
         <MistakesTable items={shown} onReview={(item) => setSelected(item.entryId)} />
         {(value !== null || error !== "") && shown.length === 0 && <p class="notice history-notice">No recorded errors match these filters.</p>}
         {selected !== null && (

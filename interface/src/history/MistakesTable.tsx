@@ -14,7 +14,7 @@ export function MistakesTable({ items, onReview }: { items: readonly MistakeItem
       headers={headers}
       items={items}
       keyOf={(item) => `${item.entryId}:${item.n}`}
-      cells={(item) => [mistakeQuestion(item), item.type, orBlank(item.given), item.expected, `${item.wrong} / ${item.attempts}`]}
+      cells={(item) => [mistakeQuestion(item), item.typeName, orBlank(item.given), item.expected, `${item.wrong} / ${item.attempts}`]}
       onReview={onReview}
     />
   );

@@ -36,7 +36,7 @@ describe("ObjectiveReview", () => {
     const wrongOnly = root.querySelector<HTMLInputElement>("input[type=checkbox]")!;
     expect(wrongOnly.checked).toBe(true);
     expect(wrongOnly.parentElement!.textContent).toBe("Wrong answers only");
-    expect(texts(".reviewed-question h3")).toEqual(["✕ Question 2 · Part 1 · true-false-not-given", "✕ Question 3 · Part 1 · gap"]);
+    expect(texts(".reviewed-question h3")).toEqual(["✕ Question 2 · Part 1 · True false not given", "✕ Question 3 · Part 1 · Completion"]);
     expect(texts(".reviewed-question p")).toEqual([
       "Theft was rare.",
       "Your answer: TRUE",
@@ -50,9 +50,9 @@ describe("ObjectiveReview", () => {
     act(() => wrongOnly.click());
     expect(wrongOnly.checked).toBe(false);
     expect(texts(".reviewed-question h3")).toEqual([
-      "✓ Question 1 · Part 1 · true-false-not-given",
-      "✕ Question 2 · Part 1 · true-false-not-given",
-      "✕ Question 3 · Part 1 · gap",
+      "✓ Question 1 · Part 1 · True false not given",
+      "✕ Question 2 · Part 1 · True false not given",
+      "✕ Question 3 · Part 1 · Completion",
     ]);
     act(() => wrongOnly.click());
     expect(texts(".reviewed-question h3")).toHaveLength(2);
@@ -72,7 +72,7 @@ describe("ObjectiveReview", () => {
       "Passage 1: second note",
       "Passage 1: (Empty note)",
     ]);
-    expect(root.textContent).toContain("1 highlight ranges saved with this exam.");
+    expect(root.textContent).toContain("1 highlight range saved with this exam.");
   });
 
   it("draws the passage and the group of a question only when its section is opened", () => {
@@ -91,7 +91,7 @@ describe("ObjectiveReview", () => {
 
   it("shows no section for a question whose part was not found", () => {
     const { entry, review } = readingEntry();
-    review.questions[1] = { part: null, group: null, type: "tf-ng", prompt: null };
+    review.questions[1] = { part: null, group: null, type: "tf-ng", typeName: "True / False / Not Given", prompt: null };
     act(() => render(<ObjectiveReview entry={entry} review={review} />, root));
     const [first] = root.querySelectorAll("details");
     act(() => {

@@ -44,7 +44,7 @@ export function ObjectiveReview({ entry, review }: ObjectiveReviewProps) {
           ))}
         </section>
       )}
-      <p class="history-muted">{`${session.highlights.length} highlight ranges saved with this exam.`}</p>
+      <p class="history-muted">{review.highlights}</p>
     </div>
   );
 }

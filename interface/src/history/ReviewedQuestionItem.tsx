@@ -18,7 +18,7 @@ export function ReviewedQuestionItem({ line, session }: ReviewedQuestionItemProp
   const group = part === undefined || facts.group === null ? undefined : part.groups[facts.group];
   return (
     <li class="reviewed-question">
-      <h3 class={row.correct ? "reviewed-correct" : "reviewed-incorrect"}>{questionHeading(row, facts.type)}</h3>
+      <h3 class={row.correct ? "reviewed-correct" : "reviewed-incorrect"}>{questionHeading(row, facts.typeName)}</h3>
       <p class="reviewed-prompt">{facts.prompt ?? promptMissing}</p>
       <p>
         {"Your answer: "}

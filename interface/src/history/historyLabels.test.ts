@@ -1,16 +1,19 @@
 import { describe, expect, it } from "vitest";
 import {
   errorRateLine,
+  fullMockLine,
   mistakeQuestion,
   noteLine,
   orBlank,
   questionHeading,
   scoreLine,
+  sectionText,
+  targetText,
   taskHeading,
   testName,
   withInitialCapital,
 } from "./historyLabels";
-import { filterChoices, noFilter, passesFilter, type MistakeFilter } from "./mistakeFilters";
+import { choiceLabels, filterChoices, noFilter, passesFilter, shownItems, type MistakeFilter } from "./mistakeFilters";
 import { reviewLines } from "./reviewLines";
 import { mistake, readingEntry } from "./testing/entries";
 
@@ -21,7 +24,20 @@ describe("the texts of the two screens", () => {
     ["an empty answer", orBlank(""), "(Blank)"],
     ["an answer", orBlank("deck"), "deck"],
     ["a notebook row, the section as stored", mistakeQuestion(mistake({ book: "Book 18", test: 3, section: "listening", n: 21 })), "Book 18 / 3 · listening Q21"],
-    ["an error rate", errorRateLine({ type: "gap", attempts: 3, wrong: 2, percent: 67 }), "gap: 67% (2/3)"],
+    ["an error rate, its type by name", errorRateLine({ type: "gap", typeName: "Completion", attempts: 3, wrong: 2, percent: 67 }), "Completion: 67% (2/3)"],
+    ["a section", sectionText({ section: "reading", fullMock: false }), "Reading"],
+    ["a section of a full mock", sectionText({ section: "listening", fullMock: true }), "Listening · Full mock"],
+    [
+      "a full mock's result",
+      fullMockLine({
+        runId: "run",
+        listening: { entryId: "l", formattedBand: "7.0" },
+        reading: { entryId: "r", formattedBand: "6.5" },
+        writing: { entryId: "w", words: [149, 260] },
+      }),
+      "Full mock complete — Listening 7.0 · Reading 6.5 · Writing 149 / 260 words",
+    ],
+    ["a target band", targetText(7), "7.0"],
     ["a full test's score", scoreLine({ raw: 31, total: 40 }, { formattedBand: "7.0", fullLength: true }), "31/40 · Estimated Band 7.0"],
     [
       "a short test's score",
@@ -43,9 +59,9 @@ describe("the texts of the two screens", () => {
 describe("the notebook's filters", () => {
   const items = [
     mistake({ book: "Book 18", test: 2, type: "gap", n: 1 }),
-    mistake({ book: "Imported", test: 1, type: "tf-ng", n: 2 }),
+    mistake({ book: "Imported", test: 1, type: "tf-ng", typeName: "True / False / Not Given", n: 2, given: "TRUE" }),
     mistake({ book: "Book 18", test: 1, type: "gap", n: 3 }),
-    mistake({ book: "Book 17", test: 2, type: "matching", n: 4 }),
+    mistake({ book: "Book 17", test: 2, type: "matching", typeName: "Matching", n: 4 }),
   ];
 
   it("offers each field's distinct values in the order they first occur, tests as text", () => {
@@ -53,6 +69,17 @@ describe("the notebook's filters", () => {
     expect(filterChoices(items, "test")).toEqual(["2", "1"]);
     expect(filterChoices(items, "type")).toEqual(["gap", "tf-ng", "matching"]);
     expect(filterChoices([], "book")).toEqual([]);
+  });
+
+  it("names a type by its readable words and the other choices as they are", () => {
+    expect(choiceLabels(items, "type", filterChoices(items, "type"))).toEqual(["Completion", "True / False / Not Given", "Matching"]);
+    expect(choiceLabels(items, "book", filterChoices(items, "book"))).toEqual(["Book 18", "Imported", "Book 17"]);
+  });
+
+  it("hides the items whose latest wrong answer was blank, with the filters or without", () => {
+    expect(shownItems(items, noFilter, false).map((item) => item.n)).toEqual([1, 2, 3, 4]);
+    expect(shownItems(items, noFilter, true).map((item) => item.n)).toEqual([2]);
+    expect(shownItems(items, { ...noFilter, type: "gap" }, true)).toEqual([]);
   });
 
   it.each<[string, MistakeFilter, number[]]>([

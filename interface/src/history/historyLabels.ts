@@ -2,13 +2,36 @@
 // here decides a rule: counts, bands, types and results arrive finished.
 import type { ExamReport, QuestionResult } from "../objective/report";
 import type { ExamNote } from "../objective/session";
-import type { HistoryRow, MistakeItem, ObjectiveReviewFacts, TypeErrorRate } from "./historyTypes";
+import type { FullMockResult, HistoryRow, MistakeItem, ObjectiveReviewFacts, TypeErrorRate } from "./historyTypes";
 
 export const blankAnswer = "(Blank)";
-export const promptMissing = "Complete the blank in the original question below.";
+export { promptMissing } from "../objective/report";
 
 export function withInitialCapital(text: string): string {
   return text.charAt(0).toUpperCase() + text.slice(1);
+}
+
+// The Section column: a section of a full mock says so.
+export function sectionText(row: Pick<HistoryRow, "section" | "fullMock">): string {
+  return withInitialCapital(row.section) + (row.fullMock ? " · Full mock" : "");
+}
+
+export function fullMockLine(mock: FullMockResult): string {
+  const parts: string[] = [];
+  if (mock.listening !== null) parts.push(`Listening ${mock.listening.formattedBand}`);
+  if (mock.reading !== null) parts.push(`Reading ${mock.reading.formattedBand}`);
+  if (mock.writing !== null) parts.push(`Writing ${mock.writing.words[0]} / ${mock.writing.words[1]} words`);
+  return "Full mock complete — " + parts.join(" · ");
+}
+
+// A target band as the drop-down offers it: 7 reads "7.0".
+export function targetText(band: number): string {
+  return band.toFixed(1);
+}
+
+// "Reading · 3 Mar 2025 · Band 6.5", a point's title on the chart.
+export function pointTitle(section: string, date: number, formattedBand: string): string {
+  return `${withInitialCapital(section)} · ${dateOnlyText(date)} · Band ${formattedBand}`;
 }
 
 export function testName(row: Pick<HistoryRow, "book" | "test">): string {
@@ -23,6 +46,12 @@ export function dateText(date: number): string {
   return localDateTime.format(date);
 }
 
+const localDate = new Intl.DateTimeFormat(undefined, { dateStyle: "medium" });
+
+export function dateOnlyText(date: number): string {
+  return localDate.format(date);
+}
+
 export function orBlank(text: string): string {
   return text === "" ? blankAnswer : text;
 }
@@ -32,7 +61,7 @@ export function mistakeQuestion(item: MistakeItem): string {
 }
 
 export function errorRateLine(rate: TypeErrorRate): string {
-  return `${rate.type}: ${rate.percent}% (${rate.wrong}/${rate.attempts})`;
+  return `${rate.typeName}: ${rate.percent}% (${rate.wrong}/${rate.attempts})`;
 }
 
 export function scoreLine(report: Pick<ExamReport, "raw" | "total">, facts: Pick<ObjectiveReviewFacts, "formattedBand" | "fullLength">): string {

@@ -1,10 +1,13 @@
 import { callEngine } from "../shell/engine";
 import type {
   EntryReview,
+  FullMockResult,
+  HistoryList,
   HistoryRow,
   MistakeItem,
   ObjectiveEntry,
   ObjectiveReviewFacts,
+  ProgressSeries,
   TypeErrorRate,
   WorkEntry,
   WritingReviewFacts,
@@ -12,8 +15,14 @@ import type {
 
 // The engine reads, checks and orders every stored entry; a damaged one
 // fails the whole load with the message the screens show.
-export async function loadHistory(): Promise<HistoryRow[]> {
-  return (await callEngine<{ entries: HistoryRow[] }>("loadHistory", {})).entries;
+export async function loadHistory(): Promise<HistoryList> {
+  const { entries, fullMock } = await callEngine<{ entries: HistoryRow[]; fullMock: FullMockResult | null }>("loadHistory", {});
+  return { rows: entries, fullMock };
+}
+
+// The band of every listed Listening and Reading entry, by date.
+export function loadProgress(): Promise<ProgressSeries> {
+  return callEngine<ProgressSeries>("progressSeries", {});
 }
 
 // The notebook of the listed entries, with its error rates by type, both in

@@ -1,6 +1,6 @@
 // What the engine answers about the stored history: finished rows for the
 // lists, and one stored entry with what the rules make of it for its review.
-import type { ExamReport } from "../objective/report";
+import type { ExamReport, ReviewedQuestion } from "../objective/report";
 import type { ExamSession } from "../objective/session";
 import type { WorkSession } from "../productive/workSession";
 
@@ -16,23 +16,59 @@ export interface HistoryRow {
   libraryId: string;
   // The Result column as the engine composes it.
   result: string;
+  // Sat as a section of a full mock run.
+  fullMock: boolean;
+}
+
+// A completed full mock as one result; a section without its entry is null.
+export interface FullMockResult {
+  runId: string;
+  listening: { entryId: string; formattedBand: string } | null;
+  reading: { entryId: string; formattedBand: string } | null;
+  writing: { entryId: string; words: [number, number] } | null;
+}
+
+export interface HistoryList {
+  rows: HistoryRow[];
+  // The stored full mock while it is complete, else null.
+  fullMock: FullMockResult | null;
+}
+
+export interface ProgressPoint {
+  entryId: string;
+  date: number;
+  band: number;
+  formattedBand: string;
+  raw: number;
+  total: number;
+  fullLength: boolean;
+}
+
+// The band over time: Listening, then Reading, each oldest first.
+export interface ProgressSeries {
+  sections: { section: "listening" | "reading"; points: ProgressPoint[] }[];
 }
 
 export interface MistakeItem {
   book: string;
   test: number;
   type: string;
+  // The type as the screens show it ("True / False / Not Given").
+  typeName: string;
   section: HistorySection;
   n: number;
   wrong: number;
   attempts: number;
   given: string;
   expected: string;
+  // Nothing was given in the latest wrong attempt.
+  blank: boolean;
   entryId: string;
 }
 
 export interface TypeErrorRate {
   type: string;
+  typeName: string;
   attempts: number;
   wrong: number;
   // Rounded to a whole number.
@@ -55,20 +91,14 @@ export interface WorkEntry {
   work: WorkSession;
 }
 
-// Where one report row's question stands in the paper: indexes into the
-// session's parts and that part's groups (null when not found), the type the
-// review names, and its prompt line (null when it has none).
-export interface ReviewedQuestion {
-  part: number | null;
-  group: number | null;
-  type: string;
-  prompt: string | null;
-}
+export type { ReviewedQuestion } from "../objective/report";
 
 export interface ObjectiveReviewFacts {
   formattedBand: string;
   fullLength: boolean;
   questions: ReviewedQuestion[];
+  // "1 highlight range saved with this exam."
+  highlights: string;
 }
 
 export interface WritingReviewFacts {

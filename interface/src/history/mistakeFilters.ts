@@ -23,6 +23,19 @@ export function filterChoices(items: readonly MistakeItem[], field: FilterField)
   return [...new Set(items.map((item) => valueOf(item, field)))];
 }
 
+// What each choice reads as: a type by the words the engine gives it, the
+// others as they are. One label per choice, in the choices' order.
+export function choiceLabels(items: readonly MistakeItem[], field: FilterField, choices: readonly string[]): string[] {
+  if (field !== "type") return [...choices];
+  return choices.map((choice) => items.find((item) => item.type === choice)?.typeName ?? choice);
+}
+
 export function passesFilter(item: MistakeItem, filter: MistakeFilter): boolean {
   return filterFields.every(({ field }) => filter[field] === null || valueOf(item, field) === filter[field]);
+}
+
+// The rows shown: those passing the three filters, less those whose latest
+// wrong answer was blank while they are hidden.
+export function shownItems(items: readonly MistakeItem[], filter: MistakeFilter, hideBlank: boolean): MistakeItem[] {
+  return items.filter((item) => passesFilter(item, filter) && !(hideBlank && item.blank));
 }

@@ -14,7 +14,9 @@ const engine = vi.hoisted(() => ({
   answers: {} as Record<string, unknown>,
   failures: {} as Record<string, string>,
   calls: [] as [string, unknown][],
+  examState: undefined as unknown,
 }));
+vi.mock("../objective/useExamState", () => ({ useExamState: () => engine.examState }));
 
 vi.mock("../shell/engine", () => ({
   callEngine: (operation: string, args: unknown) => {
@@ -37,7 +39,7 @@ const texts = (selector: string) => [...root.querySelectorAll(selector)].map((el
 const button = (name: string, index = 0) => [...root.querySelectorAll("button")].filter((each) => each.textContent === name)[index];
 
 function row(id: string, section: HistoryRow["section"], result: string, fields: Partial<HistoryRow> = {}): HistoryRow {
-  return { id, section, date: Date.UTC(2025, 2, 14, 9, 30), book: "Imported", test: 1, libraryId: "legacy", result, ...fields };
+  return { id, section, date: Date.UTC(2025, 2, 14, 9, 30), book: "Imported", test: 1, libraryId: "legacy", result, fullMock: false, ...fields };
 }
 
 const writing: WorkSession = {
@@ -71,7 +73,9 @@ beforeEach(() => {
   const reading = readingEntry();
   engine.failures = {};
   engine.calls = [];
+  engine.examState = { targetBand: null };
   engine.answers = {
+    progressSeries: { sections: [{ section: "listening", points: [] }, { section: "reading", points: [] }] },
     loadHistory: {
       entries: [
         row("speaking-1", "speaking", "1 recordings"),
@@ -91,12 +95,12 @@ beforeEach(() => {
     aggregateMistakes: [
       mistake({ n: 3, type: "gap", wrong: 2, attempts: 2, given: "", expected: "deck" }),
       mistake({ book: "Book 18", test: 2, section: "listening", n: 21, type: "gap", given: "240", expected: "420" }),
-      mistake({ n: 2, type: "true-false-not-given", given: "TRUE", expected: "FALSE" }),
+      mistake({ n: 2, type: "true-false-not-given", typeName: "True false not given", given: "TRUE", expected: "FALSE" }),
     ] satisfies MistakeItem[],
     questionTypeErrorRates: [
-      { type: "gap", attempts: 3, wrong: 3, percent: 100 },
-      { type: "true-false-not-given", attempts: 4, wrong: 1, percent: 25 },
-      { type: "matching", attempts: 2, wrong: 0, percent: 0 },
+      { type: "gap", typeName: "Completion", attempts: 3, wrong: 3, percent: 100 },
+      { type: "true-false-not-given", typeName: "True false not given", attempts: 4, wrong: 1, percent: 25 },
+      { type: "matching", typeName: "Matching", attempts: 2, wrong: 0, percent: 0 },
     ] satisfies TypeErrorRate[],
   };
   root = document.createElement("div");
@@ -158,6 +162,100 @@ describe("HistoryScreen", () => {
     expect(root.querySelector(".entry-review")).toBeNull();
   });
 
+  it("draws the band over time from the engine's series, with the target's line and the same points as a table", async () => {
+    const point = (entryId: string, day: number, band: number, fullLength: boolean) => ({
+      entryId,
+      date: Date.UTC(2025, 2, day, 12),
+      band,
+      formattedBand: band.toFixed(1),
+      raw: 30,
+      total: fullLength ? 40 : 13,
+      fullLength,
+    });
+    engine.answers.progressSeries = {
+      sections: [
+        { section: "listening", points: [point("l1", 12, 7, true)] },
+        { section: "reading", points: [point("r1", 10, 6, true), point("r2", 14, 6.5, false)] },
+      ],
+    };
+    engine.examState = { targetBand: 7 };
+    act(() => render(<HistoryScreen />, root));
+    await settle();
+    const chart = root.querySelector("svg[role=img]")!;
+    expect(chart.getAttribute("aria-label")).toBe("Band over time");
+    expect([...chart.querySelectorAll("title")].map((title) => title.textContent)).toEqual([
+      expect.stringMatching(/^Listening · .+ · Band 7\.0$/),
+      expect.stringMatching(/^Reading · .+ · Band 6\.0$/),
+      expect.stringMatching(/^Reading · .+ · Band 6\.5$/),
+    ]);
+    expect(chart.querySelectorAll(".band-point.filled")).toHaveLength(2);
+    expect(chart.querySelectorAll(".band-point.hollow")).toHaveLength(1);
+    expect(chart.querySelectorAll("polyline")).toHaveLength(1);
+    expect(texts(".band-target text")).toEqual(["Target 7.0"]);
+    const target = [...root.querySelectorAll("label")].find((label) => label.firstChild?.textContent === "Target band")!.querySelector("select")!;
+    expect(target.options[target.selectedIndex].text).toBe("7.0");
+    expect([...target.options].map((option) => option.text)).toEqual(["None", "4.0", "4.5", "5.0", "5.5", "6.0", "6.5", "7.0", "7.5", "8.0", "8.5", "9.0"]);
+
+    expect(root.querySelector(".band-table")).toBeNull();
+    act(() => button("Show as table").click());
+    expect(button("Show as table").getAttribute("aria-expanded")).toBe("true");
+    const bandRows = [...root.querySelectorAll(".band-table tbody tr")].map((tr) => [...tr.querySelectorAll("td")].map((td) => td.textContent));
+    expect(bandRows.map(([section, , band, score, length]) => [section, band, score, length])).toEqual([
+      ["Reading", "6.0", "30/40", "Full test"],
+      ["Listening", "7.0", "30/40", "Full test"],
+      ["Reading", "6.5", "30/13", "Shorter test"],
+    ]);
+
+    act(() => {
+      target.value = "none";
+      target.dispatchEvent(new Event("change"));
+    });
+    expect(engine.calls.at(-1)).toEqual(["setTargetBand", { band: null }]);
+    act(() => {
+      target.value = "8.5";
+      target.dispatchEvent(new Event("change"));
+    });
+    expect(engine.calls.at(-1)).toEqual(["setTargetBand", { band: 8.5 }]);
+  });
+
+  it("marks a full mock's sections, and heads the screen with its result when the coordinator opened it", async () => {
+    const mock = {
+      runId: "run-1",
+      listening: { entryId: "entry-1", formattedBand: "7.0" },
+      reading: { entryId: "entry-1", formattedBand: "6.5" },
+      writing: { entryId: "writing-1", words: [149, 260] },
+    };
+    engine.answers.loadHistory = {
+      entries: [row("writing-1", "writing", "149 / 260 words", { fullMock: true }), row("entry-1", "reading", "1/3 · Estimated Band 3.5")],
+      fullMock: mock,
+    };
+    act(() => render(<HistoryScreen />, root));
+    await settle();
+    expect([...root.querySelectorAll("tbody tr")].map((tr) => tr.querySelectorAll("td")[2].textContent)).toEqual([
+      "Writing · Full mock",
+      "Reading",
+    ]);
+    expect(root.querySelector(".full-mock-notice")).toBeNull();
+    act(() => render(null, root));
+
+    vi.stubGlobal("location", { pathname: "/history", search: "?fullMock" });
+    act(() => render(<HistoryScreen />, root));
+    await settle();
+    const notice = root.querySelector(".full-mock-notice")!;
+    expect(notice.querySelector("p")!.textContent).toBe("Full mock complete — Listening 7.0 · Reading 6.5 · Writing 149 / 260 words");
+    const reviews = [...notice.querySelectorAll("button")];
+    expect(reviews.map((each) => [each.textContent, each.getAttribute("aria-label")])).toEqual([
+      ["Review", "Review Listening"],
+      ["Review", "Review Reading"],
+      ["Review", "Review Writing"],
+    ]);
+    act(() => reviews[2].click());
+    await settle();
+    expect(texts(".entry-review h2")).toEqual(["Writing review"]);
+    act(() => render(null, root));
+    vi.unstubAllGlobals();
+  });
+
   it("with no history shows the notice above a table of headers alone", async () => {
     engine.answers.loadHistory = { entries: [] };
     act(() => render(<HistoryScreen />, root));
@@ -210,23 +308,31 @@ describe("MistakesScreen", () => {
     expect(engine.calls[1][1]).toEqual({ entries: ["speaking-1", "writing-1", "entry-1"] });
     expect(texts(".notice h2, .notice li")).toEqual([
       "Question types with the highest error rate",
-      "gap: 100% (3/3)",
-      "true-false-not-given: 25% (1/4)",
-      "matching: 0% (0/2)",
+      "Completion: 100% (3/3)",
+      "True false not given: 25% (1/4)",
+      "Matching: 0% (0/2)",
     ]);
     expect(texts("label select").length).toBe(3);
-    expect([...root.querySelectorAll("label")].map((label) => [...label.querySelectorAll("option")].map((option) => option.text))).toEqual([
+    expect([...root.querySelectorAll("label")].filter((label) => label.querySelector("select") !== null).map((label) => [...label.querySelectorAll("option")].map((option) => option.text))).toEqual([
       ["All", "Imported", "Book 18"],
       ["All", "1", "2"],
-      ["All", "gap", "true-false-not-given"],
+      ["All", "Completion", "True false not given"],
     ]);
     expect(tableRows()).toEqual([
-      ["Imported / 1 · reading Q3", "gap", "(Blank)", "deck", "2 / 2", "Review"],
-      ["Book 18 / 2 · listening Q21", "gap", "240", "420", "1 / 1", "Review"],
-      ["Imported / 1 · reading Q2", "true-false-not-given", "TRUE", "FALSE", "1 / 1", "Review"],
+      ["Imported / 1 · reading Q3", "Completion", "(Blank)", "deck", "2 / 2", "Review"],
+      ["Book 18 / 2 · listening Q21", "Completion", "240", "420", "1 / 1", "Review"],
+      ["Imported / 1 · reading Q2", "True false not given", "TRUE", "FALSE", "1 / 1", "Review"],
     ]);
 
-    choose("Question type", "gap");
+    // Blank answers hide and come back; the filters still apply.
+    const hideBlank = [...root.querySelectorAll("label")].find((label) => label.textContent === "Hide blank answers")!.querySelector("input")!;
+    expect(hideBlank.checked).toBe(false);
+    act(() => hideBlank.click());
+    expect(tableRows().map(([question]) => question)).toEqual(["Book 18 / 2 · listening Q21", "Imported / 1 · reading Q2"]);
+    act(() => hideBlank.click());
+    expect(tableRows()).toHaveLength(3);
+
+    choose("Question type", "Completion");
     expect(tableRows().map(([question]) => question)).toEqual(["Imported / 1 · reading Q3", "Book 18 / 2 · listening Q21"]);
     choose("Test", "1");
     expect(tableRows().map(([question]) => question)).toEqual(["Imported / 1 · reading Q3"]);

@@ -1,4 +1,5 @@
 import { useEffect, useState } from "preact/hooks";
+import { fullMockArrival } from "../history/fullMockArrival";
 import { callEngine } from "../shell/engine";
 import { failureText } from "../shell/failureText";
 import "./mockCoordinator.css";
@@ -15,8 +16,10 @@ export function MockCoordinator() {
     callEngine<string>("advanceMockRun").then(
       (path) => {
         // Four passes that settled nothing answer /mock itself; staying is
-        // better than loading the same page over and over.
-        if (path !== location.pathname) location.replace(path);
+        // better than loading the same page over and over. The history
+        // opened from here heads itself with the run's result.
+        if (path === "/history") location.replace(`/history?${fullMockArrival}`);
+        else if (path !== location.pathname) location.replace(path);
       },
       (error: unknown) => setFailure(failureText(error)),
     );

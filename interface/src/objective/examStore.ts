@@ -21,6 +21,8 @@ export interface ExamStoreState {
   contrast: string;
   textSize: string;
   splitRatio: number;
+  // The band the candidate aims for, 4 to 9 in half bands, or null.
+  targetBand: number | null;
 }
 
 export type ExamStateSnapshot = StateSnapshot<ExamStoreState>;
@@ -50,6 +52,11 @@ export function setTextSize(textSize: TextSize): Promise<ExamStateSnapshot> {
 
 export function setSplitRatio(splitRatio: number): Promise<ExamStateSnapshot> {
   return storeCall("exam.setSplitRatio", { splitRatio });
+}
+
+// Kept with the preferences; null clears it.
+export function setTargetBand(band: number | null): Promise<ExamStateSnapshot> {
+  return storeCall("setTargetBand", { band });
 }
 
 // The session's operations. Each answers the state it left, which is shown

@@ -26,9 +26,35 @@ export interface ExamReport {
   parts: PartScore[];
 }
 
+// Where one report row's question stands in the paper: indexes into the
+// session's parts and that part's groups (null when not found), the type
+// the review names and its readable name, and its prompt line (null when it
+// has none).
+export interface ReviewedQuestion {
+  part: number | null;
+  group: number | null;
+  type: string;
+  typeName: string;
+  prompt: string | null;
+}
+
+// The band against the target band chosen on the history screen.
+export interface TargetDisplay {
+  formattedBand: string;
+  // "0.5 to go", or "Reached".
+  remaining: string;
+}
+
 // The band with one decimal and whether the section has the 40 questions the
-// band tables are defined for; null when there is no report to show.
+// band tables are defined for, each row's place in the paper (one per report
+// row, in its order), and the band against the target (null without one);
+// null when there is no report to show.
 export interface ReportDisplay {
   formattedBand: string;
   fullLength: boolean;
+  questions: ReviewedQuestion[];
+  target: TargetDisplay | null;
 }
+
+// The prompt line of a question that has no prompt of its own.
+export const promptMissing = "Complete the blank in the original question below.";

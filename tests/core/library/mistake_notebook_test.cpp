@@ -30,7 +30,8 @@ HistoryItem attempt(const std::string& id, double date, const std::string& libra
   item.info = {book, test, libraryId};
   item.objective = true;
   for (const Row& row : rows)
-    item.questions.push_back(MarkedQuestion{row.n, row.type, row.correct, row.given, row.expected});
+    item.questions.push_back(
+        MarkedQuestion{row.n, row.type, row.correct, row.given, row.expected, std::string(row.given).empty()});
   return item;
 }
 
@@ -98,6 +99,25 @@ TEST(MistakeNotebook, CountsEachQuestionOfEachTestAndSectionAcrossAttempts) {
   }
 }
 
+// The notebook can hide the rows whose answer was left blank: the latest
+// wrong attempt decides, as it gives the row's answer.
+TEST(MistakeNotebook, EachItemSaysWhetherItsLatestWrongAnswerWasBlank) {
+  std::vector<HistoryItem> entries = {
+      attempt("third", 300, "t1", "reading", {{1, "gap", true, "x", "x"}, {2, "gap", false, "", "x"}}),
+      attempt("second", 200, "t1", "reading", {{1, "gap", false, "", "x"}, {2, "gap", false, "y", "x"}}),
+      attempt("first", 100, "t1", "reading", {{1, "gap", false, "z", "x"}, {2, "gap", true, "x", "x"}}),
+  };
+  Json items = library::aggregateMistakes(pointers(entries));
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]["n"], 1);
+  EXPECT_EQ(items[0]["blank"], true);  // blank in the second attempt, right in the third
+  EXPECT_EQ(items[1]["n"], 2);
+  EXPECT_EQ(items[1]["blank"], true);
+  EXPECT_EQ(items[1]["given"], "");
+  entries.erase(entries.begin());
+  EXPECT_EQ(library::aggregateMistakes(pointers(entries))[1]["blank"], false);  // "y" in the second
+}
+
 TEST(MistakeNotebook, LeavesWritingAndSpeakingOut) {
   HistoryItem essay;
   essay.id = "w";
@@ -122,11 +142,11 @@ TEST(QuestionTypeErrorRates, OrdersTypesByErrorRateAndKeepsThoseWithoutErrors) {
   // gap 1/2, mcq 0/2, tfng 1/2, matching 1/1, map 1/2: equal rates keep the
   // order first seen (in listed order), mcq last at 0 %.
   Json expected = Json::parse(R"([
-    {"type": "matching", "attempts": 1, "wrong": 1, "percent": 100},
-    {"type": "gap", "attempts": 2, "wrong": 1, "percent": 50},
-    {"type": "tfng", "attempts": 2, "wrong": 1, "percent": 50},
-    {"type": "map", "attempts": 2, "wrong": 1, "percent": 50},
-    {"type": "mcq", "attempts": 2, "wrong": 0, "percent": 0}])");
+    {"type": "matching", "typeName": "Matching", "attempts": 1, "wrong": 1, "percent": 100},
+    {"type": "gap", "typeName": "Completion", "attempts": 2, "wrong": 1, "percent": 50},
+    {"type": "tfng", "typeName": "Tfng", "attempts": 2, "wrong": 1, "percent": 50},
+    {"type": "map", "typeName": "Map", "attempts": 2, "wrong": 1, "percent": 50},
+    {"type": "mcq", "typeName": "Multiple choice", "attempts": 2, "wrong": 0, "percent": 0}])");
   EXPECT_EQ(library::questionTypeErrorRates(pointers(entries)), expected);
   // Rounded as the screen shows it: 1 of 3 is 33 %, 2 of 3 is 67 %.
   std::vector<HistoryItem> thirds = {attempt("c", 1, "t1", "reading",

@@ -45,10 +45,11 @@ export function readingEntry(): { entry: ObjectiveEntry; review: ObjectiveReview
       formattedBand: "3.5",
       fullLength: false,
       questions: [
-        { part: 0, group: 0, type: "true-false-not-given", prompt: "Ships were slow." },
-        { part: 0, group: 0, type: "true-false-not-given", prompt: "Theft was rare." },
-        { part: 0, group: 1, type: "gap", prompt: null },
+        { part: 0, group: 0, type: "true-false-not-given", typeName: "True false not given", prompt: "Ships were slow." },
+        { part: 0, group: 0, type: "true-false-not-given", typeName: "True false not given", prompt: "Theft was rare." },
+        { part: 0, group: 1, type: "gap", typeName: "Completion", prompt: null },
       ],
+      highlights: "1 highlight range saved with this exam.",
     },
   };
 }
@@ -58,12 +59,14 @@ export function mistake(fields: Partial<MistakeItem>): MistakeItem {
     book: "Imported",
     test: 1,
     type: "gap",
+    typeName: "Completion",
     section: "reading",
     n: 1,
     wrong: 1,
     attempts: 1,
     given: "",
     expected: "x",
+    blank: (fields.given ?? "") === "",
     entryId: "entry-1",
     ...fields,
   };

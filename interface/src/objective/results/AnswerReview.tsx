@@ -1,11 +1,18 @@
 import { useState } from "preact/hooks";
-import type { ExamReport } from "../report";
+import type { ExamReport, ReviewedQuestion } from "../report";
 import { ReviewRow } from "./ReviewRow";
-import { incorrectCount, reviewedQuestions, type ReviewFilter } from "./reviewRules";
+import { incorrectCount, reviewedQuestions, unitWord, type ReviewFilter } from "./reviewRules";
 
-export function AnswerReview({ report }: { report: ExamReport }) {
+interface AnswerReviewProps {
+  report: ExamReport;
+  // Each report row's place and prompt, one for one.
+  places: readonly ReviewedQuestion[];
+}
+
+export function AnswerReview({ report, places }: AnswerReviewProps) {
   const [filter, setFilter] = useState<ReviewFilter>("all");
   const rows = reviewedQuestions(report, filter);
+  const unit = unitWord(report.parts);
   const filters: [ReviewFilter, string][] = [
     ["all", `All ${report.total}`],
     ["wrong", `Incorrect (${incorrectCount(report)})`],
@@ -26,8 +33,8 @@ export function AnswerReview({ report }: { report: ExamReport }) {
         <p class="review-empty">Nothing to show — every answer was correct.</p>
       ) : (
         <ol class="review-list">
-          {rows.map((row, index) => (
-            <ReviewRow key={`${row.n}-${index}`} row={row} />
+          {rows.map(({ row, index }) => (
+            <ReviewRow key={`${row.n}-${index}`} row={row} unit={unit} place={places[index]} />
           ))}
         </ol>
       )}

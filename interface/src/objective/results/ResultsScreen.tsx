@@ -54,7 +54,7 @@ export function ResultsScreen() {
       <ScoreCards report={report} display={display} />
       <PartScores parts={report.parts} />
       {audio.length > 0 && <ReplaySection audio={audio} />}
-      <AnswerReview report={report} />
+      <AnswerReview report={report} places={display.questions ?? []} />
     </main>
   );
 }

@@ -1,9 +1,17 @@
-import type { QuestionResult } from "../report";
+import { promptMissing, type QuestionResult, type ReviewedQuestion } from "../report";
 
-export function ReviewRow({ row }: { row: QuestionResult }) {
+interface ReviewRowProps {
+  row: QuestionResult;
+  // "Passage" or "Part", as the part scores name them.
+  unit: string;
+  place: ReviewedQuestion | undefined;
+}
+
+export function ReviewRow({ row, unit, place }: ReviewRowProps) {
   return (
     <li class="review-row">
       <span class="review-number">{row.n}</span>
+      <span class="review-context">{`${unit} ${row.part} · ${place?.prompt ?? promptMissing}`}</span>
       {row.correct ? (
         <span class="review-mark correct" role="img" aria-label="correct">
           ✓

@@ -12,6 +12,7 @@ export function ScoreCards({ report, display }: ScoreCardsProps) {
     ["Raw score", `${report.raw} / ${report.total}`],
     ["Incorrect", String(incorrectCount(report))],
   ];
+  const target = display.target;
   return (
     <>
       <dl class="score-cards">
@@ -19,6 +20,9 @@ export function ScoreCards({ report, display }: ScoreCardsProps) {
           <div class="score-card" key={label}>
             <dt>{label}</dt>
             <dd>{value}</dd>
+            {label === "Estimated Band" && target !== null && (
+              <dd class="score-target">{`Target ${target.formattedBand} · ${target.remaining}`}</dd>
+            )}
           </div>
         ))}
       </dl>

@@ -81,7 +81,7 @@ describe("AnswerReview", () => {
     ["a wrong answer is never marked accepted", row(4, { given: "b", correct: false, lenient: true }), "You: b", false],
     ["only spaces are an answer, not blank", row(5, { given: "  ", correct: false }), "You:   ", false],
   ])("%s", (_, question, given, italicBlank) => {
-    show(<AnswerReview report={report([question])} />);
+    show(<AnswerReview report={report([question])} places={[]} />);
     expect(text(".review-given")).toEqual([given]);
     expect(text(".review-given em")).toEqual(italicBlank ? ["blank"] : []);
     expect(text(".review-expected")).toEqual(["Answer: " + question.expected]);
@@ -91,6 +91,23 @@ describe("AnswerReview", () => {
     );
   });
 
+  it("shows each row's part and prompt in a line under its number, in the order of the report", () => {
+    const place = (prompt: string | null) => ({ part: 0, group: 0, type: "gap", typeName: "Completion", prompt });
+    const questions = [row(1), row(2, { part: 2, correct: false }), row(3, { part: 3 })];
+    const parts = [1, 2, 3].map((part) => ({ part, correct: 1, total: 1 }));
+    show(<AnswerReview report={report(questions, parts)} places={[place("Bees ___"), place("Which TWO?"), place(null)]} />);
+    expect(text(".review-context")).toEqual([
+      "Passage 1 · Bees ___",
+      "Passage 2 · Which TWO?",
+      "Passage 3 · Complete the blank in the original question below.",
+    ]);
+    // The filter keeps each row's own prompt.
+    act(() => [...root.querySelectorAll<HTMLButtonElement>(".review-filters button")][1].click());
+    expect(text(".review-context")).toEqual(["Passage 2 · Which TWO?"]);
+    show(<AnswerReview report={report([row(7, { part: 4, correct: false })])} places={[place("Where?")]} />);
+    expect(text(".review-context")).toEqual(["Part 4 · Where?"]);
+  });
+
   const filterButton = (name: RegExp) =>
     [...root.querySelectorAll<HTMLButtonElement>(".review-filters button")].find((button) => name.test(button.textContent ?? ""))!;
 
@@ -98,7 +115,7 @@ describe("AnswerReview", () => {
     ["some wrong", [row(1), row(2, { correct: false }), row(3, { correct: false, blank: true, given: "" })], "Incorrect (2)", [2, 3]],
     ["all right", [row(1), row(2)], "Incorrect (0)", "empty"],
   ])("the Incorrect filter, %s", (_, questions, label, shown) => {
-    show(<AnswerReview report={report(questions)} />);
+    show(<AnswerReview report={report(questions)} places={[]} />);
     expect(text(".review-filters button")).toEqual([`All ${questions.length}`, label]);
     expect(filterButton(/^All/).getAttribute("aria-pressed")).toBe("true");
     expect(text(".review-number")).toEqual(questions.map((question) => String(question.n)));
@@ -131,6 +148,7 @@ describe("ResultsScreen", () => {
       contrast: "bw",
       textSize: "regular",
       splitRatio: 0.5,
+      targetBand: null,
       ...fields,
     };
   }
@@ -147,7 +165,8 @@ describe("ResultsScreen", () => {
     vi.stubGlobal("location", { replace: (path: string) => replaced.push(path), assign: () => {} });
   });
 
-  const finished = () => state({ report: report([row(1)]), reportDisplay: { formattedBand: "9.0", fullLength: false } });
+  const display = { formattedBand: "9.0", fullLength: false, questions: [], target: null };
+  const finished = () => state({ report: report([row(1)]), reportDisplay: display });
 
   it("waits for the store, then sends the candidate home when there is no result", async () => {
     await mount(undefined);
@@ -166,6 +185,13 @@ describe("ResultsScreen", () => {
     expect(boundary.exits).toBe(1);
     await mount(finished());
     expect(boundary.exits).toBe(2);
+  });
+
+  it("adds the target under the band card when one is set", async () => {
+    await mount(finished());
+    expect(root.querySelector(".score-target")).toBeNull();
+    await mount(state({ report: report([row(1)]), reportDisplay: { ...display, target: { formattedBand: "7.0", remaining: "0.5 to go" } } }));
+    expect(text(".score-card:first-child dd")).toEqual(["9.0", "Target 7.0 · 0.5 to go"]);
   });
 
   it("hands a section of a mock to the mock coordinator, showing no score", async () => {

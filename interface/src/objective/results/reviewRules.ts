@@ -13,8 +13,11 @@ export function unitWord(parts: readonly PartScore[]): "Passage" | "Part" {
   return parts.length === 3 ? "Passage" : "Part";
 }
 
-export function reviewedQuestions(report: ExamReport, filter: ReviewFilter): QuestionResult[] {
-  return filter === "all" ? report.questions : report.questions.filter((row) => !row.correct);
+// The rows shown, each with its place in the report (where its review
+// facts are).
+export function reviewedQuestions(report: ExamReport, filter: ReviewFilter): { row: QuestionResult; index: number }[] {
+  const rows = report.questions.map((row, index) => ({ row, index }));
+  return filter === "all" ? rows : rows.filter(({ row }) => !row.correct);
 }
 
 // The share of a part's questions answered correctly, 0 for a part without
