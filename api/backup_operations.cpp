@@ -74,7 +74,10 @@ void registerBackupOperations(Dispatcher& dispatcher, Engine& engine) {
   dispatcher.add(
       "undoLastRestore",
       [&dispatcher](const Arguments&) -> Result<Json> {
-        return Json{{"replaced", TAVRIN_TRY(dispatcher.undoLastRestore()).string()}};
+        // Taken before the answer is built: leaving in the middle of an
+        // initializer list would leak the members already made.
+        std::filesystem::path replaced = TAVRIN_TRY(dispatcher.undoLastRestore());
+        return Json{{"replaced", replaced.string()}};
       },
       OperationOptions{.restartsEngine = true});
 }

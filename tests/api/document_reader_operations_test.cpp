@@ -43,6 +43,7 @@ class DocumentReaderOperations : public ExamFixture {
 // Both ways a document reaches a reader: the single-section source and a
 // file added to a whole test.
 TEST_F(DocumentReaderOperations, TheExamAnswersWhileABombIsReadAndTheBombEndsInOneSentence) {
+  std::uint64_t memoryAtStart = restartPeakMemory();
   start();
   for (std::string operation : {"extractSourceText", "addSourceFile"}) {
     SCOPED_TRACE(operation);
@@ -62,10 +63,11 @@ TEST_F(DocumentReaderOperations, TheExamAnswersWhileABombIsReadAndTheBombEndsInO
     EXPECT_EQ(refused.error(), "Error: The PDF took too long to read.");
     EXPECT_EQ(reading(), 0u);
   }
-  EXPECT_LT(statusBytes(::getpid(), "VmHWM:"), readerLimits_.memory);
+  EXPECT_LT(peakMemoryAbove(memoryAtStart), readerLimits_.memory);
 }
 
 TEST_F(DocumentReaderOperations, ABombOfAPageFailsItsRenderingAndTheBookStaysOpen) {
+  std::uint64_t memoryAtStart = restartPeakMemory();
   readerLimits_.time = 3s;
   open();
   // Opening reads the page tree, not the page's drawing: the bomb opens.
@@ -82,7 +84,7 @@ TEST_F(DocumentReaderOperations, ABombOfAPageFailsItsRenderingAndTheBookStaysOpe
   Answer good = callRaw("openBookPdf", boxedBook(2), {{"name", "Book 5.pdf"}});
   ASSERT_TRUE(good.ok()) << good.error();
   EXPECT_TRUE(call("renderPdfPage", {{"document", good.value["document"]}, {"page", 2}, {"width", 105}}).ok());
-  EXPECT_LT(statusBytes(::getpid(), "VmHWM:"), readerLimits_.memory);
+  EXPECT_LT(peakMemoryAbove(memoryAtStart), readerLimits_.memory);
 }
 
 TEST_F(DocumentReaderOperations, StoppingTheEngineEndsABombAtOnce) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,21 @@ inline std::uint64_t statusBytes(pid_t pid, const std::string& field) {
   while (std::getline(status, line))
     if (line.rfind(field, 0) == 0) return std::stoull(line.substr(field.size())) * 1024;
   return 0;
+}
+
+// Sets this process's peak memory (VmHWM) back to what it holds now and
+// answers that. A test that runs after others in one process (the sanitizer
+// run) thereby sees only the peak of its own work.
+inline std::uint64_t restartPeakMemory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return statusBytes(::getpid(), "VmRSS:");
+}
+
+// How far this process's memory rose above `start` (restartPeakMemory's
+// answer) at its peak since.
+inline std::uint64_t peakMemoryAbove(std::uint64_t start) {
+  std::uint64_t peak = statusBytes(::getpid(), "VmHWM:");
+  return peak > start ? peak - start : 0;
 }
 
 }  // namespace tavrin::testing

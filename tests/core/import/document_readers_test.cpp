@@ -44,6 +44,7 @@ ReaderLimits limits(std::chrono::milliseconds time, std::uint64_t memory, std::s
 }
 
 TEST(DocumentReaders, EachWayAReaderFailsGivesItsKindsSentence) {
+  std::uint64_t memoryAtStart = testing::restartPeakMemory();
   std::string good = testing::pdfDocument({testing::pdfColumnPage({"Section 1"})});
   std::string docx = testing::docxFile(testing::docxParagraph(testing::docxRun("Questions 1-10")));
   struct Case {
@@ -81,7 +82,7 @@ TEST(DocumentReaders, EachWayAReaderFailsGivesItsKindsSentence) {
   }
   // The memory a bomb took stayed in its process, under the limit there,
   // never in this one.
-  EXPECT_LT(testing::statusBytes(::getpid(), "VmHWM:"), 1024 * kMegabyte);
+  EXPECT_LT(testing::peakMemoryAbove(memoryAtStart), 1024 * kMegabyte);
 }
 
 TEST(DocumentReaders, AGoodDocumentReadsWithinTheLimitsAndTheReaderGoes) {
