@@ -189,7 +189,9 @@ TEST_F(BundleReadOrder, StagesOnlyWhatTheCallsSinceWouldHaveLeft) {
     EXPECT_EQ(read.value["assets"][0]["type"], "image/gif");
     EXPECT_EQ(read.value["package"]["sections"]["writing"]["tasks"][0]["image"], read.value["assets"][0]["ref"]);
     EXPECT_EQ(staged(refsOf(read)), c.readStaged);
-    if (!c.alsoStaged.empty()) EXPECT_TRUE(staged(c.alsoStaged));
+    if (!c.alsoStaged.empty()) {
+      EXPECT_TRUE(staged(c.alsoStaged));
+    }
   }
   // The engine goes on answering in order after all of them.
   EXPECT_TRUE(call("exam.answer", {{"n", 2}, {"value", "way"}}).ok());
