@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/becomes.hpp"
 #include "tests/support/book_pdfs.hpp"
 #include "tests/support/child_processes.hpp"
 #include "tests/support/exam_fixture.hpp"
@@ -20,16 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::uint64_t kMegabyte = 1'048'576;
-
-template <typename Condition>
-bool becomes(Condition condition, std::chrono::seconds within = 60s) {
-  auto end = std::chrono::steady_clock::now() + within;
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return condition();
-}
 
 class DocumentReaderOperations : public ExamFixture {
  protected:

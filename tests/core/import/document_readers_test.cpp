@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/import/document_readers.hpp"
+#include "tests/support/becomes.hpp"
 #include "tests/support/child_processes.hpp"
 #include "tests/support/docx_package.hpp"
 #include "tests/support/pdf_builder.hpp"
@@ -23,17 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::uint64_t kMegabyte = 1'048'576;
-
-// Waits for a state, never for a fixed time; generous, for a busy machine.
-template <typename Condition>
-bool becomes(Condition condition, std::chrono::seconds within = 60s) {
-  auto end = std::chrono::steady_clock::now() + within;
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return condition();
-}
+using testing::becomes;
 
 ReaderLimits limits(std::chrono::milliseconds time, std::uint64_t memory, std::string program = "") {
   ReaderLimits set;
