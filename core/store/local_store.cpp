@@ -48,6 +48,18 @@ Result<Unit> LocalStore::writeRecordText(const std::string& key, const std::stri
   });
 }
 
+Result<Unit> LocalStore::writeRecordTexts(const std::vector<RecordText>& records) {
+  Connection* db = TAVRIN_TRY(database_.connection());
+  return db->transaction(Durability::Normal, [&]() -> Result<Unit> {
+    Query query = TAVRIN_TRY(db->query("INSERT OR REPLACE INTO records (key, value) VALUES (?1, ?2)"));
+    for (const RecordText& record : records) {
+      TAVRIN_TRY(query.bind(1, record.key).bind(2, record.text).run());
+      query.reset();
+    }
+    return Unit{};
+  });
+}
+
 std::shared_ptr<WriteQueue::Ticket> LocalStore::queueRecordWrite(const std::string& key, std::string text,
                                                                  bool replacing) {
   WriteQueue::Write write = [this, key, text = std::move(text)] { return writeRecordText(key, text); };
@@ -70,6 +82,11 @@ void LocalStore::putRecordTextHeld(const std::string& key, std::string text, std
 
 Result<Unit> LocalStore::putRecord(const std::string& key, const Json& value) {
   return queue_.writeAndWait(queueKey(key), [this, key, text = jsonText(value)] { return writeRecordText(key, text); });
+}
+
+Result<Unit> LocalStore::putRecordTexts(std::vector<RecordText> records) {
+  std::string key = records.empty() ? std::string() : records.front().key;
+  return queue_.writeAndWait(queueKey(key), [this, records = std::move(records)] { return writeRecordTexts(records); });
 }
 
 void LocalStore::putRecordInBackground(const std::string& key, const Json& value) {
@@ -119,6 +136,20 @@ Result<std::vector<LocalStore::RecordText>> LocalStore::listRecordTexts(const st
       records.push_back(RecordText{std::move(key), query.text(1)});
     }
     return records;
+  });
+}
+
+Result<Unit> LocalStore::eachRecordText(const std::string& prefix, const EachRecord& each) {
+  Connection* db = TAVRIN_TRY(database_.connection());
+  return db->read([&]() -> Result<Unit> {
+    Query query = TAVRIN_TRY(db->query("SELECT key, value FROM records WHERE key >= ?1 ORDER BY key"));
+    query.bind(1, prefix);
+    while (TAVRIN_TRY(query.step())) {
+      std::string_view key = query.blobView(0);
+      if (!key.starts_with(prefix)) break;
+      TAVRIN_TRY(each(key, query.blobView(1)));
+    }
+    return Unit{};
   });
 }
 
