@@ -161,6 +161,12 @@ Result<Connection::ChangeCount> LocalStore::changesMade() {
 Result<std::string> LocalStore::putAsset(std::string bytes, const std::string& type, const std::string& id) {
   Connection* db = TAVRIN_TRY(database_.connection());
   std::string entry = id.empty() ? randomUuid() : id;
+  // Noted before it is written: a sweep that finds the medium stored also
+  // finds it noted.
+  {
+    std::lock_guard lock(pageMediaMutex_);
+    if (pageBegun_) pageMedia_.insert(entry);
+  }
   TAVRIN_TRY(db->transaction(Durability::Normal, [&]() -> Result<Unit> {
     Query query = TAVRIN_TRY(db->query("INSERT OR REPLACE INTO assets (id, type, bytes) VALUES (?1, ?2, ?3)"));
     return query.bind(1, entry).bind(2, type).bindBlob(3, bytes).run();
@@ -197,6 +203,12 @@ Result<Unit> LocalStore::deleteAsset(const std::string& ref) {
   });
 }
 
+void LocalStore::pageBegins() {
+  std::lock_guard lock(pageMediaMutex_);
+  pageBegun_ = true;
+  pageMedia_.clear();
+}
+
 Result<int> LocalStore::sweepUnreferencedAssets() {
   TAVRIN_TRY(flushWrites());
   Connection* db = TAVRIN_TRY(database_.connection());
@@ -226,6 +238,9 @@ Result<int> LocalStore::sweepUnreferencedAssets() {
   Connection::ChangeCount before = TAVRIN_TRY(db->changesMade());
   if (lastSweep_ && lastSweep_->changes == before && lastSweep_->journalled == journalled) return 0;
 
+  // A medium spared for the current page is not referenced: the next sweep
+  // must look again, whatever has changed.
+  bool sparedAny = false;
   Result<int> swept = db->transaction(Durability::Normal, [&]() -> Result<int> {
     Query records = TAVRIN_TRY(db->query("SELECT value FROM records"));
     while (TAVRIN_TRY(records.step())) {
@@ -235,10 +250,22 @@ Result<int> LocalStore::sweepUnreferencedAssets() {
       if (mayReferToMedia(text)) collectAssetIds(TAVRIN_TRY(parseStored(text)), referenced);
     }
 
+    std::unordered_set<std::string> pageMedia;
+    {
+      std::lock_guard lock(pageMediaMutex_);
+      pageMedia = pageMedia_;
+    }
     std::vector<std::string> unreferenced;
     Query assets = TAVRIN_TRY(db->query("SELECT id FROM assets"));
-    while (TAVRIN_TRY(assets.step()))
-      if (std::string id = assets.text(0); !referenced.contains(id)) unreferenced.push_back(std::move(id));
+    while (TAVRIN_TRY(assets.step())) {
+      std::string id = assets.text(0);
+      if (referenced.contains(id)) continue;
+      if (pageMedia.contains(id)) {
+        sparedAny = true;
+        continue;
+      }
+      unreferenced.push_back(std::move(id));
+    }
 
     Query remove = TAVRIN_TRY(db->query("DELETE FROM assets WHERE id = ?1"));
     for (const std::string& id : unreferenced) {
@@ -247,7 +274,8 @@ Result<int> LocalStore::sweepUnreferencedAssets() {
     }
     return static_cast<int>(unreferenced.size());
   });
-  if (swept.ok()) lastSweep_ = SweepState{TAVRIN_TRY(db->changesMade()), std::move(journalled)};
+  if (swept.ok() && !sparedAny) lastSweep_ = SweepState{TAVRIN_TRY(db->changesMade()), std::move(journalled)};
+  if (sparedAny) lastSweep_.reset();
   return swept;
 }
 

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/common/json.hpp"
@@ -76,8 +78,14 @@ class LocalStore {
   // Whether an "asset:" reference is stored, without reading its bytes.
   Result<bool> hasAsset(const std::string& ref);
   Result<Unit> deleteAsset(const std::string& ref);
-  // Deletes every media entry no record or journal entry refers to.
+  // Deletes every media entry no record or journal entry refers to, except
+  // those the page now working on the data stored (putAsset since
+  // pageBegins): a page stores a medium before the record that names it, and
+  // its sweep may run in between. The next page's sweep removes them when
+  // nothing names them by then.
   Result<int> sweepUnreferencedAssets();
+  // A new page of the interface holds the data from now on.
+  void pageBegins();
 
   // Runs `body` in one read-write transaction over records and media, in its
   // turn on the queue's thread (WriteQueue::runInTurn): committed when the
@@ -108,6 +116,10 @@ class LocalStore {
   Journal& journal_;
   RecordingStore& recordings_;
   std::optional<SweepState> lastSweep_;
+  // The media the current page stored, once a page has begun.
+  std::mutex pageMediaMutex_;
+  bool pageBegun_ = false;
+  std::unordered_set<std::string> pageMedia_;
 };
 
 template <typename Body>

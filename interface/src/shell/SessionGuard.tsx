@@ -38,6 +38,20 @@ function followEngine(lock: HeldLock, showRefusal: () => void): () => void {
   return startLiveLink({ identity: lock.identity, onLockNotHeld: lock.renew });
 }
 
+// Media no stored record refers to are removed once the screen has been
+// painted: the first screen never waits for a read of every record. The
+// sweep goes through the one client queue, behind the calls the screen made
+// as it opened and ahead of anything the user does next, so it never runs
+// between a medium being stored and the save that names it. A failure keeps
+// the media until a later page sweeps; nothing on this page depends on it.
+function sweepAfterFirstPaint(removed: () => boolean) {
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      if (!removed()) callEngine("sweepUnreferencedAssets").catch(() => {});
+    }, 0),
+  );
+}
+
 // Brings the local data into memory for exactly one page at a time, and
 // shows the screen only once all of it has loaded. Nothing is retried: a
 // failure stays on screen until the page is reloaded.
@@ -66,8 +80,8 @@ export function SessionGuard({ children }: { children?: ComponentChildren }) {
         lock = acquired.lock;
         stopLink = followEngine(acquired.lock as HeldLock, () => show(alreadyOpenMessage));
         await Promise.all([hydrateExamStore(), callEngine("hydrateWorkSession")]);
-        await callEngine("sweepUnreferencedAssets");
         show("ready");
+        sweepAfterFirstPaint(() => removed);
       } catch (error) {
         show(startupFailure(error));
       }
