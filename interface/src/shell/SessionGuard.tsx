@@ -2,7 +2,7 @@ import type { ComponentChildren } from "preact";
 import { useEffect, useState } from "preact/hooks";
 import { hydrateExamStore } from "../objective/examStore";
 import { startLiveLink } from "../store/liveLink";
-import { callBesideQueue, callEngine } from "./engine";
+import { callBesideQueue, callEngine, whenCallsAnswered } from "./engine";
 import { setRestartSteps } from "./engineRun";
 import { installExitGuard } from "./exitGuard";
 import { failureText } from "./failureText";
@@ -39,15 +39,17 @@ function followEngine(lock: HeldLock, showRefusal: () => void): () => void {
 }
 
 // Media no stored record refers to are removed once the screen has been
-// painted: the first screen never waits for a read of every record. The
-// sweep goes through the one client queue, behind the calls the screen made
-// as it opened and ahead of anything the user does next, so it never runs
-// between a medium being stored and the save that names it. A failure keeps
-// the media until a later page sweeps; nothing on this page depends on it.
+// painted and its first calls answered: the first screen never waits for a
+// read of every record. The engine spares whatever this page stores itself
+// (a medium goes in before the record that names it), so the sweep may come
+// at any moment after that. A failure keeps the media until a later page
+// sweeps; nothing on this page depends on it.
 function sweepAfterFirstPaint(removed: () => boolean) {
   requestAnimationFrame(() =>
     setTimeout(() => {
-      if (!removed()) callEngine("sweepUnreferencedAssets").catch(() => {});
+      void whenCallsAnswered().then(() => {
+        if (!removed()) callEngine("sweepUnreferencedAssets").catch(() => {});
+      });
     }, 0),
   );
 }
@@ -81,7 +83,6 @@ export function SessionGuard({ children }: { children?: ComponentChildren }) {
         stopLink = followEngine(acquired.lock as HeldLock, () => show(alreadyOpenMessage));
         await Promise.all([hydrateExamStore(), callEngine("hydrateWorkSession")]);
         show("ready");
-        sweepAfterFirstPaint(() => removed);
       } catch (error) {
         show(startupFailure(error));
       }
@@ -95,6 +96,17 @@ export function SessionGuard({ children }: { children?: ComponentChildren }) {
       lock?.release();
     };
   }, []);
+
+  // After the screen's own effects, which make its first calls: the sweep
+  // goes behind them.
+  useEffect(() => {
+    if (state !== "ready") return;
+    let left = false;
+    sweepAfterFirstPaint(() => left);
+    return () => {
+      left = true;
+    };
+  }, [state]);
 
   if (state === "ready") return <>{children}</>;
   return <StartupView failure={state === "loading" ? undefined : state} />;
