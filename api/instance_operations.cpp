@@ -22,7 +22,9 @@ void registerInstanceOperations(Dispatcher& dispatcher, Engine& engine) {
         if (!engine.ownsDataFolder()) return *engine.lockRefusal();
         std::string owner = TAVRIN_TRY(pageId(arguments, "owner"));
         std::string page = TAVRIN_TRY(pageId(arguments, "page"));
+        std::uint64_t pages = engine.pageLock().pagesGranted();
         TAVRIN_TRY(engine.pageLock().acquire(owner, page, engine.time().monotonicMilliseconds()));
+        if (engine.pageLock().pagesGranted() != pages) engine.store().pageBegins();
         Json granted = Json::object();
         granted["leaseMilliseconds"] = engine.pageLock().leaseMilliseconds();
         return granted;

@@ -6,6 +6,11 @@
 // entries) against a bare listRecords of the same records, which only reads
 // and parses them; both through the dispatcher, answers written out as the
 // fronts send them, alternating in the same process on the same file.
+//
+// The same mix at 100, 2,000 and 10,000 entries: what the engine holds once
+// the history and the notebook have opened (and its peak on the way), in a
+// process of its own, beside the entries' stored size; and the first load of
+// a fresh engine against a bare read of the same rows.
 // The data folder is $TAVRIN_BENCH_DIR, else a fresh folder under /var/tmp.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +20,7 @@
 
 #include "bench/bench_papers.hpp"
 #include "bench/bench_support.hpp"
+#include "bench/screen_memory.hpp"
 #include "core/engine.hpp"
 
 namespace {
@@ -169,6 +175,51 @@ void HistoryOfTwoThousandEntries(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(HistoryOfTwoThousandEntries)->Iterations(1)->Unit(benchmark::kSecond);
+
+void HistoryMemoryAtEachSize(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  std::filesystem::path folder = tavrin::bench::freshFolder("history-" + std::to_string(entries));
+  double bytes = 0;
+  {
+    tavrin::Engine engine(folder);
+    Dispatcher dispatcher(engine);
+    Templates templates{sitObjective(dispatcher, "reading", state), sitObjective(dispatcher, "listening", state),
+                        sitWork(dispatcher, "writing", state), sitWork(dispatcher, "speaking", state)};
+    for (int i = 0; i < entries; ++i) {
+      std::string text = entryNumber(templates, i).dump();
+      bytes += static_cast<double>(text.size());
+      engine.store().putRecordTextInBackground("history:entry-" + std::to_string(i), std::move(text));
+    }
+    if (!engine.store().flushWrites().ok()) state.SkipWithError("cannot store the entries");
+  }
+  for (auto _ : state) {
+    double first = 0, bare = 0;
+    {
+      tavrin::Engine engine(folder);
+      Dispatcher dispatcher(engine);
+      first = timedCall(dispatcher, {"loadHistory", "{}", {}}, state);
+      auto start = tavrin::bench::Clock::now();
+      std::size_t read = 0;
+      (void)engine.store().eachRecordText("history:", [&](std::string_view, std::string_view text) {
+        read += text.size();
+        return tavrin::Result<tavrin::Unit>(tavrin::Unit{});
+      });
+      bare = tavrin::bench::millisecondsSince(start);
+      if (read == 0) state.SkipWithError("the bare read failed");
+    }
+    tavrin::bench::ScreenMemory memory = tavrin::bench::screenMemory(folder, "history", state);
+    state.counters["entries"] = entries;
+    state.counters["load"] = tavrin::bench::loadAverage();
+    state.counters["stored_MB"] = bytes / 1'048'576.0;
+    state.counters["engine_MB"] = memory.after;
+    state.counters["peak_MB"] = memory.peak;
+    state.counters["first_load_ms"] = first;
+    state.counters["bare_read_ms"] = bare;
+    state.counters["first_ratio"] = first / bare;
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(HistoryMemoryAtEachSize)->Arg(100)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

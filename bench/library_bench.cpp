@@ -12,6 +12,14 @@
 // before it replaces anything (checkStoredDocuments); it is timed against the
 // restore's own preparation of the same file in the same run (stageRestore:
 // the copy, the integrity and schema checks, the split), alternately.
+//
+// The library screen's libraryOverview at 10, 100, 500 and 2,000 such
+// packages, stored past the library as an earlier version left them (no
+// summaries): the first overview, which makes the summaries; the first after
+// a restart, and the later ones, each against a bare read of the same package
+// rows (every row stepped through with its text in hand, nothing parsed) in
+// the same run; and the engine's memory after the screen opens, in a process
+// of its own.
 // The data folder is $TAVRIN_BENCH_DIR, else a fresh folder under /var/tmp.
 #include <benchmark/benchmark.h>
 
@@ -24,6 +32,7 @@
 
 #include "bench/bench_papers.hpp"
 #include "bench/bench_support.hpp"
+#include "bench/screen_memory.hpp"
 #include "core/content/package.hpp"
 #include "core/engine.hpp"
 #include "core/store/backup_reader.hpp"
@@ -114,6 +123,83 @@ void ListLibraryOfFiveHundredPackages(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(ListLibraryOfFiveHundredPackages)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Every stored package row read as the listing reads them, with nothing done
+// to them: the reference the overview is measured against.
+double bareReadOfThePackages(tavrin::Engine& engine, benchmark::State& state) {
+  std::size_t bytes = 0;
+  auto start = Clock::now();
+  auto read = engine.store().eachRecordText("library:", [&](std::string_view, std::string_view text) {
+    bytes += text.size();
+    return tavrin::Result<tavrin::Unit>(tavrin::Unit{});
+  });
+  double ms = millisecondsSince(start);
+  if (!read.ok() || bytes == 0) state.SkipWithError("the bare read failed");
+  return ms;
+}
+
+void LibraryOverviewAtEachSize(benchmark::State& state) {
+  const int packages = static_cast<int>(state.range(0));
+  std::filesystem::path folder = freshFolder("overview-" + std::to_string(packages));
+  {
+    tavrin::Engine engine(folder);
+    for (int i = 0; i < packages; ++i) {
+      Json package = fullPackage(i);
+      engine.store().putRecordInBackground("library:" + package["id"].get<std::string>(), package);
+    }
+    if (!engine.store().flushWrites().ok()) state.SkipWithError("cannot store the packages");
+  }
+  const tavrin::api::Request overview{"libraryOverview", "{}", {}};
+  constexpr int kRestarts = 5;
+  for (auto _ : state) {
+    double building = 0, buildingBare = 0;
+    {
+      tavrin::Engine engine(folder);
+      tavrin::api::Dispatcher dispatcher(engine);
+      building = tavrin::bench::timedCall(dispatcher, overview, state);
+      buildingBare = bareReadOfThePackages(engine, state);
+    }
+    // The first call of a fresh engine each time, the overview and the bare
+    // read taking turns at going first.
+    std::vector<double> first, firstBare;
+    for (int round = 0; round < kRestarts; ++round) {
+      tavrin::Engine engine(folder);
+      tavrin::api::Dispatcher dispatcher(engine);
+      if (round % 2 == 0) {
+        first.push_back(tavrin::bench::timedCall(dispatcher, overview, state));
+        firstBare.push_back(bareReadOfThePackages(engine, state));
+      } else {
+        firstBare.push_back(bareReadOfThePackages(engine, state));
+        first.push_back(tavrin::bench::timedCall(dispatcher, overview, state));
+      }
+    }
+    std::vector<double> later, bare;
+    {
+      tavrin::Engine engine(folder);
+      tavrin::api::Dispatcher dispatcher(engine);
+      (void)tavrin::bench::timedCall(dispatcher, overview, state);
+      for (int round = 0; round < kRounds; ++round) {
+        later.push_back(tavrin::bench::timedCall(dispatcher, overview, state));
+        bare.push_back(bareReadOfThePackages(engine, state));
+      }
+    }
+    tavrin::bench::ScreenMemory memory = tavrin::bench::screenMemory(folder, "library", state);
+    state.counters["tests"] = packages;
+    state.counters["load"] = tavrin::bench::loadAverage();
+    state.counters["building_ms"] = building;
+    state.counters["building_ratio"] = building / buildingBare;
+    state.counters["first_ms"] = median(first);
+    state.counters["first_bare_ms"] = median(firstBare);
+    state.counters["first_ratio"] = median(first) / median(firstBare);
+    state.counters["later_ms"] = median(later);
+    state.counters["bare_ms"] = median(bare);
+    state.counters["later_ratio"] = median(later) / median(bare);
+    state.counters["engine_MB"] = memory.after;
+    state.counters["peak_MB"] = memory.peak;
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(LibraryOverviewAtEachSize)->Arg(10)->Arg(100)->Arg(500)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
 
 void CheckTheDocumentsOfABackupOfFiveHundredPackages(benchmark::State& state) {
   std::filesystem::path folder = freshFolder("restore-check");

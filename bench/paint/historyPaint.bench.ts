@@ -6,8 +6,8 @@ import { seedHistory } from "./historySeed";
 // entries: from the start of the navigation to /history until the first
 // row's text is painted (Element Timing), the median of several loads. Each
 // load is split into what comes before the screen (the page's files and its
-// start-up: lock, stores, media sweep), the engine's loadHistory, and the
-// drawing after it. Measured twice: with the files as Chromium asks for them,
+// start-up: lock and stores; the media sweep follows the first paint), the
+// engine's loadHistory, and the drawing after it. Measured twice: with the files as Chromium asks for them,
 // and sent uncompressed.
 const entryCount = Number(process.env.TAVRIN_HISTORY_ENTRIES ?? 2000);
 const loads = Number(process.env.TAVRIN_PAINT_LOADS ?? 9);
@@ -54,7 +54,7 @@ async function measureLoads(page: Page, app: ServedApp): Promise<Load[]> {
           .map((entry) => [new URL(entry.name).pathname.slice("/api/".length), entry.responseEnd - entry.requestStart]),
       );
       return {
-        startupDone: request("sweepUnreferencedAssets").responseEnd,
+        startupDone: request("hydrateWorkSession").responseEnd,
         startupCalls,
         historyAsked: request("loadHistory").requestStart,
         historyAnswered: request("loadHistory").responseEnd,

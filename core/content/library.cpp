@@ -1,14 +1,14 @@
 #include "core/content/library.hpp"
 
 #include "core/common/json_reader.hpp"
+#include "core/common/text_fingerprint.hpp"
 #include "core/content/library_cleanup.hpp"
 #include "core/content/package.hpp"
+#include "core/content/package_summary.hpp"
 
 namespace tavrin::content {
 
 namespace {
-
-constexpr std::string_view kLibraryPrefix = "library:";
 
 std::string libraryKey(const Json& package) { return std::string(kLibraryPrefix) + package["id"].get<std::string>(); }
 
@@ -35,54 +35,94 @@ Result<Json> readStoredPackage(std::string_view text) {
   return validatePackage(parsed.value());
 }
 
-Result<std::vector<std::string>> Library::validatedTexts() {
+Result<Unit> Library::eachListedPackage(bool withTexts, const EachListed& each) {
   TAVRIN_TRY(cleanLegacyLibrary());
-  std::vector<store::LocalStore::RecordText> stored = TAVRIN_TRY(store_.listRecordTexts(std::string(kLibraryPrefix)));
-  std::lock_guard lock(validatedMutex_);
-  std::map<std::string, ValidatedPackage> seen;
-  std::vector<std::string> texts;
-  texts.reserve(stored.size());
-  for (store::LocalStore::RecordText& record : stored) {
-    auto known = validated_.find(record.key);
-    if (known != validated_.end() && known->second.stored == record.text) {
-      texts.push_back(known->second.validated.empty() ? record.text : known->second.validated);
-      seen.insert(validated_.extract(known));
-      continue;
+  std::map<std::string, KeptSummary, std::less<>> kept;
+  TAVRIN_TRY(store_.eachRecordText(std::string(kSummaryPrefix),
+                                   [&](std::string_view key, std::string_view text) -> Result<Unit> {
+                                     if (std::optional<KeptSummary> summary = readKeptSummary(text))
+                                       kept.emplace(packageKeyOf(key), std::move(*summary));
+                                     return Unit{};
+                                   }));
+
+  std::vector<store::LocalStore::RecordText> made;
+  auto meet = [&](std::string_view key, std::string_view stored) -> Result<Unit> {
+    std::string print = text::fingerprint(stored);
+    ListedPackage listed;
+    auto summary = kept.find(key);
+    bool matches = summary != kept.end() && summary->second.package == print;
+    std::optional<KeptSummary> found;
+    if (summary != kept.end()) {
+      if (matches) found = std::move(summary->second);
+      kept.erase(summary);
+    }
+    if (found && (found->asStored || !withTexts)) {
+      listed.summary = std::move(found->summary);
+      listed.validated = stored;
+      return each(listed);
+    }
+    if (found) {
+      std::lock_guard lock(revalidatedMutex_);
+      auto known = revalidated_.find(key);
+      if (known != revalidated_.end() && known->second.stored == print) {
+        listed.summary = std::move(found->summary);
+        listed.validated = known->second.validated;
+        return each(listed);
+      }
     }
     ++validatedByListing_;
-    std::string validated = jsonText(TAVRIN_TRY(readStoredPackage(record.text)));
-    texts.push_back(validated);
-    if (validated == record.text) validated.clear();
-    seen.emplace(std::move(record.key), ValidatedPackage{std::move(record.text), std::move(validated)});
-  }
-  // What is no longer stored is forgotten.
-  validated_ = std::move(seen);
-  return texts;
+    Json package = TAVRIN_TRY(readStoredPackage(stored));
+    KeptSummary fresh = summaryOfStored(package, stored);
+    if (!found) made.push_back({summaryKeyOf(key), keptSummaryText(fresh)});
+    std::string validated;
+    if (!fresh.asStored) {
+      validated = jsonText(package);
+      std::lock_guard lock(revalidatedMutex_);
+      revalidated_.insert_or_assign(std::string(key), Revalidated{print, validated});
+    }
+    listed.summary = std::move(fresh.summary);
+    listed.validated = fresh.asStored ? stored : std::string_view(validated);
+    return each(listed);
+  };
+  TAVRIN_TRY(store_.eachRecordText(std::string(kLibraryPrefix), meet));
+
+  // What is left of the kept summaries belongs to no stored package (one
+  // removed by the clean-up or by hand) and goes with the new ones.
+  if (made.empty() && kept.empty()) return Unit{};
+  (void)store_.transaction([&](store::StoreTransaction& changes) -> Result<Unit> {
+    for (const store::LocalStore::RecordText& summary : made)
+      TAVRIN_TRY(changes.putRecordText(summary.key, summary.text));
+    for (const auto& [packageKey, summary] : kept) TAVRIN_TRY(changes.deleteRecord(summaryKeyOf(packageKey)));
+    return Unit{};
+  });
+  return Unit{};
 }
 
-void Library::rememberValidated(const std::string& key, const std::string& text) {
-  std::lock_guard lock(validatedMutex_);
-  validated_.insert_or_assign(key, ValidatedPackage{text, ""});
+Result<std::vector<Json>> Library::testSummaries() {
+  std::vector<Json> summaries;
+  TAVRIN_TRY(eachListedPackage(false, [&](ListedPackage& listed) -> Result<Unit> {
+    summaries.push_back(std::move(listed.summary));
+    return Unit{};
+  }));
+  return summaries;
 }
 
 Result<Json> Library::listLibrary() {
-  std::vector<std::string> texts = TAVRIN_TRY(validatedTexts());
   Json packages = Json::array();
-  for (const std::string& text : texts) packages.push_back(TAVRIN_TRY(readJson(text)));
+  TAVRIN_TRY(eachListedPackage(true, [&](ListedPackage& listed) -> Result<Unit> {
+    packages.push_back(TAVRIN_TRY(readJson(listed.validated)));
+    return Unit{};
+  }));
   return packages;
 }
 
 Result<std::string> Library::listLibraryText() {
-  std::vector<std::string> texts = TAVRIN_TRY(validatedTexts());
-  std::size_t size = 2;
-  for (const std::string& text : texts) size += text.size() + 1;
-  std::string listing;
-  listing.reserve(size);
-  listing += '[';
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) listing += ',';
-    listing += texts[i];
-  }
+  std::string listing = "[";
+  TAVRIN_TRY(eachListedPackage(true, [&](ListedPackage& listed) -> Result<Unit> {
+    if (listing.size() > 1) listing += ',';
+    listing += listed.validated;
+    return Unit{};
+  }));
   listing += ']';
   return listing;
 }
@@ -90,9 +130,9 @@ Result<std::string> Library::listLibraryText() {
 Result<Unit> Library::saveToLibrary(const Json& value) {
   Json package = TAVRIN_TRY(validatePackage(value));
   std::string key = libraryKey(package);
-  TAVRIN_TRY(store_.putRecord(key, package));
-  rememberValidated(key, jsonText(package));
-  return Unit{};
+  std::string text = jsonText(package);
+  std::string summary = keptSummaryText(summaryOfStored(package, text));
+  return store_.putRecordTexts({{key, std::move(text)}, {summaryKeyOf(key), std::move(summary)}});
 }
 
 Result<Unit> Library::saveToLibraryWithAssets(const Json& value, const std::vector<StagedAsset>& assets) {
@@ -141,12 +181,14 @@ Result<bool> Library::holdsTest(const std::string& id) {
 Result<Unit> Library::storeWithAssets(const Json& package, const std::vector<StagedAsset>& assets) {
   // In the queue's turn: the package cannot land before, or be overwritten
   // by, a record write the caller queued earlier.
-  TAVRIN_TRY(store_.transaction([&](store::StoreTransaction& changes) -> Result<Unit> {
+  std::string key = libraryKey(package);
+  std::string text = jsonText(package);
+  std::string summary = keptSummaryText(summaryOfStored(package, text));
+  return store_.transaction([&](store::StoreTransaction& changes) -> Result<Unit> {
     for (const StagedAsset& asset : assets) TAVRIN_TRY(changes.putAsset(store::assetId(asset.ref), asset.blob));
-    return changes.putRecord(libraryKey(package), package);
-  }));
-  rememberValidated(libraryKey(package), jsonText(package));
-  return Unit{};
+    TAVRIN_TRY(changes.putRecordText(key, text));
+    return changes.putRecordText(summaryKeyOf(key), summary);
+  });
 }
 
 Result<Unit> Library::cleanLegacyLibrary() {

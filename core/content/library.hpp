@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -42,6 +43,12 @@ class Library {
   // The same listing as JSON text, written from the stored texts without
   // parsing them again.
   Result<std::string> listLibraryText();
+  // What the library screen shows of every stored package, in ascending key
+  // order (content::packageSummary), read from the summaries kept beside
+  // the packages. A package whose summary is missing or was made from
+  // another text is validated, and its summary stored, then; one invalid
+  // package fails the whole listing with its error, as listLibrary does.
+  Result<std::vector<Json>> testSummaries();
   // A queued write of the validated package; a failure also shows in the
   // save state.
   Result<Unit> saveToLibrary(const Json& value);
@@ -71,31 +78,41 @@ class Library {
   // How many runs have started in this engine, shared ones counted once.
   std::uint64_t cleanupRunsStarted() const;
   // How many stored packages listings have validated, for tests and
-  // diagnostics: a package the library stored itself, or listed before
-  // unchanged, is not validated again.
+  // diagnostics: a package the library stored itself, or one whose kept
+  // summary still matches its stored text, is not validated again.
   std::uint64_t packagesValidatedByListing() const { return validatedByListing_; }
 
  private:
   Result<Unit> storeWithAssets(const Json& package, const std::vector<StagedAsset>& assets);
-  // The validated JSON text of every stored package, in key order.
-  Result<std::vector<std::string>> validatedTexts();
-  void rememberValidated(const std::string& key, const std::string& text);
+
+  // One stored package as a listing meets it: its summary and, when the
+  // listing asked for them, the validated package's text.
+  struct ListedPackage {
+    Json summary;
+    std::string_view validated;
+  };
+  using EachListed = std::function<Result<Unit>(ListedPackage& listed)>;
+  // Every stored package in key order, from its kept summary where that
+  // matches the stored text; the summaries made on the way are stored after
+  // the reading, and a failure to store them only means they are made again
+  // next time.
+  Result<Unit> eachListedPackage(bool withTexts, const EachListed& each);
 
   store::LocalStore& store_;
   store::Journal& journal_;
   AssetStaging staging_;
 
-  // A package is validated when it is stored or first listed, and again only
-  // when its stored text changes, whoever wrote it: the listing compares the
-  // text it reads with the one validated before. `validated` is empty when
-  // validation gave the stored text back unchanged, as it does for every
-  // package the library stored itself.
-  struct ValidatedPackage {
+  // The few packages whose stored text is not their validated form (written
+  // past the library without the defaults validation fills in): their
+  // validated text, by key, with the fingerprint of the stored text it was
+  // made from, so a full listing need not validate them each time. Every
+  // package the library stores itself is stored validated and is never here.
+  struct Revalidated {
     std::string stored;
     std::string validated;
   };
-  std::mutex validatedMutex_;
-  std::map<std::string, ValidatedPackage> validated_;
+  std::mutex revalidatedMutex_;
+  std::map<std::string, Revalidated, std::less<>> revalidated_;
   std::atomic<std::uint64_t> validatedByListing_ = 0;
 
   SharedRun<Unit> cleanup_{"The library clean-up stopped unexpectedly"};

@@ -15,6 +15,7 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/paper_type_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/package_schema.cpp
   ${CMAKE_CURRENT_LIST_DIR}/package.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/package_summary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library_cleanup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library_staging.cpp

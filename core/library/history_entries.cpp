@@ -202,18 +202,19 @@ Result<HistoryItem> historyItem(const Json& entry) {
 }
 
 Result<HistoryLoad> loadHistory(store::LocalStore& store) {
-  std::vector<store::LocalStore::RecordText> records = TAVRIN_TRY(store.listRecordTexts(kHistoryPrefix));
   std::optional<Json> run = TAVRIN_TRY(store.getRecord(kMockRunKey));
   std::optional<std::string> hidden = mockRunId(run, false);
 
+  // One entry at a time, where SQLite holds its text: ten thousand sessions
+  // are never in memory together, only the items made of them.
   std::vector<HistoryItem> items;
-  items.reserve(records.size());
-  for (store::LocalStore::RecordText& record : records) {
-    Json entry = TAVRIN_TRY(readHistoryEntry(record.text));
-    std::string().swap(record.text);
-    if (hidden && textOf(member(sessionOf(entry), "mockRunId")) == *hidden) continue;
+  TAVRIN_TRY(store.eachRecordText(kHistoryPrefix, [&](std::string_view, std::string_view text) -> Result<Unit> {
+    Json entry = TAVRIN_TRY(readHistoryEntry(text));
+    if (hidden && textOf(member(sessionOf(entry), "mockRunId")) == *hidden) return Unit{};
     items.push_back(itemOf(entry));
-  }
+    return Unit{};
+  }));
+  items.shrink_to_fit();
   std::stable_sort(items.begin(), items.end(),
                    [](const HistoryItem& a, const HistoryItem& b) { return a.date > b.date; });
   return HistoryLoad{std::move(items), mockRunId(run, true).value_or(std::string())};

@@ -21,24 +21,6 @@ std::optional<std::string> textMember(const Json& value, const char* name) {
 
 bool isTrue(const Json* value) { return value != nullptr && value->is_boolean() && value->get<bool>(); }
 
-// What a card and the detail view show of a test. The papers stay in the
-// engine: a library of hundreds of tests would otherwise travel whole to the
-// page each time the screen opens, and a start reads its section by id.
-Json summary(const Json& package) {
-  Json out = Json::object();
-  for (const char* name : {"id", "book", "test", "module", "title"}) {
-    if (const Json* found = member(package, name)) out[name] = *found;
-  }
-  Json sections = Json::array();
-  if (const Json* present = member(package, "sections")) {
-    for (const char* name : {"listening", "reading", "writing", "speaking"}) {
-      if (member(*present, name) != nullptr) sections.push_back(name);
-    }
-  }
-  out["sections"] = std::move(sections);
-  return out;
-}
-
 }  // namespace
 
 ExamProgress examProgress(const Json& examState, const Json& workState, const Json& mockRun) {
@@ -68,7 +50,9 @@ ExamProgress examProgress(const Json& examState, const Json& workState, const Js
 }
 
 Result<Json> LibraryOverview::read() {
-  Json tests = TAVRIN_TRY(library_.listLibrary());
+  std::vector<Json> summaries = TAVRIN_TRY(library_.testSummaries());
+  Json tests = Json::array();
+  for (Json& summary : summaries) tests.push_back(std::move(summary));
   objective::ExamStore::Snapshot examState = TAVRIN_TRY(exam_.hydrate());
   productive::WorkStore::Snapshot workState = TAVRIN_TRY(work_.hydrateWorkSession());
   std::optional<Json> run = TAVRIN_TRY(store_.getRecord(kMockRunKey));
@@ -76,10 +60,9 @@ Result<Json> LibraryOverview::read() {
 
   Json groups = groupLibrary(tests);
   Json expand = nullptr;
-  for (Json& group : groups) {
-    for (Json& test : group["tests"]) {
+  for (const Json& group : groups) {
+    for (const Json& test : group["tests"]) {
       if (progress.book && expand.is_null() && textMember(test, "book") == progress.book) expand = group["key"];
-      test = summary(test);
     }
   }
   return Json{{"count", tests.size()},

@@ -9,6 +9,7 @@ Result<Unit> InstanceLockHolder::acquire(const std::string& owner, const std::st
   bool free = owner_.empty() || now >= expiresAt_;
   if (!free && owner != owner_) return Failure::error(kAlreadyOpenMessage);
   bool changed = owner != owner_ || page != page_ || free;
+  if (owner != owner_ || page != page_) ++pagesGranted_;
   owner_ = owner;
   page_ = page;
   expiresAt_ = now + leaseMilliseconds_;
@@ -19,6 +20,11 @@ Result<Unit> InstanceLockHolder::acquire(const std::string& owner, const std::st
 bool InstanceLockHolder::holds(const std::string& owner, const std::string& page, int64_t now) {
   std::lock_guard lock(mutex_);
   return !owner_.empty() && owner == owner_ && page == page_ && now < expiresAt_;
+}
+
+std::uint64_t InstanceLockHolder::pagesGranted() {
+  std::lock_guard lock(mutex_);
+  return pagesGranted_;
 }
 
 void InstanceLockHolder::release(const std::string& owner, const std::string& page) {

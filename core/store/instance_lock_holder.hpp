@@ -39,6 +39,9 @@ class InstanceLockHolder {
   void releaseAll();
   // Whether that very page holds the lock under a lease still running at `now`.
   bool holds(const std::string& owner, const std::string& page, int64_t now);
+  // How many times the lock has gone to a page other than the one that held
+  // it last: a new count means a new page now works on the data.
+  std::uint64_t pagesGranted();
 
  private:
   std::mutex mutex_;
@@ -47,6 +50,7 @@ class InstanceLockHolder {
   std::string owner_;
   std::string page_;
   int64_t expiresAt_ = 0;
+  std::uint64_t pagesGranted_ = 0;
 };
 
 }  // namespace tavrin::store

@@ -49,6 +49,18 @@ Result<Unit> LocalStore::writeRecordText(const std::string& key, const std::stri
   });
 }
 
+Result<Unit> LocalStore::writeRecordTexts(const std::vector<RecordText>& records) {
+  Connection* db = TAVRIN_TRY(database_.connection());
+  return db->transaction(Durability::Normal, [&]() -> Result<Unit> {
+    Query query = TAVRIN_TRY(db->query("INSERT OR REPLACE INTO records (key, value) VALUES (?1, ?2)"));
+    for (const RecordText& record : records) {
+      TAVRIN_TRY(query.bind(1, record.key).bind(2, record.text).run());
+      query.reset();
+    }
+    return Unit{};
+  });
+}
+
 std::shared_ptr<WriteQueue::Ticket> LocalStore::queueRecordWrite(const std::string& key, std::string text,
                                                                  bool replacing) {
   WriteQueue::Write write = [this, key, text = std::move(text)] { return writeRecordText(key, text); };
@@ -71,6 +83,11 @@ void LocalStore::putRecordTextHeld(const std::string& key, std::string text, std
 
 Result<Unit> LocalStore::putRecord(const std::string& key, const Json& value) {
   return queue_.writeAndWait(queueKey(key), [this, key, text = jsonText(value)] { return writeRecordText(key, text); });
+}
+
+Result<Unit> LocalStore::putRecordTexts(std::vector<RecordText> records) {
+  std::string key = records.empty() ? std::string() : records.front().key;
+  return queue_.writeAndWait(queueKey(key), [this, records = std::move(records)] { return writeRecordTexts(records); });
 }
 
 void LocalStore::putRecordInBackground(const std::string& key, const Json& value) {
@@ -123,6 +140,20 @@ Result<std::vector<LocalStore::RecordText>> LocalStore::listRecordTexts(const st
   });
 }
 
+Result<Unit> LocalStore::eachRecordText(const std::string& prefix, const EachRecord& each) {
+  Connection* db = TAVRIN_TRY(database_.connection());
+  return db->read([&]() -> Result<Unit> {
+    Query query = TAVRIN_TRY(db->query("SELECT key, value FROM records WHERE key >= ?1 ORDER BY key"));
+    query.bind(1, prefix);
+    while (TAVRIN_TRY(query.step())) {
+      std::string_view key = query.blobView(0);
+      if (!key.starts_with(prefix)) break;
+      TAVRIN_TRY(each(key, query.blobView(1)));
+    }
+    return Unit{};
+  });
+}
+
 Result<Connection::ChangeCount> LocalStore::changesMade() {
   Connection* db = TAVRIN_TRY(database_.connection());
   return db->changesMade();
@@ -133,6 +164,12 @@ Result<std::string> LocalStore::putAsset(std::string bytes, const std::string& t
   MediaBlob medium = TAVRIN_TRY(media::storableMedia(MediaBlob{std::move(bytes), type}, name));
   Connection* db = TAVRIN_TRY(database_.connection());
   std::string entry = id.empty() ? randomUuid() : id;
+  // Noted before it is written: a sweep that finds the medium stored also
+  // finds it noted.
+  {
+    std::lock_guard lock(pageMediaMutex_);
+    if (pageBegun_) pageMedia_.insert(entry);
+  }
   TAVRIN_TRY(db->transaction(Durability::Normal, [&]() -> Result<Unit> {
     Query query = TAVRIN_TRY(db->query("INSERT OR REPLACE INTO assets (id, type, bytes) VALUES (?1, ?2, ?3)"));
     return query.bind(1, entry).bind(2, medium.type).bindBlob(3, medium.bytes).run();
@@ -172,6 +209,12 @@ Result<Unit> LocalStore::deleteAsset(const std::string& ref) {
   });
 }
 
+void LocalStore::pageBegins() {
+  std::lock_guard lock(pageMediaMutex_);
+  pageBegun_ = true;
+  pageMedia_.clear();
+}
+
 Result<int> LocalStore::sweepUnreferencedAssets() {
   TAVRIN_TRY(flushWrites());
   Connection* db = TAVRIN_TRY(database_.connection());
@@ -201,6 +244,9 @@ Result<int> LocalStore::sweepUnreferencedAssets() {
   Connection::ChangeCount before = TAVRIN_TRY(db->changesMade());
   if (lastSweep_ && lastSweep_->changes == before && lastSweep_->journalled == journalled) return 0;
 
+  // A medium spared for the current page is not referenced: the next sweep
+  // must look again, whatever has changed.
+  bool sparedAny = false;
   Result<int> swept = db->transaction(Durability::Normal, [&]() -> Result<int> {
     Query records = TAVRIN_TRY(db->query("SELECT value FROM records"));
     while (TAVRIN_TRY(records.step())) {
@@ -210,10 +256,22 @@ Result<int> LocalStore::sweepUnreferencedAssets() {
       if (mayReferToMedia(text)) collectAssetIds(TAVRIN_TRY(parseStored(text)), referenced);
     }
 
+    std::unordered_set<std::string> pageMedia;
+    {
+      std::lock_guard lock(pageMediaMutex_);
+      pageMedia = pageMedia_;
+    }
     std::vector<std::string> unreferenced;
     Query assets = TAVRIN_TRY(db->query("SELECT id FROM assets"));
-    while (TAVRIN_TRY(assets.step()))
-      if (std::string id = assets.text(0); !referenced.contains(id)) unreferenced.push_back(std::move(id));
+    while (TAVRIN_TRY(assets.step())) {
+      std::string id = assets.text(0);
+      if (referenced.contains(id)) continue;
+      if (pageMedia.contains(id)) {
+        sparedAny = true;
+        continue;
+      }
+      unreferenced.push_back(std::move(id));
+    }
 
     Query remove = TAVRIN_TRY(db->query("DELETE FROM assets WHERE id = ?1"));
     for (const std::string& id : unreferenced) {
@@ -222,7 +280,8 @@ Result<int> LocalStore::sweepUnreferencedAssets() {
     }
     return static_cast<int>(unreferenced.size());
   });
-  if (swept.ok()) lastSweep_ = SweepState{TAVRIN_TRY(db->changesMade()), std::move(journalled)};
+  if (swept.ok() && !sparedAny) lastSweep_ = SweepState{TAVRIN_TRY(db->changesMade()), std::move(journalled)};
+  if (sparedAny) lastSweep_.reset();
   return swept;
 }
 

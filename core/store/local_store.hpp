@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/common/json.hpp"
@@ -23,6 +25,12 @@ namespace tavrin::store {
 // ordered queue; media writes are each their own transaction.
 class LocalStore {
  public:
+  // A key with the JSON text of its value, unparsed.
+  struct RecordText {
+    std::string key;
+    std::string text;
+  };
+
   LocalStore(LocalDatabase& database, WriteQueue& queue, Journal& journal, RecordingStore& recordings)
       : database_(database), queue_(queue), journal_(journal), recordings_(recordings) {}
 
@@ -30,6 +38,10 @@ class LocalStore {
   // The failure is the caller's: the value is not written again
   // (WriteQueue::writeAndWait).
   Result<Unit> putRecord(const std::string& key, const Json& value);
+  // The same for records that must land together (a package and what is
+  // kept beside it), in one transaction; the queue knows the write by the
+  // first record's key.
+  Result<Unit> putRecordTexts(std::vector<RecordText> records);
   // Queued; a failure shows only in the save state, and the value is kept and
   // written again until it is stored.
   void putRecordInBackground(const std::string& key, const Json& value);
@@ -47,11 +59,13 @@ class LocalStore {
   // Values of the keys that begin with `prefix`, in ascending key order.
   Result<Json> listRecords(const std::string& prefix);
   // The same as stored: each key with the JSON text of its value, unparsed.
-  struct RecordText {
-    std::string key;
-    std::string text;
-  };
   Result<std::vector<RecordText>> listRecordTexts(const std::string& prefix);
+  // The same one record at a time, in one snapshot, where SQLite holds each
+  // text: a listing of any size holds one record in memory, not all of them.
+  // The views are valid only during the call; a failure of `each` ends the
+  // reading and is the answer.
+  using EachRecord = std::function<Result<Unit>(std::string_view key, std::string_view text)>;
+  Result<Unit> eachRecordText(const std::string& prefix, const EachRecord& each);
   // A count that moves whenever anything stored changes (Connection::changesMade);
   // what was read under one value is still true while it stays.
   Result<Connection::ChangeCount> changesMade();
@@ -70,8 +84,14 @@ class LocalStore {
   // Whether an "asset:" reference is stored, without reading its bytes.
   Result<bool> hasAsset(const std::string& ref);
   Result<Unit> deleteAsset(const std::string& ref);
-  // Deletes every media entry no record or journal entry refers to.
+  // Deletes every media entry no record or journal entry refers to, except
+  // those the page now working on the data stored (putAsset since
+  // pageBegins): a page stores a medium before the record that names it, and
+  // its sweep may run in between. The next page's sweep removes them when
+  // nothing names them by then.
   Result<int> sweepUnreferencedAssets();
+  // A new page of the interface holds the data from now on.
+  void pageBegins();
 
   // Runs `body` in one read-write transaction over records and media, in its
   // turn on the queue's thread (WriteQueue::runInTurn): committed when the
@@ -95,12 +115,17 @@ class LocalStore {
   std::shared_ptr<WriteQueue::Ticket> queueRecordWrite(const std::string& key, std::string text,
                                                        bool replacing = false);
   Result<Unit> writeRecordText(const std::string& key, const std::string& text);
+  Result<Unit> writeRecordTexts(const std::vector<RecordText>& records);
 
   LocalDatabase& database_;
   WriteQueue& queue_;
   Journal& journal_;
   RecordingStore& recordings_;
   std::optional<SweepState> lastSweep_;
+  // The media the current page stored, once a page has begun.
+  std::mutex pageMediaMutex_;
+  bool pageBegun_ = false;
+  std::unordered_set<std::string> pageMedia_;
 };
 
 template <typename Body>

@@ -20,8 +20,12 @@ Result<bool> StoreTransaction::hasRecord(const std::string& key) {
 }
 
 Result<Unit> StoreTransaction::putRecord(const std::string& key, const Json& value) {
+  return putRecordText(key, jsonText(value));
+}
+
+Result<Unit> StoreTransaction::putRecordText(const std::string& key, std::string_view text) {
   Query query = TAVRIN_TRY(db_.query("INSERT OR REPLACE INTO records (key, value) VALUES (?1, ?2)"));
-  TAVRIN_TRY(query.bind(1, key).bind(2, jsonText(value)).run());
+  TAVRIN_TRY(query.bind(1, key).bind(2, text).run());
   written_.push_back(key);
   return Unit{};
 }

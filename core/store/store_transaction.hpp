@@ -23,6 +23,8 @@ class StoreTransaction {
   Result<std::optional<Json>> getRecord(const std::string& key);
   Result<bool> hasRecord(const std::string& key);
   Result<Unit> putRecord(const std::string& key, const Json& value);
+  // The same for a value the caller has already written out as JSON text.
+  Result<Unit> putRecordText(const std::string& key, std::string_view text);
   Result<Unit> deleteRecord(const std::string& key);
   // Stores the media under its identifier (the text after "asset:").
   Result<Unit> putAsset(std::string_view id, const MediaBlob& blob);

@@ -1,5 +1,6 @@
 // The library listing validates each stored package once, and again only
-// when its stored text changes, whoever changed it.
+// when its stored text changes, whoever changed it: the summary kept beside
+// each package names the text it was made from.
 #include <gtest/gtest.h>
 
 #include "core/common/json_reader.hpp"
@@ -32,10 +33,13 @@ TEST_F(LibraryListing, ValidatesWhatItDidNotStoreItselfOnce) {
   EXPECT_EQ(listed[2]["sections"]["writing"]["durationSeconds"], 3600);
   EXPECT_EQ(value("listLibrary"), listed);
   EXPECT_EQ(validations(), 1u);
-  // A restart forgets: the first listing validates everything once more.
+  // The summaries outlast a restart. Only the package whose stored text is
+  // not its validated form is validated again, to answer the validated form.
   open();
   EXPECT_EQ(value("listLibrary"), listed);
-  EXPECT_EQ(validations(), 3u);
+  EXPECT_EQ(validations(), 1u);
+  EXPECT_EQ(value("listLibrary"), listed);
+  EXPECT_EQ(validations(), 1u);
 }
 
 // A package listed before and then replaced by an invalid one fails the

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <future>
 
+#include "tests/support/library_packages.hpp"
 #include "tests/support/store_fixture.hpp"
 
 namespace tavrin::testing {
@@ -221,6 +222,37 @@ TEST_F(RecordStore, EachChangeSinceTheLastSweepIsSweptAgain) {
   sql("INSERT INTO assets (id, type, bytes) VALUES ('outside', 'text/plain', x'78')");
   EXPECT_EQ(value("sweepUnreferencedAssets"), 1);
   EXPECT_EQ(value("sweepUnreferencedAssets"), 0);
+}
+
+// The sweep runs once the page's first screen is painted, so it may come
+// after the page stored a medium and before the record that names it: a
+// page's own media wait for the next page's sweep. Media staged for a save
+// are held in memory, where no sweep looks.
+TEST_F(RecordStore, TheSweepSparesWhatTheCurrentPageStoredUntilTheNextPage) {
+  auto acquire = [&](const char* page) {
+    ASSERT_TRUE(call("instance.acquire", {{"owner", "tab"}, {"page", page}}).ok());
+  };
+  callRaw("putAsset", "x", {{"id", "left-by-an-earlier-page"}});
+  acquire("first");
+  callRaw("putAsset", "x", {{"id", "named-later"}});
+  callRaw("putAsset", "x", {{"id", "never-named"}});
+  ASSERT_TRUE(callRaw("stageAsset", "x", {{"ref", "asset:staged"}}).ok());
+  EXPECT_EQ(value("sweepUnreferencedAssets"), 1);
+  // Renewing the same page's lock is no new page.
+  acquire("first");
+  EXPECT_EQ(value("sweepUnreferencedAssets"), 0);
+  call("putRecordInBackground", {{"key", "draft"}, {"value", {{"image", "asset:named-later"}}}});
+  Json essayTest = package(
+      "w", {{"writing",
+             {{"title", "W"}, {"tasks", {{{"prompt", "One"}, {"image", "asset:staged"}}, {{"prompt", "Two"}}}}}}});
+  ASSERT_TRUE(call("saveToLibraryWithAssets", {{"value", essayTest}, {"assets", {"asset:staged"}}}).ok());
+
+  acquire("second");
+  EXPECT_EQ(value("sweepUnreferencedAssets"), 1);
+  EXPECT_FALSE(call("getAssetBlob", {{"ref", "asset:never-named"}}).ok());
+  for (const char* kept : {"asset:named-later", "asset:staged"})
+    EXPECT_TRUE(call("getAssetBlob", {{"ref", kept}}).ok()) << kept;
+  EXPECT_FALSE(call("getAssetBlob", {{"ref", "asset:left-by-an-earlier-page"}}).ok());
 }
 
 TEST_F(RecordStore, ADamagedJournalEntryStopsTheSweep) {

@@ -20,8 +20,8 @@ async function sitSampleReading(
   passageImage?: PassageImage,
 ) {
   await page.goto(address);
-  // The page's start-up sweeps away media nothing refers to yet; an image is
-  // stored only once that is over, and referred to by the session at once.
+  // An image is stored once the page holds the data, so the page's sweep
+  // spares it, and the session refers to it at once.
   await expect(page.getByText("Opening local exam data…")).toBeHidden();
   await withGroupsHarness(page);
   await page.evaluate(async (image) => {

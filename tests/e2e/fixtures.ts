@@ -192,8 +192,8 @@ export async function engineValue<T>(app: ServedApp, operation: string, args: ob
   return answer.value as T;
 }
 
-// Opens the interface at the server's address and waits until it has started:
-// each start sweeps media that nothing refers to, so media is stored after it.
+// Opens the interface at the server's address and waits until it has started.
+// Media stored from then on belong to this page: its sweep spares them.
 export async function openStarted(page: Page, app: ServedApp): Promise<void> {
   await page.goto(app.address);
   await expect(page.getByRole("navigation", { name: "Screens" })).toBeVisible();

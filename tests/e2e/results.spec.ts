@@ -11,7 +11,7 @@ type Answers = Record<string, string | string[]>;
 
 async function openApp(page: Page, app: ServedApp): Promise<void> {
   await page.goto(app.address);
-  // Start-up sweeps away media nothing refers to; a file is stored after it.
+  // A file stored once the page holds the data is spared by its sweep.
   await expect(page.getByText("Opening local exam data…")).toBeHidden();
 }
 

@@ -74,7 +74,7 @@ export function LibraryScreen() {
         {overview === null && error === "" && <p role="status">Loading local library…</p>}
         {overview !== null && overview.count === 0 && (
           <section class="library-empty">
-            <p>No tests imported yet.</p>
+            <p {...{ elementtiming: "library-shown" }}>No tests imported yet.</p>
             <p class="library-muted">Import an Borvan test to start practising.</p>
             <a class="link-button" href="/import">
               Import a test

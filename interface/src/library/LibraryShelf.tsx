@@ -11,13 +11,16 @@ interface LibraryShelfProps {
 export function LibraryShelf({ groups, expanded, onToggle, onOpen }: LibraryShelfProps) {
   return (
     <>
-      {groups.map((group) => {
+      {groups.map((group, index) => {
         const open = expanded.has(group.key);
         return (
           <section key={group.key} class="library-group">
             <button type="button" class="library-group-toggle" aria-expanded={open} onClick={() => onToggle(group.key)}>
               <span aria-hidden="true">{open ? "▼" : "▶"}</span>
-              <span class="library-group-label">{group.label}</span>
+              {/* The paint benchmark times the first group's appearance. */}
+              <span class="library-group-label" {...(index === 0 && { elementtiming: "library-shown" })}>
+                {group.label}
+              </span>
               <span class="library-badge">{group.tests.length + " Tests"}</span>
             </button>
             {open && (

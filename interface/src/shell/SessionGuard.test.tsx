@@ -76,7 +76,7 @@ afterEach(() => {
 });
 
 describe("SessionGuard", () => {
-  it("shows the loading view, then the screen once the lock is held and both stores and the sweep are done", async () => {
+  it("shows the loading view, then the screen once the lock is held and both stores are loaded, then sweeps", async () => {
     const hydrated: (() => void)[] = [];
     vi.stubGlobal("fetch", (url: string, init: RequestInit) => {
       if (isLinkRequest(url)) return Promise.resolve(linkAnswer(init));
@@ -97,8 +97,22 @@ describe("SessionGuard", () => {
     expect(called).toEqual(["instance.acquire", "hydrateExamStore", "hydrateWorkSession"]);
     hydrated[1]();
     await settle();
-    expect(called).toEqual(["instance.acquire", "hydrateExamStore", "hydrateWorkSession", "sweepUnreferencedAssets"]);
+    // The screen does not wait for the sweep: it follows the first paint.
     expect(root.textContent).toBe("the screen");
+    await vi.waitFor(() =>
+      expect(called).toEqual(["instance.acquire", "hydrateExamStore", "hydrateWorkSession", "sweepUnreferencedAssets"]),
+    );
+  });
+
+  it("keeps the screen when the sweep after its first paint fails", async () => {
+    answers.sweepUnreferencedAssets = failed("SQLITE_IOERR", "disk I/O error");
+    await mountGuard();
+    await settle();
+    await settle();
+    await vi.waitFor(() => expect(called).toContain("sweepUnreferencedAssets"));
+    await settle();
+    expect(root.textContent).toBe("the screen");
+    expect(root.querySelector('[role="alert"]')).toBeNull();
   });
 
   it.each([
@@ -125,12 +139,6 @@ describe("SessionGuard", () => {
       answer: ["hydrateWorkSession", failed("SQLITE_CANTOPEN", "unable to open database file")],
       text: "SQLITE_CANTOPEN: unable to open database file",
       reached: ["instance.acquire", "hydrateExamStore", "hydrateWorkSession"],
-    },
-    {
-      why: "the sweep fails",
-      answer: ["sweepUnreferencedAssets", failed("SQLITE_IOERR", "disk I/O error")],
-      text: "SQLITE_IOERR: disk I/O error",
-      reached: ["instance.acquire", "hydrateExamStore", "hydrateWorkSession", "sweepUnreferencedAssets"],
     },
   ])("stops with the failure's text when $why, and never shows the screen", async ({ answer, text, reached }) => {
     answers[answer[0] as string] = answer[1] as Answer;

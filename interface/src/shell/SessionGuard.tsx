@@ -2,7 +2,7 @@ import type { ComponentChildren } from "preact";
 import { useEffect, useState } from "preact/hooks";
 import { hydrateExamStore } from "../objective/examStore";
 import { startLiveLink } from "../store/liveLink";
-import { callBesideQueue, callEngine } from "./engine";
+import { callBesideQueue, callEngine, whenCallsAnswered } from "./engine";
 import { setRestartSteps } from "./engineRun";
 import { installExitGuard } from "./exitGuard";
 import { failureText } from "./failureText";
@@ -38,6 +38,22 @@ function followEngine(lock: HeldLock, showRefusal: () => void): () => void {
   return startLiveLink({ identity: lock.identity, onLockNotHeld: lock.renew });
 }
 
+// Media no stored record refers to are removed once the screen has been
+// painted and its first calls answered: the first screen never waits for a
+// read of every record. The engine spares whatever this page stores itself
+// (a medium goes in before the record that names it), so the sweep may come
+// at any moment after that. A failure keeps the media until a later page
+// sweeps; nothing on this page depends on it.
+function sweepAfterFirstPaint(removed: () => boolean) {
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      void whenCallsAnswered().then(() => {
+        if (!removed()) callEngine("sweepUnreferencedAssets").catch(() => {});
+      });
+    }, 0),
+  );
+}
+
 // Brings the local data into memory for exactly one page at a time, and
 // shows the screen only once all of it has loaded. Nothing is retried: a
 // failure stays on screen until the page is reloaded.
@@ -66,7 +82,6 @@ export function SessionGuard({ children }: { children?: ComponentChildren }) {
         lock = acquired.lock;
         stopLink = followEngine(acquired.lock as HeldLock, () => show(alreadyOpenMessage));
         await Promise.all([hydrateExamStore(), callEngine("hydrateWorkSession")]);
-        await callEngine("sweepUnreferencedAssets");
         show("ready");
       } catch (error) {
         show(startupFailure(error));
@@ -81,6 +96,17 @@ export function SessionGuard({ children }: { children?: ComponentChildren }) {
       lock?.release();
     };
   }, []);
+
+  // After the screen's own effects, which make its first calls: the sweep
+  // goes behind them.
+  useEffect(() => {
+    if (state !== "ready") return;
+    let left = false;
+    sweepAfterFirstPaint(() => left);
+    return () => {
+      left = true;
+    };
+  }, [state]);
 
   if (state === "ready") return <>{children}</>;
   return <StartupView failure={state === "loading" ? undefined : state} />;

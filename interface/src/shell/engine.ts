@@ -153,6 +153,17 @@ function inOrder<T>(request: () => Promise<T>): Promise<T> {
   return call;
 }
 
+// Settles once every call queued so far has been answered and no other has
+// joined the queue meanwhile: work that may wait (the media sweep) goes
+// behind what the screen asked for as it opened.
+export async function whenCallsAnswered(): Promise<void> {
+  let tail: Promise<unknown>;
+  do {
+    tail = queueTail;
+    await tail;
+  } while (tail !== queueTail);
+}
+
 export function callEngine<T = unknown>(operation: string, args: object = {}): Promise<T> {
   return inOrder(() => send<T>(operation, args));
 }
