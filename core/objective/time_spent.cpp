@@ -1,0 +1,42 @@
+#include "core/objective/time_spent.hpp"
+
+#include <algorithm>
+
+#include "core/common/numbers.hpp"
+#include "core/objective/exam_session.hpp"
+
+namespace tavrin::objective {
+
+namespace {
+
+// A stored number read as whole milliseconds; a missing or odd value is none.
+std::int64_t storedMilliseconds(const Json& session, const char* name, std::int64_t otherwise) {
+  auto it = session.find(name);
+  return it != session.end() && isFiniteNumber(*it) ? wholeMilliseconds(it->get<double>()) : otherwise;
+}
+
+}  // namespace
+
+QuestionClock questionClockOf(const Json& session) {
+  QuestionClock clock;
+  clock.current = storedMilliseconds(session, "currentQuestion", 0);
+  clock.paused = session.contains("pausedAt");
+  return clock;
+}
+
+void chargeTimeSpent(Json& session, const QuestionClock& before, std::int64_t now) {
+  std::int64_t since = storedMilliseconds(session, "questionSince", now);
+  std::int64_t until = now;
+  if (!session.value("untimed", false)) until = std::min(until, storedMilliseconds(session, "endsAt", now));
+  session["questionSince"] = now;
+  if (before.paused || until <= since) return;
+  Json& spent = session["timeSpent"];
+  if (!spent.is_object()) spent = Json::object();
+  Json& question = spent[responseName(before.current)];
+  std::int64_t charged = isFiniteNumber(question) ? wholeMilliseconds(question.get<double>()) : 0;
+  question = charged + (until - since);
+}
+
+void restartQuestionClock(Json& session, std::int64_t now) { session["questionSince"] = now; }
+
+}  // namespace tavrin::objective
