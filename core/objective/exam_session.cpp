@@ -80,7 +80,6 @@ Json newExamSession(const Json& paper, const Json& key, const SessionStartOption
   session["notes"] = Json::array();
   session["currentQuestion"] = options.currentQuestion.value_or(firstQuestion(paper));
   session["timeSpent"] = Json::object();
-  session["questionSince"] = now;
   const Json& parts = paper["parts"];
   session["activePart"] = parts.empty() ? Json(1) : parts[0]["part"];
   Json audioPart = -1;

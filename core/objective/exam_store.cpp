@@ -134,7 +134,7 @@ Result<Unit> ExamStore::loadStored() {
       store::applyClockRollback(session, clock_, kRollbackIncident);
       // Time up to the last stored change is in the session; what passed
       // since, until this restart, was spent on no question.
-      restartQuestionClock(session, clock_.clockNow());
+      questionSince_ = clock_.clockNow();
       session_ = std::move(session);
       phase_ = Phase::running;
       return Unit{};
@@ -190,6 +190,7 @@ Json ExamStore::newSession(const Json& paper, const Json& key, const SessionStar
 
 ExamStore::Snapshot ExamStore::becomeRunning(Json session) {
   session_ = std::move(session);
+  questionSince_ = clock_.clockNow();
   phase_ = Phase::running;
   report_ = nullptr;
   endedBy_ = nullptr;
@@ -209,7 +210,9 @@ ExamStore::Snapshot ExamStore::changeSession(Edit edit) {
   if (change == SessionChange::none) return published_.current();
   // Charged only with a change that is stored, so the stored session always
   // holds the time up to its own last change and a restart counts none twice.
-  chargeTimeSpent(session, before, clock_.clockNow());
+  std::int64_t now = clock_.clockNow();
+  chargeTimeSpent(session, before, questionSince_, now);
+  questionSince_ = now;
   if (change == SessionChange::frequent) {
     record_.saveSoon(session);
     return publish();
@@ -355,7 +358,9 @@ ExamStore::Snapshot ExamStore::submit(const std::string& endedBy) {
   if (!running()) return published_.current();
   submitting_ = true;
   // The time on the last current question ends with the submission.
-  chargeTimeSpent(*session_, questionClockOf(*session_), clock_.clockNow());
+  std::int64_t now = clock_.clockNow();
+  chargeTimeSpent(*session_, questionClockOf(*session_), questionSince_, now);
+  questionSince_ = now;
   Json session = *session_;
   lock.unlock();
 

@@ -24,11 +24,9 @@ QuestionClock questionClockOf(const Json& session) {
   return clock;
 }
 
-void chargeTimeSpent(Json& session, const QuestionClock& before, std::int64_t now) {
-  std::int64_t since = storedMilliseconds(session, "questionSince", now);
+void chargeTimeSpent(Json& session, const QuestionClock& before, std::int64_t since, std::int64_t now) {
   std::int64_t until = now;
   if (!session.value("untimed", false)) until = std::min(until, storedMilliseconds(session, "endsAt", now));
-  session["questionSince"] = now;
   if (before.paused || until <= since) return;
   Json& spent = session["timeSpent"];
   if (!spent.is_object()) spent = Json::object();
@@ -36,7 +34,5 @@ void chargeTimeSpent(Json& session, const QuestionClock& before, std::int64_t no
   std::int64_t charged = isFiniteNumber(question) ? wholeMilliseconds(question.get<double>()) : 0;
   question = charged + (until - since);
 }
-
-void restartQuestionClock(Json& session, std::int64_t now) { session["questionSince"] = now; }
 
 }  // namespace tavrin::objective

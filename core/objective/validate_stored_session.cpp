@@ -84,9 +84,8 @@ void checkDocument(const Json& session, StoredFaults& faults, std::string_view k
     faults.add(StoredFaults::join(key, dottedLocation(findingLocation(issue.message))));
 }
 
-// Optional: a session stored before time was counted has neither.
+// Optional: a session stored before time was counted has none.
 void checkTimeSpent(const Json& session, StoredFaults& faults) {
-  if (field(session, "questionSince")) faults.finiteNumber(session, "questionSince");
   const Json* spent = field(session, "timeSpent");
   if (!spent) return;
   if (!spent->is_object()) return faults.add("timeSpent");
