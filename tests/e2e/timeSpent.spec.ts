@@ -28,7 +28,7 @@ test.describe("time per question", () => {
       // Questions 1–6 in part 1, 7–12 in part 2; an hour, so the moved clock never ends it.
       await startSampleReading(page, app, { splitGroupsAt: 2, durationSeconds: 3600 });
       await openTestScreen(page, app);
-      const { session } = await engine<{ session: { startedAt: number } }>(page, "exam.state");
+      const { session } = (await engine<{ state: { session: { startedAt: number } } }>(page, "exam.state")).state;
 
       await advance(190_000);
       await navQuestion(page, "Go to question 8, not answered").click();
