@@ -37,10 +37,11 @@ std::string minutesAndSeconds(std::int64_t milliseconds, bool twoDigitMinutes) {
 Json timeSpentDisplay(const Json& session, const Json& report) {
   const Json* rows = member(report, "questions");
   const Json* parts = member(report, "parts");
+  const Json* counts = member(session, "timeSpent");
+  // A session kept before time was counted shows nothing rather than zeros.
+  if (!counts || !counts->is_object()) return nullptr;
   if (!rows || !rows->is_array() || !parts || !parts->is_array()) return nullptr;
-  static const Json none = Json::object();
-  const Json* stored = member(session, "timeSpent");
-  const Json& spent = stored && stored->is_object() ? *stored : none;
+  const Json& spent = *counts;
 
   // Each marked question's time under its part; a number the report does not
   // mark (a stray current question) belongs to no part and is left out.

@@ -13,7 +13,8 @@ namespace tavrin::objective {
 // part its report row names ("03:10", whole minutes past 59 as in "75:00");
 // `longest` the five questions with the most time, the most first and equal
 // times by number, as "3:10". A question never current has no time and is
-// never among the longest. Null when the report has no parts to total.
+// never among the longest. Null when the session holds no counts (it was
+// kept before time was counted) or the report has no parts to total.
 Json timeSpentDisplay(const Json& session, const Json& report);
 
 // Milliseconds as minutes and seconds, fractions of a second dropped: with

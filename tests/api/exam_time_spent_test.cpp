@@ -93,13 +93,14 @@ TEST_F(ExamTimeSpent, TheResultAndTheHistoryShowTimePerPartAndTheLongestQuestion
   EXPECT_EQ(review["review"]["timeSpent"], expected);
 }
 
-TEST(TimeSpentDisplay, AnOlderEntryWithoutCountsShowsZeroAndNoLongest) {
+TEST(TimeSpentDisplay, NoQuestionVisitedShowsZerosAndAnOlderSessionNothing) {
   Json report = Json::parse(R"({"questions": [{"n": 1, "part": 1}, {"n": 2, "part": 2}],
     "parts": [{"part": 1}, {"part": 2}]})");
-  Json display = objective::timeSpentDisplay(Json::object(), report);
+  Json display = objective::timeSpentDisplay({{"timeSpent", {{"2", 0}, {"9", 4'000}}}}, report);
   EXPECT_EQ(display, Json::parse(R"({"parts": [{"part": 1, "time": "00:00"}, {"part": 2, "time": "00:00"}],
     "longest": []})"));
-  EXPECT_TRUE(objective::timeSpentDisplay(Json::object(), Json::object()).is_null());
+  EXPECT_TRUE(objective::timeSpentDisplay(Json::object(), report).is_null());
+  EXPECT_TRUE(objective::timeSpentDisplay({{"timeSpent", Json::object()}}, Json::object()).is_null());
 }
 
 TEST(TimeSpentDisplay, MinutesAndSeconds) {
