@@ -9,8 +9,9 @@ namespace tavrin::objective {
 
 namespace {
 
-// A stored number read as whole milliseconds; a missing or odd value is none.
-std::int64_t storedMilliseconds(const Json& session, const char* name, std::int64_t otherwise) {
+// A stored number as a whole one (times are whole milliseconds); `otherwise`
+// for a missing or odd value.
+std::int64_t storedWhole(const Json& session, const char* name, std::int64_t otherwise) {
   auto it = session.find(name);
   return it != session.end() && isFiniteNumber(*it) ? wholeMilliseconds(it->get<double>()) : otherwise;
 }
@@ -19,14 +20,16 @@ std::int64_t storedMilliseconds(const Json& session, const char* name, std::int6
 
 QuestionClock questionClockOf(const Json& session) {
   QuestionClock clock;
-  clock.current = storedMilliseconds(session, "currentQuestion", 0);
+  clock.current = storedWhole(session, "currentQuestion", 0);
   clock.paused = session.contains("pausedAt");
   return clock;
 }
 
 void chargeTimeSpent(Json& session, const QuestionClock& before, std::int64_t since, std::int64_t now) {
   std::int64_t until = now;
-  if (!session.value("untimed", false)) until = std::min(until, storedMilliseconds(session, "endsAt", now));
+  auto untimed = session.find("untimed");
+  bool timed = untimed == session.end() || !untimed->is_boolean() || !untimed->get<bool>();
+  if (timed) until = std::min(until, storedWhole(session, "endsAt", now));
   if (before.paused || until <= since) return;
   Json& spent = session["timeSpent"];
   if (!spent.is_object()) spent = Json::object();

@@ -64,12 +64,17 @@ TEST_F(ExamTimeSpent, ARestartKeepsTheTimeUpToTheLastStoredChangeAndCountsNoneTw
   EXPECT_EQ(spent, Json({{"1", 7'000}, {"2", 6'000}}));
 }
 
-TEST_F(ExamTimeSpent, ATimedSessionStopsCountingAtItsEnd) {
-  Json running = start();
-  value("exam.setCurrentQuestion", {{"n", 4}});
-  time_.pass(running["endsAt"].get<int64_t>() - running["startedAt"].get<int64_t>() + 50'000);
-  Json spent = state("exam.submit", {{"endedBy", "time"}})["session"]["timeSpent"];
-  EXPECT_EQ(spent, Json({{"4", 1'200'000}}));
+TEST_F(ExamTimeSpent, ATimedSessionStopsCountingAtItsEndAndAnUntimedOneDoesNot) {
+  // The paper runs 1,200 seconds; the candidate stays 50 seconds longer.
+  const std::pair<bool, int64_t> cases[] = {{false, 1'200'000}, {true, 1'250'000}};
+  for (const auto& [untimed, counted] : cases) {
+    SCOPED_TRACE(untimed);
+    start({{"untimed", untimed}});
+    value("exam.setCurrentQuestion", {{"n", 4}});
+    time_.pass(1'250'000);
+    Json spent = state("exam.submit", {{"endedBy", "time"}})["session"]["timeSpent"];
+    EXPECT_EQ(spent, Json({{"4", counted}}));
+  }
 }
 
 TEST_F(ExamTimeSpent, TheResultAndTheHistoryShowTimePerPartAndTheLongestQuestions) {
