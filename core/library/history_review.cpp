@@ -9,6 +9,7 @@
 #include "core/library/question_group.hpp"
 #include "core/library/question_type_name.hpp"
 #include "core/objective/report_display.hpp"
+#include "core/objective/time_spent_display.hpp"
 #include "core/productive/word_count.hpp"
 
 namespace tavrin::library {
@@ -85,6 +86,7 @@ Json objectiveReview(const Json& entry) {
   review["questions"] = reviewedQuestions(entry["session"]["test"], entry["report"]);
   const Json& highlights = entry["session"]["highlights"];
   review["highlights"] = highlightLine(highlights.is_array() ? highlights.size() : 0);
+  review["timeSpent"] = objective::timeSpentDisplay(entry["session"], entry["report"]);
   return review;
 }
 

@@ -6,10 +6,10 @@ namespace tavrin::library {
 
 // What the review of one checked history entry shows that a rule decides,
 // beside the entry itself:
-// - Listening, Reading: {formattedBand, fullLength, questions, highlights}:
-//   `reviewedQuestions` of its paper and report, and the line counting the
-//   highlight ranges saved with it ("1 highlight range saved with this
-//   exam.");
+// - Listening, Reading: {formattedBand, fullLength, questions, highlights,
+//   timeSpent}: `reviewedQuestions` of its paper and report, the line
+//   counting the highlight ranges saved with it ("1 highlight range saved
+//   with this exam."), and `objective::timeSpentDisplay` of its session;
 // - Writing: {minutes, tasks: [{words, minimumReached}, …]}, the minimum a
 //   fixed 150 words for Task 1 and 250 for Task 2 whatever the paper asked;
 // - Speaking: {}.

@@ -79,6 +79,7 @@ Json newExamSession(const Json& paper, const Json& key, const SessionStartOption
   session["highlights"] = Json::array();
   session["notes"] = Json::array();
   session["currentQuestion"] = options.currentQuestion.value_or(firstQuestion(paper));
+  session["timeSpent"] = Json::object();
   const Json& parts = paper["parts"];
   session["activePart"] = parts.empty() ? Json(1) : parts[0]["part"];
   Json audioPart = -1;

@@ -10,6 +10,8 @@
 #include "core/objective/passage_marks.hpp"
 #include "core/objective/report_display.hpp"
 #include "core/objective/target_band.hpp"
+#include "core/objective/time_spent.hpp"
+#include "core/objective/time_spent_display.hpp"
 #include "core/objective/validate_stored_session.hpp"
 #include "core/store/random_id.hpp"
 #include "core/store/session_history.hpp"
@@ -84,6 +86,7 @@ Json ExamStore::stateJson() const {
     std::optional<double> target = targetBandOf(state["targetBand"]);
     bool hasBand = report_.contains("band") && report_.at("band").is_number();
     display["target"] = target && hasBand ? targetDisplay(report_.at("band").get<double>(), *target) : Json();
+    display["timeSpent"] = session_ ? timeSpentDisplay(*session_, report_) : Json();
   }
   state["reportDisplay"] = std::move(display);
   return state;
@@ -129,6 +132,9 @@ Result<Unit> ExamStore::loadStored() {
       Json session = std::move(*stored);
       // The next checkpoint stores a mock ended by a clock set back.
       store::applyClockRollback(session, clock_, kRollbackIncident);
+      // Time up to the last stored change is in the session; what passed
+      // since, until this restart, was spent on no question.
+      questionSince_ = clock_.clockNow();
       session_ = std::move(session);
       phase_ = Phase::running;
       return Unit{};
@@ -184,6 +190,7 @@ Json ExamStore::newSession(const Json& paper, const Json& key, const SessionStar
 
 ExamStore::Snapshot ExamStore::becomeRunning(Json session) {
   session_ = std::move(session);
+  questionSince_ = clock_.clockNow();
   phase_ = Phase::running;
   report_ = nullptr;
   endedBy_ = nullptr;
@@ -198,8 +205,14 @@ ExamStore::Snapshot ExamStore::changeSession(Edit edit) {
   // change, and the lock keeps every reader out until the change is stored
   // and published.
   Json& session = *session_;
+  QuestionClock before = questionClockOf(session);
   SessionChange change = toChange(edit(session));
   if (change == SessionChange::none) return published_.current();
+  // Charged only with a change that is stored, so the stored session always
+  // holds the time up to its own last change and a restart counts none twice.
+  std::int64_t now = clock_.clockNow();
+  chargeTimeSpent(session, before, questionSince_, now);
+  questionSince_ = now;
   if (change == SessionChange::frequent) {
     record_.saveSoon(session);
     return publish();
@@ -344,6 +357,10 @@ ExamStore::Snapshot ExamStore::submit(const std::string& endedBy) {
   std::unique_lock lock(mutex_);
   if (!running()) return published_.current();
   submitting_ = true;
+  // The time on the last current question ends with the submission.
+  std::int64_t now = clock_.clockNow();
+  chargeTimeSpent(*session_, questionClockOf(*session_), questionSince_, now);
+  questionSince_ = now;
   Json session = *session_;
   lock.unlock();
 

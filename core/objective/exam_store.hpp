@@ -155,6 +155,10 @@ class ExamStore {
   // Mark ids carry wall-clock milliseconds; two marks made within one
   // millisecond still get different ids.
   std::int64_t lastStamp_ = 0;
+  // The exam clock's reading up to which the running session's time spent
+  // is charged: its last stored change, its start or its loading. Kept out
+  // of the session, so a loaded session is exactly the stored one.
+  std::int64_t questionSince_ = 0;
 
   store::SessionHydration hydration_;
 

@@ -10,5 +10,5 @@ target_sources(tavrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/report_display.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mcq_multi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mark_objective.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/validate_stored_session.cpp ${CMAKE_CURRENT_LIST_DIR}/preferences.cpp ${CMAKE_CURRENT_LIST_DIR}/exam_session.cpp ${CMAKE_CURRENT_LIST_DIR}/passage_marks.cpp ${CMAKE_CURRENT_LIST_DIR}/exam_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/validate_stored_session.cpp ${CMAKE_CURRENT_LIST_DIR}/preferences.cpp ${CMAKE_CURRENT_LIST_DIR}/exam_session.cpp ${CMAKE_CURRENT_LIST_DIR}/time_spent.cpp ${CMAKE_CURRENT_LIST_DIR}/time_spent_display.cpp ${CMAKE_CURRENT_LIST_DIR}/passage_marks.cpp ${CMAKE_CURRENT_LIST_DIR}/exam_store.cpp
 )

@@ -84,6 +84,15 @@ void checkDocument(const Json& session, StoredFaults& faults, std::string_view k
     faults.add(StoredFaults::join(key, dottedLocation(findingLocation(issue.message))));
 }
 
+// Optional: a session stored before time was counted has none.
+void checkTimeSpent(const Json& session, StoredFaults& faults) {
+  const Json* spent = field(session, "timeSpent");
+  if (!spent) return;
+  if (!spent->is_object()) return faults.add("timeSpent");
+  for (const auto& [name, value] : spent->items())
+    if (!isFiniteNumber(value)) faults.add("timeSpent." + name);
+}
+
 }  // namespace
 
 store::StoredFaults objectiveSessionFaults(const Json& session) {
@@ -106,6 +115,7 @@ store::StoredFaults objectiveSessionFaults(const Json& session) {
   checkMarks(session, faults, "notes", true);
   for (const char* number : {"currentQuestion", "activePart", "audioPart", "audioIndex", "audioOffset", "volume"})
     faults.finiteNumber(session, number);
+  checkTimeSpent(session, faults);
   return faults;
 }
 

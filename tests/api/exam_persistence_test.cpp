@@ -451,6 +451,8 @@ TEST_F(ExamPersistence, ValidateStoredSessionNamesEveryFaultyPlace) {
        "highlights.0, highlights.1.part"},
       {"key", Json::parse(R"({"formatVersion": 2, "answers": {"1": ""}})"), "key.formatVersion, key.answers.1"},
       {"volume", "loud", "volume"},
+      {"timeSpent", {1, 2}, "timeSpent"},
+      {"timeSpent", {{"1", 3'000}, {"2", "long"}}, "timeSpent.2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -464,6 +466,10 @@ TEST_F(ExamPersistence, ValidateStoredSessionNamesEveryFaultyPlace) {
   missing["libraryId"] = 5;  // not checked, kept as stored
   EXPECT_EQ(call("validateStoredSession", {{"value", missing}, {"kind", "objective"}}).message,
             std::string(kInvalid) + "currentQuestion");
+  // A session stored before time was counted has no counts, and stays valid.
+  Json older = good;
+  older.erase("timeSpent");
+  EXPECT_EQ(call("validateStoredSession", {{"value", older}, {"kind", "objective"}}).value, nullptr);
   EXPECT_EQ(call("validateStoredSession", {{"value", "text"}, {"kind", "objective"}}).message,
             std::string(kInvalid) + "(root)");
   // The work store's own rules answer for kind "work", with the same message.

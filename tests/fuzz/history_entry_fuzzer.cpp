@@ -33,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (read.objective) {
     FUZZ_CHECK(read.questions.size() == entry["report"]["questions"].size());
     FUZZ_CHECK(review["questions"].size() == read.questions.size());
+    // Where the time went: nothing, or one total per part and five questions at most.
+    const Json& time = review["timeSpent"];
+    FUZZ_CHECK(time.is_null() || time["parts"].size() <= entry["report"]["parts"].size());
+    FUZZ_CHECK(time.is_null() || time["longest"].size() <= 5);
   }
   // Twice the same attempt: every question it got wrong is an item of two
   // attempts, and the rates count each question twice.

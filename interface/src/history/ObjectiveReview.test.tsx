@@ -58,6 +58,15 @@ describe("ObjectiveReview", () => {
     expect(texts(".reviewed-question h3")).toHaveLength(2);
   });
 
+  it("shows where the time went, and nothing of it for an entry without counts", () => {
+    const { entry, review } = readingEntry();
+    act(() => render(<ObjectiveReview entry={entry} review={review} />, root));
+    expect(texts(".time-spent h3")).toEqual(["Time per part", "Longest questions"]);
+    expect(texts(".time-spent li")).toEqual(["Part 1 · 02:05", "Question 2 · 1:30", "Question 1 · 0:35"]);
+    act(() => render(<ObjectiveReview entry={entry} review={{ ...review, timeSpent: null }} />, root));
+    expect(root.querySelector(".time-spent")).toBeNull();
+  });
+
   it("shows the saved notes, the highlight count, an incident and one player per recording", () => {
     const { entry, review } = readingEntry();
     entry.session.incident = "The clock was set back.";

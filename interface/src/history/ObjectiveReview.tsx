@@ -1,4 +1,5 @@
 import { useState } from "preact/hooks";
+import { TimeSpent } from "../objective/results/TimeSpent";
 import { StoredAudioPlayer } from "../productive/StoredAudioPlayer";
 import { noteLine, scoreLine } from "./historyLabels";
 import type { ObjectiveEntry, ObjectiveReviewFacts } from "./historyTypes";
@@ -36,6 +37,7 @@ export function ObjectiveReview({ entry, review }: ObjectiveReviewProps) {
           <ReviewedQuestionItem key={line.index} line={line} session={session} />
         ))}
       </ol>
+      {review.timeSpent && <TimeSpent time={review.timeSpent} parts={report.parts} level="h3" />}
       {session.notes.length > 0 && (
         <section class="objective-review-notes">
           <h3>Saved notes</h3>

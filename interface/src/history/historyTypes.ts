@@ -1,6 +1,6 @@
 // What the engine answers about the stored history: finished rows for the
 // lists, and one stored entry with what the rules make of it for its review.
-import type { ExamReport, ReviewedQuestion } from "../objective/report";
+import type { ExamReport, ReviewedQuestion, TimeSpentDisplay } from "../objective/report";
 import type { ExamSession } from "../objective/session";
 import type { WorkSession } from "../productive/workSession";
 
@@ -99,6 +99,7 @@ export interface ObjectiveReviewFacts {
   questions: ReviewedQuestion[];
   // "1 highlight range saved with this exam."
   highlights: string;
+  timeSpent: TimeSpentDisplay | null;
 }
 
 export interface WritingReviewFacts {

@@ -45,15 +45,25 @@ export interface TargetDisplay {
   remaining: string;
 }
 
+// Where the section's time went, as the engine counted it: each part's total
+// ("03:10") in the report's order, and the five questions with the most
+// time ("3:10"), the most first.
+export interface TimeSpentDisplay {
+  parts: { part: number; time: string }[];
+  longest: { n: number; time: string }[];
+}
+
 // The band with one decimal and whether the section has the 40 questions the
 // band tables are defined for, each row's place in the paper (one per report
-// row, in its order), and the band against the target (null without one);
-// null when there is no report to show.
+// row, in its order), the band against the target (null without one) and
+// where the time went (null when the report has no parts); null when there
+// is no report to show.
 export interface ReportDisplay {
   formattedBand: string;
   fullLength: boolean;
   questions: ReviewedQuestion[];
   target: TargetDisplay | null;
+  timeSpent: TimeSpentDisplay | null;
 }
 
 // The prompt line of a question that has no prompt of its own.

@@ -35,6 +35,9 @@ export interface ExamSession {
   highlights: Highlight[];
   notes: ExamNote[];
   currentQuestion: number;
+  // Milliseconds each question was current, counted by the engine; absent in
+  // a session kept before time was counted.
+  timeSpent?: Record<string, number>;
   activePart: number;
   audioPart: number;
   audioIndex: number;

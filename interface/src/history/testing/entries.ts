@@ -50,6 +50,7 @@ export function readingEntry(): { entry: ObjectiveEntry; review: ObjectiveReview
         { part: 0, group: 1, type: "gap", typeName: "Completion", prompt: null },
       ],
       highlights: "1 highlight range saved with this exam.",
+      timeSpent: { parts: [{ part: 1, time: "02:05" }], longest: [{ n: 2, time: "1:30" }, { n: 1, time: "0:35" }] },
     },
   };
 }

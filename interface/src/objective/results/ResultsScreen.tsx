@@ -10,6 +10,7 @@ import { PartScores } from "./PartScores";
 import { ReplaySection } from "./ReplaySection";
 import { ResultsHeader } from "./ResultsHeader";
 import { ScoreCards } from "./ScoreCards";
+import { TimeSpent } from "./TimeSpent";
 import "./results.css";
 
 // The result of the Listening or Reading section last submitted, as it was
@@ -53,6 +54,7 @@ export function ResultsScreen() {
       )}
       <ScoreCards report={report} display={display} />
       <PartScores parts={report.parts} />
+      {display.timeSpent && <TimeSpent time={display.timeSpent} parts={report.parts} level="h2" />}
       {audio.length > 0 && <ReplaySection audio={audio} />}
       <AnswerReview report={report} places={display.questions ?? []} />
     </main>

@@ -165,7 +165,7 @@ describe("ResultsScreen", () => {
     vi.stubGlobal("location", { replace: (path: string) => replaced.push(path), assign: () => {} });
   });
 
-  const display = { formattedBand: "9.0", fullLength: false, questions: [], target: null };
+  const display = { formattedBand: "9.0", fullLength: false, questions: [], target: null, timeSpent: null };
   const finished = () => state({ report: report([row(1)]), reportDisplay: display });
 
   it("waits for the store, then sends the candidate home when there is no result", async () => {
@@ -192,6 +192,25 @@ describe("ResultsScreen", () => {
     expect(root.querySelector(".score-target")).toBeNull();
     await mount(state({ report: report([row(1)]), reportDisplay: { ...display, target: { formattedBand: "7.0", remaining: "0.5 to go" } } }));
     expect(text(".score-card:first-child dd")).toEqual(["9.0", "Target 7.0 · 0.5 to go"]);
+  });
+
+  it("shows the time per part and the longest questions the engine counted", async () => {
+    await mount(finished());
+    expect(root.querySelector(".time-spent")).toBeNull();
+    const timeSpent = {
+      parts: [{ part: 1, time: "03:46" }, { part: 2, time: "01:10" }, { part: 3, time: "00:00" }],
+      longest: [{ n: 14, time: "3:10" }, { n: 2, time: "0:05" }],
+    };
+    const parts = [1, 2, 3].map((part) => ({ part, correct: 0, total: 1 }));
+    await mount(state({ report: report([row(1)], parts), reportDisplay: { ...display, timeSpent } }));
+    expect(text(".time-spent h2")).toEqual(["Time per part", "Longest questions"]);
+    expect(text(".time-spent li")).toEqual([
+      "Passage 1 · 03:46",
+      "Passage 2 · 01:10",
+      "Passage 3 · 00:00",
+      "Question 14 · 3:10",
+      "Question 2 · 0:05",
+    ]);
   });
 
   it("hands a section of a mock to the mock coordinator, showing no score", async () => {
